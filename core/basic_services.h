@@ -1,0 +1,21 @@
+#pragma once
+// Shared services that need the database or the login record: rights check, operation log,
+// the server's clock, identifiers.
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+// Granted when the logged-in operator holds the code (or every right); otherwise shows
+// "对不起，您没有此权限！" and returns false.
+bool CheckRight(const QString &code);
+// A row in syslogin, at the server's time, by the logged-in operator. Throws DatabaseError.
+void WriteOperationLog(const QString &type, const QString &contents);
+// The database clock, to the second; the zero date (1899-12-30 0:00) when it cannot be read.
+QDateTime ServerNow();
+QDateTime ZeroDate();
+// The server date as yyyymmdd.
+QString TodayCode();
+// A new unique key in its 38-character text form "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}".
+QString NewGuid();
+QDate MonthStart();
+QDate MonthEnd();

@@ -1,0 +1,37 @@
+#include "core/Tfrm_Flash.h"
+#include "core/Tfrm_Login.h"
+#include "core/dmmain.h"
+#include "core/window_application.h"
+#include "core/window_message_boxes.h"
+#include "frontdesk/Tfrm_Main.h"
+
+#include <memory>
+
+int main(int argc, char *argv[])
+{
+    VelmoraApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Velmora洗浴管理系统 V2.1"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Velmora洗浴管理系统 V2.1"));
+    MessageBoxSink messageBoxes;
+    InstallMessageSink(&messageBoxes);
+
+    auto splash = std::make_unique<Tfrm_Flash>();
+    splash->showNow();
+    TDMMain dataModule;
+
+    int result = 0;
+    {
+        Tfrm_Login login;
+        login.setWindowTitle(QStringLiteral("Velmora洗浴管理系统"));
+        splash->hide();
+        if (login.exec() != QDialog::Accepted)
+            return 0;
+    }
+    splash->showNow();
+    Tfrm_Main mainWindow;
+    mainWindow.showMaximized();
+    splash.reset();
+    result = app.exec();
+    dataModule.close();
+    return result;
+}

@@ -1,0 +1,15 @@
+#pragma once
+#include <QApplication>
+#include <functional>
+
+// The application object: errors that no window catches end up in one error display
+// instead of ending the program.
+class VelmoraApplication : public QApplication {
+public:
+    VelmoraApplication(int &argc, char **argv);
+    bool notify(QObject *receiver, QEvent *event) override;
+
+    // Replaces the error display (the main window installs its own).
+    static void setErrorDisplay(std::function<void(const QString &)> display);
+    static void showUncaughtError(const QString &message);
+};

@@ -1,0 +1,77 @@
+#include "support/test_database.h"
+
+#include "core/system_ini.h"
+#include "schema/installer.h"
+
+#include <QAtomicInt>
+#include <QCoreApplication>
+#include <QDir>
+
+namespace {
+QAtomicInt databaseCounter;
+}
+
+Engine TestEngine()
+{
+    return TestEngineName() == QLatin1String("postgresql") ? Engine::PostgreSQL : Engine::SQLite;
+}
+
+QString TestEngineName()
+{
+    const QString name = qEnvironmentVariable("VELMORA_TEST_ENGINE").trimmed().toLower();
+    return name.isEmpty() ? QStringLiteral("sqlite") : name;
+}
+
+TestDatabase::TestDatabase(bool demoData)
+{
+    qputenv("VELMORA_HOME", dir_.path().toLocal8Bit());
+    target_.engine = TestEngine();
+    const QString name = QStringLiteral("velmora_test_%1_%2")
+                             .arg(QCoreApplication::applicationPid())
+                             .arg(databaseCounter.fetchAndAddRelaxed(1));
+    target_.database = name;
+    if (target_.engine == Engine::SQLite) {
+        target_.sqliteFile = QDir(dir_.path()).filePath(QStringLiteral("data/%1.db").arg(name));
+    } else {
+        target_.host = qEnvironmentVariable("VELMORA_TEST_PGHOST");
+        target_.user = qEnvironmentVariable("VELMORA_TEST_PGUSER", QStringLiteral("postgres"));
+        target_.password = qEnvironmentVariable("VELMORA_TEST_PGPASSWORD");
+        if (target_.host.isEmpty()) {
+            error_ = QStringLiteral("VELMORA_TEST_PGHOST is not set: run the tests through ./test.sh");
+            return;
+        }
+    }
+    InstallOptions options;
+    options.demoData = demoData;
+    options.replaceExisting = true;
+    if (!InstallDatabase(target_, options, &error_))
+        return;
+    module_ = std::make_unique<TDMMain>();
+    module_->setConnectionString(connectionString());
+    if (!module_->open(target_, &error_))
+        return;
+    module_->makeCurrent();
+    ok_ = true;
+}
+
+TestDatabase::~TestDatabase()
+{
+    if (module_)
+        module_->close();
+    module_.reset();
+    if (target_.engine == Engine::PostgreSQL && !target_.host.isEmpty()) {
+        QString ignored;
+        DropDatabase(target_, &ignored);
+    }
+}
+
+QString TestDatabase::connectionString() const
+{
+    DatabaseIni ini;
+    ini.engine = target_.engine == Engine::PostgreSQL ? QStringLiteral("postgresql") : QStringLiteral("sqlite");
+    ini.servername = target_.host;
+    ini.username = target_.user;
+    ini.password = target_.password;
+    ini.s_datebase = target_.database;
+    return BuildConnectionString(ini);
+}
