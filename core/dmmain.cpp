@@ -86,6 +86,13 @@ ConnectionTarget TDMMain::targetFromConnectionString(const QString &text)
 
 bool TDMMain::open(QString *error)
 {
+    const QString engine = ParseConnectionString(connectionString_).engine;
+    if (!IsKnownEngine(engine)) {
+        if (error)
+            *error = QStringLiteral("未知的数据库类型：%1").arg(engine);
+        close();
+        return false;
+    }
     return open(targetFromConnectionString(connectionString_), error);
 }
 

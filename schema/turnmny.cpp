@@ -1,0 +1,57 @@
+#include "schema/turnmny.h"
+
+#include <algorithm>
+
+namespace {
+
+// Minutes that are charged for a span of `chargeable` minutes (> 0) after the free time.
+qint64 chargedMinutes(qint64 chargeable, const TimeChargeScheme &s)
+{
+    const qint64 unit = s.prjunit;
+    qint64 charged = (chargeable / unit) * unit;
+    const qint64 remainder = chargeable % unit;
+    if (remainder > 0) {
+        if (s.notype == 1) {
+            charged += unit;
+        } else {
+            const qint64 step = std::max(s.minminute, 1);
+            const qint64 stepped = (remainder + step - 1) / step * step;
+            charged += std::min(stepped, unit); // a part unit never costs more than a unit
+        }
+    }
+    if (s.minunit > 0)
+        charged = std::max(charged, static_cast<qint64>(s.minunit) * unit);
+    return charged;
+}
+
+} // namespace
+
+Money TURNMNY(const QDateTime &start, const QDateTime &end,
+              const std::optional<TimeChargeScheme> &scheme, QChar mode)
+{
+    const QChar m = mode.toUpper();
+    if (!scheme || scheme->prjunit <= 0 || (m != u'S' && m != u'J'))
+        return Money();
+    if (!start.isValid() || !end.isValid())
+        return Money();
+
+    const qint64 elapsed = std::max<qint64>(start.msecsTo(end), 0) / 60000;
+    // A negative free time in a scheme row is bad data, not extra minutes to charge.
+    const qint64 chargeable = elapsed - std::max(scheme->lateminute, 0);
+    if (chargeable <= 0)
+        return Money();
+
+    const qint64 minutes = chargedMinutes(chargeable, *scheme);
+    if (m == u'S')
+        return Money::fromRaw(roundedQuotient(static_cast<__int128>(minutes) * Money::Scale,
+                                              scheme->prjunit));
+
+    // From the minutes, not from the rounded units: 20 of 60 minutes at 30 is exactly 10.
+    Money amount = Money::fromRaw(roundedQuotient(
+        static_cast<__int128>(minutes) * scheme->prjprice.raw(), scheme->prjunit));
+    if (scheme->minmny > Money())
+        amount = std::max(amount, scheme->minmny);
+    if (scheme->maxconsume > Money())
+        amount = std::min(amount, scheme->maxconsume);
+    return amount;
+}

@@ -1,0 +1,173 @@
+// The data module's routines on a real database: error texts instead of exceptions where the
+// callers expect them, transactions that leave nothing half-written, the server clock.
+#include "core/basic_services.h"
+#include "core/dmmain.h"
+#include "core/records.h"
+#include "core/sql_values.h"
+#include "support/message_recorder.h"
+#include "support/test_database.h"
+
+#include <QtTest>
+
+class DataAccessTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestDatabase> db;
+
+private slots:
+    void init()
+    {
+        db = std::make_unique<TestDatabase>();
+        QVERIFY2(db->ok(), qPrintable(db->error()));
+    }
+    void cleanup() { db.reset(); }
+
+    void errorsComeBackAsText()
+    {
+        QSqlQuery q = NewQuery();
+        QVERIFY(QueryOpen(q, "select nosuchcolumn from csm_iteminfo").size() > 0);
+        QVERIFY(QueryExec("insert into nosuchtable values(1)").size() > 0);
+        QVERIFY(QueryOpen(q, "select itemcode from csm_iteminfo where itemcode=?", {"001"}).isEmpty());
+        QVERIFY(q.next());
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, QueryExists("select nosuch from csm_iteminfo"));
+    }
+
+    void valuesAreBoundNeverSpliced()
+    {
+        const QString hostile = "x'); delete from csm_iteminfo; --";
+        QCOMPARE(QueryExec("insert into csm_iteminfo(itemcode,itemname,typecode) values(?,?,?)",
+                           {"900", hostile, "001"}), QString());
+        QCOMPARE(TextValue(QueryValue("select itemname from csm_iteminfo where itemcode=?", {"900"})), hostile);
+        QVERIFY(QueryExists("select 1 from csm_iteminfo where itemcode=?", {"001"}));
+    }
+
+    void existsIsTrueForARowOfNulls()
+    {
+        QVERIFY(QueryExists("select null"));
+        QVERIFY(!QueryExists("select 1 from csm_iteminfo where itemcode=?", {"nope"}));
+    }
+
+    void failedSequenceLeavesNothing()
+    {
+        {
+            TransactionGuard guard;
+            QVERIFY(guard.ok());
+            QCOMPARE(QueryExec("insert into csm_iteminfo(itemcode,itemname,typecode) values(?,?,?)",
+                               {"901", "a", "001"}), QString());
+            QVERIFY(!QueryExec("insert into nosuchtable values(1)").isEmpty());
+            // leaving the scope without commit rolls back
+        }
+        QVERIFY(!DMMain().inTransaction());
+        QVERIFY(!QueryExists("select 1 from csm_iteminfo where itemcode=?", {"901"}));
+
+        TransactionGuard guard;
+        QCOMPARE(QueryExec("insert into csm_iteminfo(itemcode,itemname,typecode) values(?,?,?)",
+                           {"902", "b", "001"}), QString());
+        QVERIFY(guard.commit());
+        QVERIFY(QueryExists("select 1 from csm_iteminfo where itemcode=?", {"902"}));
+        // commit and rollback without an open transaction do nothing
+        TransRollback();
+        QVERIFY(TransCommit());
+    }
+
+    void ownTransactionRollsBackOnlyItsOwn()
+    {
+        QCOMPARE(QueryExec("insert into csm_iteminfo(itemcode,itemname,typecode) values(?,?,?)",
+                           {"903", "c", "001"}, true), QString());
+        QVERIFY(!QueryExec("insert into csm_iteminfo(itemcode,itemname,typecode) values(?,?,?)",
+                           {"903", "dup", "001"}, true).isEmpty());
+        QVERIFY(!DMMain().inTransaction());
+        QCOMPARE(TextValue(QueryValue("select itemname from csm_iteminfo where itemcode=?", {"903"})), QString("c"));
+    }
+
+    void rowsAffectedReportsConditionalWrites()
+    {
+        int n = -1;
+        QCOMPARE(QueryExec("update csm_iteminfo set itemname=? where itemcode=?", {"x", "001"}, false, &n), QString());
+        QCOMPARE(n, 1);
+        QCOMPARE(QueryExec("update csm_iteminfo set itemname=? where itemcode=?", {"x", "nope"}, false, &n), QString());
+        QCOMPARE(n, 0);
+    }
+
+    void moneyAndTimesRoundTrip()
+    {
+        const QDateTime t(QDate(2026, 2, 28), QTime(23, 59, 58));
+        QCOMPARE(QueryExec("insert into csm_collect(type,paycode,banmny,bandate,bancode) values(?,?,?,?,?)",
+                           {"0", "0", Money::fromRaw(123456789).toSql(), SqlDateTime(t), "B1"}), QString());
+        QSqlQuery q = NewQuery();
+        QCOMPARE(QueryOpen(q, "select banmny,bandate,banmny*3 from csm_collect where bancode=?", {"B1"}), QString());
+        QVERIFY(q.next());
+        QCOMPARE(MoneyValue(q.value(0)), Money::fromRaw(123456789));
+        QCOMPARE(DateTimeValue(q.value(1)), t);
+        QCOMPARE(MoneyValue(q.value(2)), Money::fromRaw(370370367));
+        QVERIFY(QueryExists("select 1 from csm_collect where bandate between ? and ?",
+                            {SqlDateTime(t.addSecs(-1)), SqlDateTime(t.addSecs(1))}));
+    }
+
+    void serverClockAndKeys()
+    {
+        const QDateTime now = ServerNow();
+        QVERIFY(qAbs(now.secsTo(QDateTime::currentDateTime())) < 120);
+        QCOMPARE(now.time().msec(), 0);
+        QCOMPARE(TodayCode(), now.date().toString("yyyyMMdd"));
+        QVERIFY(MonthStart() <= now.date() && now.date() <= MonthEnd());
+        const QString a = NewGuid(), b = NewGuid();
+        QCOMPARE(a.size(), 38);
+        QVERIFY(a.startsWith('{') && a.endsWith('}') && a != b);
+
+        DMMain().close();
+        QCOMPARE(ServerNow(), ZeroDate());
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, QueryExists("select 1"));
+    }
+
+    void calcTurnMoneyReadsTheScheme()
+    {
+        QCOMPARE(QueryExec("insert into csm_feeproject(prjcode,prjname,prjunit,prjprice,minminute,notype,lateminute) "
+                           "values(?,?,?,?,?,?,?)", {"T1", "t", 60, Money::fromInt(30).toSql(), 30, 0, 10}), QString());
+        const QDateTime start(QDate(2026, 1, 1), QTime(10, 0));
+        // 100 minutes, 10 free: one unit and 30 of 60 minutes
+        QCOMPARE(CalcTurnMoney("T1", 'J', start, start.addSecs(100 * 60)), Money::fromInt(45));
+        QCOMPARE(CalcTurnMoney("T1", 'S', start, start.addSecs(100 * 60)), Money::fromRaw(15000));
+        QCOMPARE(CalcTurnMoney("missing", 'J', start, start.addSecs(100 * 60)), Money());
+    }
+
+    void operationLogAndRights()
+    {
+        SystemInfomation.OperatorName = "测试员";
+        WriteOperationLog("登录", "登录成功");
+        QSqlQuery q = NewQuery();
+        QCOMPARE(QueryOpen(q, "select Operator,Ltype,LContents,Operatdatetime from syslogin"), QString());
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), QString("测试员"));
+        QCOMPARE(q.value(1).toString(), QString("登录"));
+        QCOMPARE(q.value(2).toString(), QString("登录成功"));
+        QVERIFY(DateTimeValue(q.value(3)).isValid());
+
+        MessageRecorder messages;
+        SystemInfomation.OperatorRights = "&0401&0301&";
+        QVERIFY(CheckRight("0401"));
+        QVERIFY(messages.shown.isEmpty());
+        QVERIFY(!CheckRight("04"));
+        QCOMPARE(messages.last(), QString("对不起，您没有此权限！"));
+        QCOMPARE(messages.shown.last().caption, QString("提示"));
+        SystemInfomation.OperatorRights = "QMWR";
+        QVERIFY(CheckRight("9999"));
+    }
+
+    void loadSetCollectCopiesTheRow()
+    {
+        QCOMPARE(QueryExec("update csm_setcollect set discountratio=?,roundflag=1,roundmny=1,Purezero=null,"
+                           "yystarttime=?", {Money::fromRaw(8500).toSql(), SqlDateTime(QDateTime(QDate(1900, 1, 1), QTime(9, 30)))}),
+                 QString());
+        SysConInfomation.warehouseid = "1000";
+        QCOMPARE(LoadSetCollect(), QString());
+        QCOMPARE(SysConInfomation.discountratio, Money::fromRaw(8500));
+        QVERIFY(SysConInfomation.roundflag);
+        QCOMPARE(SysConInfomation.roundmny, 1);
+        QVERIFY(!SysConInfomation.Purezero);
+        QCOMPARE(SysConInfomation.yystarttime.time(), QTime(9, 30));
+        QCOMPARE(SysConInfomation.warehouseid, QString("1000"));
+    }
+};
+
+QTEST_GUILESS_MAIN(DataAccessTest)
+#include "dbtest_data_access.moc"

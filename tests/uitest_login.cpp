@@ -1,0 +1,176 @@
+// The login and connection setup windows as a user drives them, offscreen.
+#include "core/TFrm_setdatabaseclien.h"
+#include "core/Tfrm_Login.h"
+#include "core/ini_file.h"
+#include "core/passwords.h"
+#include "core/program_folder.h"
+#include "core/records.h"
+#include "core/system_ini.h"
+#include "support/message_recorder.h"
+#include "support/test_database.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+class LoginWindowTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestDatabase> db;
+
+    void pointIniAtTestDatabase()
+    {
+        IniFile ini(SystemIniPath());
+        QVERIFY(WriteConnectionKeys(ini, "", "", db->target().database, "DESK1", "sqlite"));
+    }
+
+private slots:
+    void init()
+    {
+        db = std::make_unique<TestDatabase>();
+        QVERIFY2(db->ok(), qPrintable(db->error()));
+        QCOMPARE(QueryExec("insert into sys_operator(operatorid,name,password,rightgroupid,operateright) values(?,?,?,?,?)",
+                           {"cash1", "收银员甲", HashOperatorPassword("pw1"), "NO", "&0301&"}), QString());
+        QCOMPARE(QueryExec("insert into sys_operator(operatorid,name,password,rightgroupid,operateright) values(?,?,?,?,?)",
+                           {"norights", "无权限", HashOperatorPassword("pw"), "NO", "NO"}), QString());
+        pointIniAtTestDatabase();
+        SystemInfomation = {};
+    }
+    void cleanup() { db.reset(); }
+
+    void okNeedsAnOperatorCode()
+    {
+        Tfrm_Login login;
+        login.show();
+        auto *user = login.findChild<QLineEdit *>("edt_user");
+        auto *ok = login.findChild<QPushButton *>("btn_ok");
+        QVERIFY(user && ok);
+        QCOMPARE(user->text(), QString("admin")); // remembered operator, default admin
+        QVERIFY(ok->isEnabled());
+        user->clear();
+        QVERIFY(!ok->isEnabled());
+        QTest::keyClicks(user, "   ");
+        QVERIFY(!ok->isEnabled());
+        QTest::keyClicks(user, "x");
+        QVERIFY(ok->isEnabled());
+        QVERIFY(!login.findChild<QLineEdit *>("edt_server")->isVisible());
+    }
+
+    void refusalsKeepTheWindowOpen_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("focused");
+        QTest::newRow("unknown operator") << "nobody" << "" << "用户名不存在！" << "edt_user";
+        QTest::newRow("wrong password") << "cash1" << "bad" << "用户密码不正确！" << "edt_password";
+        QTest::newRow("no rights") << "norights" << "pw" << "用户尚未分配权限，请与管理员联系！" << "edt_user";
+    }
+    void refusalsKeepTheWindowOpen()
+    {
+        QFETCH(QString, user);
+        QFETCH(QString, password);
+        QFETCH(QString, message);
+        QFETCH(QString, focused);
+        MessageRecorder messages;
+        Tfrm_Login login;
+        login.show();
+        QApplication::setActiveWindow(&login);
+        login.findChild<QLineEdit *>("edt_user")->setText(user);
+        login.findChild<QLineEdit *>("edt_password")->setText(password);
+        QTest::mouseClick(login.findChild<QPushButton *>("btn_ok"), Qt::LeftButton);
+        QCOMPARE(messages.texts(), QStringList{message});
+        QCOMPARE(messages.shown.first().caption, QString("提示"));
+        QVERIFY(login.isVisible());
+        QCOMPARE(login.result(), 0);
+        QCOMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), focused);
+    }
+
+    void successfulLoginClosesAndOpensTheShift()
+    {
+        MessageRecorder messages;
+        Tfrm_Login login;
+        login.show();
+        login.findChild<QLineEdit *>("edt_user")->setText("cash1");
+        QTest::keyClicks(login.findChild<QLineEdit *>("edt_password"), "pw1");
+        QTest::keyClick(login.findChild<QLineEdit *>("edt_password"), Qt::Key_Return);
+        QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.texts().join('|')));
+        QCOMPARE(login.result(), int(QDialog::Accepted));
+        QCOMPARE(SystemInfomation.OperatorName, QString("收银员甲"));
+        QCOMPARE(IniFile(SystemIniPath()).value("database", "userid"), QString("cash1"));
+        QVERIFY(QueryExists("select 1 from csm_yyjbrec where oprator=? and jbstatus=0", {"收银员甲"}));
+    }
+
+    void cancelClosesTheConnection()
+    {
+        Tfrm_Login login;
+        login.show();
+        QVERIFY(DMMain().isOpen());
+        QTest::mouseClick(login.findChild<QPushButton *>("btn_cancel"), Qt::LeftButton);
+        QCOMPARE(login.result(), int(QDialog::Rejected));
+        QVERIFY(!DMMain().isOpen());
+    }
+
+    void setupWindowTestsAndSaves()
+    {
+        MessageRecorder messages;
+        TFrm_setdatabaseclien setup;
+        setup.show();
+        auto *server = setup.findChild<QLineEdit *>("edt_server");
+        auto *database = setup.findChild<QLineEdit *>("edt_database");
+        auto *password = setup.findChild<QLineEdit *>("edt_password");
+        QCOMPARE(database->text(), db->target().database);
+        QVERIFY(!server->text().isEmpty());
+
+        server->clear();
+        QTest::mouseClick(setup.findChild<QPushButton *>("btn_test"), Qt::LeftButton);
+        QCOMPARE(messages.last(), QString("您没有选择服务器,请先选择服务器!!"));
+
+        server->setText("DESK9");
+        database->setText("NO_SUCH_DB");
+        QTest::mouseClick(setup.findChild<QPushButton *>("btn_test"), Qt::LeftButton);
+        QCOMPARE(messages.last(), QString("连接失败，请检查网络和服务器名称！！"));
+        QCOMPARE(IniFile(SystemIniPath()).value("database", "s_datebase"), db->target().database);
+
+        // success with an empty password: saved, and the window stays open
+        database->setText(db->target().database);
+        password->clear();
+        QTest::mouseClick(setup.findChild<QPushButton *>("btn_test"), Qt::LeftButton);
+        QCOMPARE(messages.last(), QString("连接成功！！"));
+        QVERIFY(setup.isVisible());
+        QVERIFY(!setup.reconnectRequested());
+        QCOMPARE(IniFile(SystemIniPath()).value("database", "servername"), QString("DESK9"));
+
+        // with a password the window closes and asks the login window to reconnect
+        password->setText("pw");
+        QTest::mouseClick(setup.findChild<QPushButton *>("btn_test"), Qt::LeftButton);
+        QVERIFY(setup.reconnectRequested());
+        QCOMPARE(setup.result(), int(QDialog::Accepted));
+        QCOMPARE(IniFile(SystemIniPath()).value("database", "password"), QString("pw"));
+    }
+
+    void unreachableDatabaseOffersTheSetupWindow()
+    {
+        IniFile ini(SystemIniPath());
+        QVERIFY(WriteConnectionKeys(ini, "", "", "NO_SUCH_DB", "DESK1", "sqlite"));
+        MessageRecorder messages;
+        Tfrm_Login login;
+        bool offered = false;
+        QTimer::singleShot(0, [&] {
+            QTimer::singleShot(50, [&] {
+                if (auto *setup = qobject_cast<TFrm_setdatabaseclien *>(QApplication::activeModalWidget())) {
+                    offered = true;
+                    QTest::mouseClick(setup->findChild<QPushButton *>("btn_exit"), Qt::LeftButton);
+                }
+            });
+        });
+        login.show();
+        QTRY_VERIFY(offered);
+        // leaving the setup window ends the login as cancelled
+        QTRY_COMPARE(login.result(), int(QDialog::Rejected));
+    }
+};
+
+QTEST_MAIN(LoginWindowTest)
+#include "uitest_login.moc"
