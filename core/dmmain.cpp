@@ -27,11 +27,17 @@ bool execRaw(QSqlDatabase db, const QString &sql, QString *error)
 bool prepareAndRun(QSqlQuery &query, const QString &sql, const QVariantList &args, QString *error)
 {
     query.setForwardOnly(true);
-    bool ok = query.prepare(sql);
-    if (ok) {
-        for (int i = 0; i < args.size(); ++i)
-            query.bindValue(i, args.at(i));
-        ok = query.exec();
+    bool ok = false;
+    if (args.isEmpty()) {
+        // Statements without values run directly: PostgreSQL cannot prepare DDL.
+        ok = query.exec(sql);
+    } else {
+        ok = query.prepare(sql);
+        if (ok) {
+            for (int i = 0; i < args.size(); ++i)
+                query.bindValue(i, args.at(i));
+            ok = query.exec();
+        }
     }
     if (!ok && error)
         *error = SqlErrorText(query.lastError());

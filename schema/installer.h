@@ -18,6 +18,14 @@ struct InstallOptions {
 // and optional demo data, all in one transaction. An existing database is refused unless
 // replaceExisting; on failure nothing is left behind.
 bool InstallDatabase(const ConnectionTarget &target, const InstallOptions &options, QString *error);
+// The same, telling a refused existing database apart from a failure (the install tool
+// reports "nothing to do" differently from an error).
+enum class InstallResult { Installed, AlreadyExists, Failed };
+InstallResult InstallDatabaseWithResult(const ConnectionTarget &target, const InstallOptions &options,
+                                        QString *error);
+// Letters, digits and underscore, at most 40: the names a database (PostgreSQL) or a
+// database file (SQLite, data/<name>.db) may have.
+bool IsValidDatabaseName(const QString &name);
 // Removes the database named by the target (used by tests and by replaceExisting).
 bool DropDatabase(const ConnectionTarget &target, QString *error);
 // True when the target's database exists.

@@ -1,0 +1,123 @@
+// Look-ups shared by the windows: code lists, stock, document numbers in use, work tables,
+// the rows of the rights tree.
+#include "core/lookups.h"
+#include "core/work_tables.h"
+#include "core/dmmain.h"
+#include "core/sql_values.h"
+#include "support/message_recorder.h"
+#include "support/test_database.h"
+
+#include <QtTest>
+
+class LookupsTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestDatabase> db;
+
+private slots:
+    void init()
+    {
+        db = std::make_unique<TestDatabase>();
+        QVERIFY2(db->ok(), qPrintable(db->error()));
+    }
+    void cleanup() { db.reset(); }
+
+    void codeLists()
+    {
+        const QList<CodeItem> sexes = ColumnValues("性别");
+        QCOMPARE(sexes.size(), 2);
+        QCOMPARE(sexes[0].name + sexes[0].code + sexes[1].name + sexes[1].code, QString("男0女1"));
+        QVERIFY(ColumnValues("no such class").isEmpty());
+
+        QCOMPARE(QueryExec("insert into csm_iteminfo(itemcode,itemname,typecode) values('010','十号区','001')"), QString());
+        const QList<CodeItem> zones = DistinctValues("itemname", "itemcode", "csm_iteminfo");
+        QVERIFY(zones.size() >= 3);
+        QCOMPARE(zones.last().code, QString("010"));
+        // names that cannot be bound are refused rather than spliced
+        QVERIFY(DistinctValues("itemname", "itemcode", "csm_iteminfo; drop table x").isEmpty());
+    }
+
+    void stock_data()
+    {
+        QTest::addColumn<QString>("goods");
+        QTest::addColumn<QString>("quantity");
+        QTest::addColumn<bool>("sufficient");
+        QTest::newRow("below") << "D1" << "3" << true;
+        QTest::newRow("exactly") << "D1" << "12.5" << true;
+        QTest::newRow("above") << "D1" << "12.51" << false;
+        QTest::newRow("no stock row") << "D2" << "1" << false;
+        QTest::newRow("nothing of nothing") << "D2" << "0" << true;
+        QTest::newRow("null quantity") << "D3" << "0.01" << false;
+    }
+    void stock()
+    {
+        QFETCH(QString, goods);
+        QFETCH(QString, quantity);
+        QFETCH(bool, sufficient);
+        QCOMPARE(QueryExec("insert into csm_ck(brandcode,warehouseId,brandnum) values('D1',1000,?)",
+                           {Money::fromText("12.5").toSql()}), QString());
+        QCOMPARE(QueryExec("insert into csm_ck(brandcode,warehouseId,brandnum) values('D3',1000,null)"), QString());
+        QCOMPARE(StockSufficient("1000", goods, quantity), sufficient);
+        QCOMPARE(GetStockQuantity("1000", "D1"), QString("12.5"));
+        QCOMPARE(GetStockQuantity("1000", "D3"), QString("0"));
+        QCOMPARE(GetStockQuantity("1000", "D2"), QString());
+        QCOMPARE(GetStockQuantity("1001", "D1"), QString());
+    }
+
+    void documentNumbersInUse()
+    {
+        QVERIFY(PurchaseIdUnused("jh202612120001"));
+        QCOMPARE(QueryExec("insert into csm_purchaseinfo(purchaseid,supplierid,warehouseid,status) values(?,?,?,?)",
+                           {"jh202612120001", "", 1000, "进货"}), QString());
+        QVERIFY(!PurchaseIdUnused("jh202612120001"));
+    }
+
+    void workTables()
+    {
+        MessageRecorder messages;
+        const QString doc = "#jh202612120001";
+        QVERIFY(CreateTempTable(doc));
+        const QString table = WorkTableName(doc);
+        QCOMPARE(table, QString("tmp_jh202612120001"));
+        for (int i = 0; i < 2; ++i)
+            QCOMPARE(QueryExec(QString("insert into %1(brandcode,brandname,brandnum,brandprice) values(?,?,?,?)").arg(table),
+                               {"D1", "矿泉水", Money::fromInt(2).toSql(), Money::fromText("1.5").toSql()}), QString());
+        QCOMPARE(QueryValue(QString("select max(ID) from %1").arg(table)).toInt(), 2);
+        // creating it again starts empty
+        QVERIFY(CreateTempTable(doc));
+        QCOMPARE(QueryValue(QString("select count(*) from %1").arg(table)).toInt(), 0);
+        // private to this connection
+        {
+            TDMMain other;
+            QVERIFY(other.open(db->target()));
+            QSqlQuery q(other.database());
+            QVERIFY(!q.exec(QString("select count(*) from %1").arg(table)));
+        }
+        QVERIFY(DropTempTable(doc));
+        QVERIFY(messages.shown.isEmpty());
+        QVERIFY(!DropTempTable(doc));
+        QCOMPARE(messages.last(), QString("临时表删除失败!!"));
+        QVERIFY(!CreateTempTable("#x; drop table csm_ck"));
+        QCOMPARE(messages.last(), QString("临时表生成失败!!"));
+    }
+
+    void rightsTreeRows()
+    {
+        QString error;
+        const QList<TTreeRecord> rows = ReadTreeRecords("select * from sys_rightitem order by fun_code asc",
+                                                        {"funid", "fun_code", "fun_name", "fun_level", "parent_id"}, &error);
+        QCOMPARE(error, QString());
+        QHash<QString, TTreeRecord> byCode;
+        for (const TTreeRecord &r : rows)
+            byCode.insert(r.code, r);
+        QVERIFY(byCode.contains("010301"));
+        QCOMPARE(byCode["01"].parentId, QString("0"));
+        QCOMPARE(byCode["0103"].parentId, byCode["01"].id);
+        QCOMPARE(byCode["010301"].parentId, byCode["0103"].id);
+        QCOMPARE(byCode["0101"].name, QString("用户管理"));
+        ReadTreeRecords("select * from sys_rightitem", {"funid", "nope", "fun_name", "fun_level", "parent_id"}, &error);
+        QVERIFY(!error.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(LookupsTest)
+#include "dbtest_lookups.moc"

@@ -1,0 +1,60 @@
+// Code lists and the rights check tree, filled from the database into real widgets.
+#include "core/window_code_lists.h"
+#include "core/window_rights_tree.h"
+#include "support/message_recorder.h"
+#include "support/test_database.h"
+
+#include <QComboBox>
+#include <QTreeWidget>
+#include <QtTest>
+
+class CodeListsTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestDatabase> db;
+
+private slots:
+    void init()
+    {
+        db = std::make_unique<TestDatabase>();
+        QVERIFY2(db->ok(), qPrintable(db->error()));
+    }
+    void cleanup() { db.reset(); }
+
+    void comboCarriesCodes()
+    {
+        QComboBox list;
+        list.addItem("已有", "x");
+        FillColumnValues(&list, "房间状态");
+        QCOMPARE(list.count(), 6); // appended, not cleared
+        SelectComboCode(&list, "3");
+        QCOMPARE(list.currentText(), QString("预订"));
+        QCOMPARE(SelectedComboCode(&list), QString("3"));
+        SelectComboCode(&list, "9");
+        QCOMPARE(SelectedComboCode(&list), QString("3"));
+    }
+
+    void rightsTreeRoundTrip()
+    {
+        QTreeWidget tree;
+        QVERIFY(LoadTreeMenu("用户组权限设置", "select * from sys_rightitem order by fun_code asc",
+                             {"funid", "fun_code", "fun_name", "fun_level", "parent_id"}, &tree));
+        QTreeWidgetItem *root = tree.topLevelItem(0);
+        QCOMPARE(root->text(0), QString("【用户组权限设置】"));
+        QCOMPARE(tree.currentItem(), root);
+        QCOMPARE(root->child(0)->text(0), QString("01:系统管理"));
+
+        CheckTreeByCodes("&0101&010301&0401&", &tree, "&");
+        // a partly checked group counts as granted too
+        QCOMPARE(CollectCheckedCodes(&tree), QString("&01&0101&0103&010301&04&0401&"));
+        CheckTreeByCodes("", &tree, "&");
+        QCOMPARE(CollectCheckedCodes(&tree), QString());
+
+        MessageRecorder messages;
+        QVERIFY(!LoadTreeMenu("x", "  ", {}, &tree));
+        QVERIFY(!LoadTreeMenu("x", "select * from nosuchtable", {"a", "b", "c", "d", "e"}, &tree));
+        QCOMPARE(messages.last(), QString("树型菜单启动失败！"));
+    }
+};
+
+QTEST_MAIN(CodeListsTest)
+#include "uitest_code_lists.moc"
