@@ -281,7 +281,9 @@ QString QueryExec(const QString &sql, const QVariantList &args, bool ownTransact
     return {};
 }
 
-bool QueryExists(const QString &sql, const QVariantList &args)
+namespace {
+// Runs a reading statement whose errors reach the caller.
+QSqlQuery openOrThrow(const QString &sql, const QVariantList &args)
 {
     if (!DMMain().isOpen())
         throw DatabaseError(QStringLiteral("CONNFAIL"));
@@ -289,17 +291,18 @@ bool QueryExists(const QString &sql, const QVariantList &args)
     QString error;
     if (!prepareAndRun(query, sql, args, &error))
         throw DatabaseError(error);
-    return query.next();
+    return query;
+}
+} // namespace
+
+bool QueryExists(const QString &sql, const QVariantList &args)
+{
+    return openOrThrow(sql, args).next();
 }
 
 QVariant QueryValue(const QString &sql, const QVariantList &args)
 {
-    if (!DMMain().isOpen())
-        throw DatabaseError(QStringLiteral("CONNFAIL"));
-    QSqlQuery query = NewQuery();
-    QString error;
-    if (!prepareAndRun(query, sql, args, &error))
-        throw DatabaseError(error);
+    QSqlQuery query = openOrThrow(sql, args);
     return query.next() ? query.value(0) : QVariant();
 }
 
@@ -336,15 +339,9 @@ bool TransactionGuard::commit(QString *error)
 
 Money CalcTurnMoney(const QString &schemeCode, QChar mode, const QDateTime &start, const QDateTime &end)
 {
-    if (!DMMain().isOpen())
-        throw DatabaseError(QStringLiteral("CONNFAIL"));
-    QSqlQuery query = NewQuery();
-    QString error;
-    if (!prepareAndRun(query,
-                       QStringLiteral("select prjunit,prjprice,minminute,maxconsume,notype,lateminute,"
-                                      "minunit,minmny from csm_feeproject where prjcode=?"),
-                       {schemeCode}, &error))
-        throw DatabaseError(error);
+    QSqlQuery query = openOrThrow(QStringLiteral("select prjunit,prjprice,minminute,maxconsume,notype,lateminute,"
+                                                 "minunit,minmny from csm_feeproject where prjcode=?"),
+                                  {schemeCode});
     std::optional<TimeChargeScheme> scheme;
     if (query.next()) {
         TimeChargeScheme s;

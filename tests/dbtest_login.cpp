@@ -23,20 +23,17 @@ int openShiftCount(const QString &name)
 }
 } // namespace
 
-class LoginTest : public QObject {
+class LoginTest : public DatabaseTestCase {
     Q_OBJECT
-    std::unique_ptr<TestDatabase> db;
-
 private slots:
     void init()
     {
-        db = std::make_unique<TestDatabase>();
-        QVERIFY2(db->ok(), qPrintable(db->error()));
+        DatabaseTestCase::init();
+        QVERIFY(databaseReady());
         SystemInfomation = {};
         addOperator("cash1", "收银员甲", HashOperatorPassword("pw1"), "&0301&");
         addOperator("norights", "无权限", HashOperatorPassword("pw"), "NO");
     }
-    void cleanup() { db.reset(); }
 
     void refusals_data()
     {

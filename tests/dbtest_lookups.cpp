@@ -9,17 +9,10 @@
 
 #include <QtTest>
 
-class LookupsTest : public QObject {
+class LookupsTest : public DatabaseTestCase {
     Q_OBJECT
-    std::unique_ptr<TestDatabase> db;
 
 private slots:
-    void init()
-    {
-        db = std::make_unique<TestDatabase>();
-        QVERIFY2(db->ok(), qPrintable(db->error()));
-    }
-    void cleanup() { db.reset(); }
 
     void codeLists()
     {

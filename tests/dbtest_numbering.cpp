@@ -33,19 +33,17 @@ void addPurchase(const QString &number)
 }
 } // namespace
 
-class NumberingTest : public QObject {
+class NumberingTest : public DatabaseTestCase {
     Q_OBJECT
-    std::unique_ptr<TestDatabase> db;
     QString today;
 
 private slots:
     void init()
     {
-        db = std::make_unique<TestDatabase>();
-        QVERIFY2(db->ok(), qPrintable(db->error()));
+        DatabaseTestCase::init();
+        QVERIFY(databaseReady());
         today = TodayCode();
     }
-    void cleanup() { db.reset(); }
 
     void documentNumbersRunPerKindAndDay()
     {

@@ -8,17 +8,10 @@
 #include <QTreeWidget>
 #include <QtTest>
 
-class CodeListsTest : public QObject {
+class CodeListsTest : public DatabaseTestCase {
     Q_OBJECT
-    std::unique_ptr<TestDatabase> db;
 
 private slots:
-    void init()
-    {
-        db = std::make_unique<TestDatabase>();
-        QVERIFY2(db->ok(), qPrintable(db->error()));
-    }
-    void cleanup() { db.reset(); }
 
     void comboCarriesCodes()
     {

@@ -15,10 +15,8 @@
 #include <QPushButton>
 #include <QtTest>
 
-class LoginWindowTest : public QObject {
+class LoginWindowTest : public DatabaseTestCase {
     Q_OBJECT
-    std::unique_ptr<TestDatabase> db;
-
     void pointIniAtTestDatabase()
     {
         IniFile ini(SystemIniPath());
@@ -28,8 +26,8 @@ class LoginWindowTest : public QObject {
 private slots:
     void init()
     {
-        db = std::make_unique<TestDatabase>();
-        QVERIFY2(db->ok(), qPrintable(db->error()));
+        DatabaseTestCase::init();
+        QVERIFY(databaseReady());
         QCOMPARE(QueryExec("insert into sys_operator(operatorid,name,password,rightgroupid,operateright) values(?,?,?,?,?)",
                            {"cash1", "收银员甲", HashOperatorPassword("pw1"), "NO", "&0301&"}), QString());
         QCOMPARE(QueryExec("insert into sys_operator(operatorid,name,password,rightgroupid,operateright) values(?,?,?,?,?)",
@@ -37,7 +35,6 @@ private slots:
         pointIniAtTestDatabase();
         SystemInfomation = {};
     }
-    void cleanup() { db.reset(); }
 
     void okNeedsAnOperatorCode()
     {

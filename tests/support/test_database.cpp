@@ -4,6 +4,7 @@
 #include "schema/installer.h"
 
 #include <QAtomicInt>
+#include <QTest>
 #include <QCoreApplication>
 #include <QDir>
 
@@ -74,4 +75,10 @@ QString TestDatabase::connectionString() const
     ini.password = target_.password;
     ini.s_datebase = target_.database;
     return BuildConnectionString(ini);
+}
+
+void DatabaseTestCase::init()
+{
+    db = std::make_unique<TestDatabase>(demoData_);
+    QVERIFY2(db->ok(), qPrintable(db->error()));
 }

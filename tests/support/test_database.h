@@ -33,3 +33,24 @@ private:
 // The engine this test run is for.
 Engine TestEngine();
 QString TestEngineName();
+
+#include <QObject>
+
+// A test object whose every test function gets a fresh database (`db`), optionally with the
+// demo data. Test objects with more to prepare call DatabaseTestCase::init() first.
+class DatabaseTestCase : public QObject {
+    Q_OBJECT
+public:
+    explicit DatabaseTestCase(bool demoData = false) : demoData_(demoData) {}
+
+protected:
+    std::unique_ptr<TestDatabase> db;
+    bool databaseReady() const { return db && db->ok(); }
+
+protected slots:
+    void init();
+    void cleanup() { db.reset(); }
+
+private:
+    bool demoData_;
+};
