@@ -261,24 +261,15 @@ QString QueryOpen(QSqlQuery &query, const QString &sql, const QVariantList &args
 
 QString QueryExec(const QString &sql, const QVariantList &args, bool ownTransaction, int *rowsAffected)
 {
-    QString error;
     if (rowsAffected)
         *rowsAffected = 0;
     if (!DMMain().isOpen())
         return QStringLiteral("CONNFAIL");
     QSqlQuery query = NewQuery();
-    if (ownTransaction && !TransBegin(&error))
-        return error;
-    if (!prepareAndRun(query, sql, args, &error)) {
-        if (ownTransaction)
-            TransRollback();
-        return error;
-    }
-    if (rowsAffected)
+    const QString error = QueryOpen(query, sql, args, ownTransaction);
+    if (error.isEmpty() && rowsAffected)
         *rowsAffected = query.numRowsAffected();
-    if (ownTransaction && !TransCommit(&error))
-        return error;
-    return {};
+    return error;
 }
 
 namespace {
