@@ -5,6 +5,8 @@
 #include "core/window_message_boxes.h"
 #include "frontdesk/Tfrm_Main.h"
 
+#include <QScreen>
+
 #include <memory>
 
 int main(int argc, char *argv[])
@@ -29,6 +31,9 @@ int main(int argc, char *argv[])
     }
     splash->showNow();
     Tfrm_Main mainWindow;
+    // Without a window manager "maximised" means nothing: take the screen ourselves too.
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        mainWindow.setGeometry(screen->availableGeometry());
     mainWindow.showMaximized();
     splash.reset();
     result = app.exec();

@@ -34,7 +34,8 @@ int fail(const QString &message)
     return ExitFailed;
 }
 
-bool writeConnection(const QString &iniPath, const ConnectionTarget &target, const QString &engineName)
+bool writeConnection(const QString &iniPath, const ConnectionTarget &target, const QString &engineName,
+                     bool demoData)
 {
     if (!QFileInfo::exists(iniPath)) {
         QSaveFile file(iniPath);
@@ -45,6 +46,9 @@ bool writeConnection(const QString &iniPath, const ConnectionTarget &target, con
             return false;
     }
     IniFile ini(iniPath);
+    // The demo's goods are stocked in the default warehouse: let this desk sell from it.
+    if (demoData && ReadDatabaseIni(ini).warehouseid.isEmpty())
+        ini.setValue(IniNames::Database, IniNames::WarehouseId, QStringLiteral("1000"));
     if (target.engine == Engine::PostgreSQL)
         return WriteConnectionKeys(ini, target.user, target.password, target.database, target.host, engineName);
     ini.setValue(IniNames::Database, IniNames::EngineKey, engineName);
@@ -127,7 +131,7 @@ int main(int argc, char *argv[])
     // The program finds its database through files/system.ini: a new file gets every key at
     // its default; in an existing one only the connection keys change.
     const QString iniPath = QDir(homeDir).filePath(QStringLiteral("files/system.ini"));
-    if (!writeConnection(iniPath, target, engineName))
+    if (!writeConnection(iniPath, target, engineName, options.demoData))
         return fail(QStringLiteral("database installed (%1), but %2 could not be written")
                         .arg(where, QDir::toNativeSeparators(iniPath)));
     out() << "installed: " << where << (options.demoData ? " with demo data" : "") << Qt::endl;
