@@ -7,7 +7,8 @@ mode=${1:-run}
 
 packages=(build-essential cmake pkg-config
           qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql libgl-dev
-          libsodium-dev libxlsxwriter-dev postgresql-client fonts-wqy-microhei)
+          libsodium-dev libxlsxwriter-dev postgresql-client fonts-wqy-microhei
+          xvfb xauth)
 if [ "$mode" = test ]; then
   packages+=(postgresql)
 fi
