@@ -1,10 +1,14 @@
 // Code lists and the rights check tree, filled from the database into real widgets.
 #include "core/window_code_lists.h"
+#include "core/window_help.h"
 #include "core/window_rights_tree.h"
 #include "support/message_recorder.h"
 #include "support/test_database.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QTextBrowser>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -46,6 +50,26 @@ private slots:
         QVERIFY(!LoadTreeMenu("x", "  ", {}, &tree));
         QVERIFY(!LoadTreeMenu("x", "select * from nosuchtable", {"a", "b", "c", "d", "e"}, &tree));
         QCOMPARE(messages.last(), QString("树型菜单启动失败！"));
+    }
+
+    void helpOpensAtTheTopic()
+    {
+        MessageRecorder messages;
+        ShowHelpTopic("用户组权限设置", nullptr);
+        QVERIFY(messages.last().startsWith("帮助文件不存在："));
+
+        QVERIFY(QDir(db->home()).mkpath("HELP"));
+        QVERIFY(QFile::copy(QFINDTESTDATA("../HELP/VELMHELP.html"), db->home() + "/HELP/VELMHELP.html"));
+        QString shown;
+        QTimer::singleShot(0, [&] {
+            QWidget *window = QApplication::activeModalWidget();
+            if (auto *browser = window ? window->findChild<QTextBrowser *>("help_browser") : nullptr)
+                shown = browser->toPlainText();
+            if (window)
+                window->close();
+        });
+        ShowHelpTopic("用户组权限设置", nullptr);
+        QVERIFY(shown.contains("角色设置"));
     }
 };
 
