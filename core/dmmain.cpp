@@ -330,21 +330,8 @@ bool TransactionGuard::commit(QString *error)
 
 Money CalcTurnMoney(const QString &schemeCode, QChar mode, const QDateTime &start, const QDateTime &end)
 {
-    QSqlQuery query = openOrThrow(QStringLiteral("select prjunit,prjprice,minminute,maxconsume,notype,lateminute,"
-                                                 "minunit,minmny from csm_feeproject where prjcode=?"),
+    QSqlQuery query = openOrThrow(QStringLiteral("select %1 from csm_feeproject f where f.prjcode=?")
+                                      .arg(TimeChargeSchemeColumns(QStringLiteral("f"))),
                                   {schemeCode});
-    std::optional<TimeChargeScheme> scheme;
-    if (query.next()) {
-        TimeChargeScheme s;
-        s.prjunit = IntValue(query.value(0));
-        s.prjprice = MoneyValue(query.value(1));
-        s.minminute = IntValue(query.value(2));
-        s.maxconsume = MoneyValue(query.value(3));
-        s.notype = IntValue(query.value(4));
-        s.lateminute = IntValue(query.value(5));
-        s.minunit = IntValue(query.value(6));
-        s.minmny = MoneyValue(query.value(7));
-        scheme = s;
-    }
-    return TURNMNY(start, end, scheme, mode);
+    return TURNMNY(start, end, query.next() ? TimeChargeSchemeAt(query, 0) : std::nullopt, mode);
 }

@@ -1,5 +1,9 @@
 #include "schema/turnmny.h"
 
+#include "core/sql_values.h"
+
+#include <QSqlQuery>
+#include <QStringList>
 #include <algorithm>
 
 namespace {
@@ -54,4 +58,30 @@ Money TURNMNY(const QDateTime &start, const QDateTime &end,
     if (scheme->maxconsume > Money())
         amount = std::min(amount, scheme->maxconsume);
     return amount;
+}
+
+QString TimeChargeSchemeColumns(const QString &alias)
+{
+    static const char *const columns[] = {"prjcode", "prjunit", "prjprice", "minminute", "maxconsume",
+                                          "notype", "lateminute", "minunit", "minmny"};
+    QStringList list;
+    for (const char *c : columns)
+        list << alias + QLatin1Char('.') + QLatin1String(c);
+    return list.join(QLatin1Char(','));
+}
+
+std::optional<TimeChargeScheme> TimeChargeSchemeAt(const QSqlQuery &query, int first)
+{
+    if (query.value(first).isNull())
+        return std::nullopt;
+    TimeChargeScheme s;
+    s.prjunit = IntValue(query.value(first + 1));
+    s.prjprice = MoneyValue(query.value(first + 2));
+    s.minminute = IntValue(query.value(first + 3));
+    s.maxconsume = MoneyValue(query.value(first + 4));
+    s.notype = IntValue(query.value(first + 5));
+    s.lateminute = IntValue(query.value(first + 6));
+    s.minunit = IntValue(query.value(first + 7));
+    s.minmny = MoneyValue(query.value(first + 8));
+    return s;
 }

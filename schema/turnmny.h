@@ -24,3 +24,11 @@ struct TimeChargeScheme {
 // mode, a missing scheme or one without a positive unit gives 0.
 Money TURNMNY(const QDateTime &start, const QDateTime &end,
               const std::optional<TimeChargeScheme> &scheme, QChar mode);
+
+class QSqlQuery;
+// The scheme columns of csm_feeproject as a select list for a table alias ("f"):
+// prjcode first, then the eight valuation columns.
+QString TimeChargeSchemeColumns(const QString &alias);
+// The scheme read back from a query row at column `first`; nullopt when the row had no scheme
+// (prjcode NULL, e.g. from a left join).
+std::optional<TimeChargeScheme> TimeChargeSchemeAt(const QSqlQuery &query, int first);

@@ -1,0 +1,114 @@
+#pragma once
+// The front-desk board: every hand tag and room with its state, the totals, the open bill of
+// a selected place with its lines valued at this moment, bookings and stopping a room.
+#include "core/money.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <array>
+#include <optional>
+
+// States of a tag or room (csm_romhandinfo.status), also the icon index on the board.
+enum PlaceStatus { StatusFree = 0, StatusOccupied = 1, StatusCheckout = 2, StatusBooked = 3, StatusDisabled = 4 };
+inline constexpr int AllStates = 5;
+// Caption of a state in the state panel ("可供", "占用", …); empty for other values.
+QString PlaceStatusCaption(int status);
+
+// A zone is a room zone when its nature is "002"; everything else holds hand tags.
+inline constexpr const char *RoomZoneType = "002";
+inline constexpr const char *TagZoneType = "001";
+bool IsRoomZoneType(const QString &typecode);
+
+struct BoardZone {
+    QString itemcode, itemname, typecode;
+};
+// Every zone, ordered by code. Throws DatabaseError.
+QList<BoardZone> ReadBoardZones();
+
+struct BoardPlace {
+    QString code;     // trimmed romhandcode
+    int status = 0;
+    QString itemcode; // zone of the place (may name no zone)
+    QString typecode; // nature of its zone (empty when the zone does not exist)
+};
+// Every tag and room, ordered by code, in one statement; filter 0..4 keeps one state,
+// AllStates keeps all. Throws DatabaseError.
+QList<BoardPlace> ReadBoardPlaces(int filter = AllStates);
+
+struct BoardTotals {
+    std::array<int, 5> tags{};   // hand tags per state
+    std::array<int, 5> rooms{};  // rooms per state
+    int tagTotal = 0;            // hand tags in states 0 to 4
+    int roomTotal = 0;
+};
+BoardTotals CountBoardTotals(const QList<BoardPlace> &places);
+
+// One line of an open bill as the board shows it.
+struct BoardLine {
+    QString brandcode, brandname;
+    Money zkrate = Money::fromInt(1);
+    Money number, price, xfmny;
+    QString servername;
+    int remaintime = 0;
+    QDateTime starttime;
+    QString tallymen;
+    QDateTime overtime;
+    int overflag = 0;
+    QString servercode;
+    int roomflag = 0, serverflag = 0;
+};
+
+// The open bill behind a selected tag or room.
+struct PlaceBill {
+    bool found = false;        // an open bill (tag) or a running room line (room) exists
+    QDateTime started;         // opening time of the tag, or start of the room's charge
+    int persons = 0;           // open tags paying with the same paying tag
+    QString payingTag;         // rooms: the paying tag of the running room line
+    QList<BoardLine> lines;    // a tag: its own lines; a room: every line of its paying group
+    Money receivable;          // sum of the lines' amounts
+};
+// Reads the bill of a hand tag or a room; running time-charged lines are valued from their
+// start to `now` (the server clock). Throws DatabaseError.
+PlaceBill ReadPlaceBill(const QString &code, bool room, const QDateTime &now);
+
+// True when the tag or room is being checked out at some desk. Throws DatabaseError.
+bool PlaceInCheckout(const QString &code);
+// The paying tag of the bill that holds the room's running charge; empty when none.
+// Throws DatabaseError.
+QString PayingTagOfRoom(const QString &roomCode);
+
+struct PendingBooking {
+    int id = 0;
+    QString name;
+    QDateTime booktime;
+    QDateTime cometime;
+};
+// The earliest pending booking of a place. Throws DatabaseError.
+std::optional<PendingBooking> EarliestPendingBooking(const QString &code);
+// The question asked before opening a booked place ("确认要开单吗？" / "确认要开出房间吗？").
+QString OpenBookedPlaceQuestion(const QString &code, bool room, const PendingBooking &booking);
+// The question asked before cancelling a booking.
+QString CancelBookingQuestion(const QString &code, bool room, const PendingBooking &booking);
+// Removes the booking once the guest has arrived and the place was opened. Error text.
+QString DeleteBooking(const PendingBooking &booking);
+// Cancels the booking and frees the place if it is still booked, in one transaction. False
+// when it failed or another desk cancelled or used the booking meanwhile.
+bool CancelBooking(const QString &code, const PendingBooking &booking);
+
+// The running time charge of a room.
+struct RunningRoomLine {
+    int id = 0;
+    QString brandcode;
+    QDateTime starttime;
+};
+// Throws DatabaseError.
+std::optional<RunningRoomLine> FindRunningRoomLine(const QString &roomCode);
+enum class StopRoomResult { Stopped, AlreadyStopped, Failed };
+// Frees the room and, when its goods is charged by time, fixes the line's quantity, amount
+// and price at `now`, in one transaction; the line must still be running when written.
+StopRoomResult StopRoomCharge(const QString &roomCode, const RunningRoomLine &line, const QDateTime &now);
+
+// Ends every pending booking whose arrival time has passed and frees the places still held
+// by one (state 3), in one transaction. Returns the error text (rolled back), empty on success.
+QString ExpireBookings(const QDateTime &now);

@@ -1,0 +1,214 @@
+// The board's reads and writes: states and totals, a selected place's bill valued at this
+// moment, bookings, stopping a room, expiring bookings; on both engines.
+#include "core/sql_values.h"
+#include "frontdesk/board.h"
+#include "support/test_database.h"
+
+#include <QtTest>
+
+namespace {
+const QDateTime T0(QDate(2026, 12, 12), QTime(10, 0));
+
+void exec(const QString &sql, const QVariantList &args = {})
+{
+    const QString error = QueryExec(sql, args);
+    if (!error.isEmpty())
+        QFAIL(qPrintable(sql + ": " + error));
+}
+
+void place(const QString &code, const QString &zone, int status)
+{
+    exec("insert into csm_romhandinfo(romhandcode,romhandname,itemcode,status) values(?,?,?,?)", {code, code, zone, status});
+}
+
+// An open bill row of `tag` paying with `payer`.
+QString openTag(const QString &tag, const QString &payer, const QDateTime &when)
+{
+    const QString mpk = "{MPK-" + tag + "}";
+    exec("insert into csm_tmpmaster(MPK,romhandcode,mromhandcode,deposit,billdate,status) values(?,?,?,0,?,0)",
+         {mpk, tag, payer, SqlDateTime(when)});
+    exec("update csm_romhandinfo set status=1 where romhandcode=?", {tag});
+    return mpk;
+}
+
+void line(const QString &mpk, const QString &goods, const QString &number, const QString &price, const QString &amount,
+          const QDateTime &start, int overflag = 1)
+{
+    exec("insert into csm_tmpdetail(DPK,brandcode,number,price,zkrate,xfmny,starttime,overflag,stopflag,xfstatus,tallymen) "
+         "values(?,?,?,?,1,?,?,?,0,0,'收银员')",
+         {mpk, goods, Money::fromText(number).toSql(), Money::fromText(price).toSql(), Money::fromText(amount).toSql(),
+          SqlDateTime(start), overflag});
+}
+
+void booking(const QString &code, const QString &name, const QDateTime &come, int status = 0)
+{
+    exec("insert into csm_bookinfo(name,itemcode,handcode,booktime,cometime,status) values(?,'001',?,?,?,?)",
+         {name, code, SqlDateTime(T0.addDays(-1)), SqlDateTime(come), status});
+}
+
+int statusOf(const QString &code)
+{
+    return QueryValue("select status from csm_romhandinfo where romhandcode=?", {code}).toInt();
+}
+} // namespace
+
+class BoardTest : public DatabaseTestCase {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        DatabaseTestCase::init();
+        QVERIFY(databaseReady());
+        // tags T1..T5 in zone 001, room R1 in zone 002 (60-minute units at 30.00, 10 free minutes),
+        // tag X1 in a zone that does not exist
+        for (int s = 0; s < 5; ++s)
+            place(QString("T%1").arg(s + 1), "001", s);
+        place("R1", "002", 0);
+        place("X1", "999", 0);
+        exec("insert into csm_feeproject(prjcode,prjname,prjunit,prjprice,minminute,notype,lateminute) "
+             "values('P1','包间计时',60,30,30,0,10)");
+        exec("insert into csm_brandinfo(brandcode,brandname,brandtypecode,prjcode,bdprice) values('R1','一号包间','003','P1',0)");
+        exec("insert into csm_brandtype(brandtypecode,brandtypename,clflag) values('T9','计时项目',1)");
+        exec("insert into csm_brandinfo(brandcode,brandname,brandtypecode,prjcode,bdprice) values('G9','台球','T9','P1',0)");
+        exec("insert into csm_brandtype(brandtypecode,brandtypename) values('D1','饮料')");
+        exec("insert into csm_brandinfo(brandcode,brandname,brandtypecode,bdprice) values('B1','可乐','D1',5)");
+    }
+
+    void statesAndTotals()
+    {
+        const QList<BoardPlace> all = ReadBoardPlaces();
+        QCOMPARE(all.size(), 7);
+        const BoardTotals t = CountBoardTotals(all);
+        // X1's zone is unknown: it counts as a hand tag
+        QCOMPARE(t.tagTotal, 6);
+        QCOMPARE(t.tags[0], 2);
+        QCOMPARE(t.tags[1] + t.tags[2] + t.tags[3] + t.tags[4], 4);
+        QCOMPARE(t.roomTotal, 1);
+        QCOMPARE(t.rooms[0], 1);
+        const QList<BoardPlace> booked = ReadBoardPlaces(StatusBooked);
+        QCOMPARE(booked.size(), 1);
+        QCOMPARE(booked[0].code, QString("T4"));
+        QCOMPARE(CountBoardTotals({{"Z", 7, "001", "001"}}).tagTotal, 0); // an unknown state counts nowhere
+    }
+
+    void tagBillValuedNow()
+    {
+        const QString a = openTag("T1", "T1", T0);
+        const QString b = openTag("T2", "T1", T0.addSecs(60));
+        line(a, "B1", "2", "5", "10", T0);
+        line(a, "G9", "0", "0", "0", T0, 0);                       // running: 100 min → 1.5 units, 45.00
+        line(a, "G9", "1", "99", "30", T0, 1);                      // stopped: stored, at the scheme price
+        line(b, "B1", "1", "5", "5", T0);                           // another tag of the group
+        const PlaceBill bill = ReadPlaceBill("T1", false, T0.addSecs(100 * 60));
+        QVERIFY(bill.found);
+        QCOMPARE(bill.started, T0);
+        QCOMPARE(bill.persons, 2);
+        QCOMPARE(bill.lines.size(), 3);
+        QCOMPARE(bill.lines[0].brandname, QString("可乐"));
+        QCOMPARE(bill.lines[1].number, Money::fromRaw(15000));
+        QCOMPARE(bill.lines[1].xfmny, Money::fromInt(45));
+        QCOMPARE(bill.lines[1].price, Money::fromInt(30));
+        QCOMPARE(bill.lines[2].number, Money::fromInt(1));
+        QCOMPARE(bill.lines[2].xfmny, Money::fromInt(30));
+        QCOMPARE(bill.lines[2].price, Money::fromInt(30));
+        QCOMPARE(bill.receivable, Money::fromInt(85));
+
+        QVERIFY(!ReadPlaceBill("T3", false, T0).found);
+    }
+
+    void roomShowsItsPayingGroup()
+    {
+        const QString a = openTag("T1", "T1", T0);
+        const QString b = openTag("T2", "T1", T0);
+        line(a, "B1", "1", "5", "5", T0);
+        line(b, "R1", "0", "0", "0", T0.addSecs(600), 0);
+        exec("update csm_romhandinfo set status=1 where romhandcode='R1'");
+        const PlaceBill bill = ReadPlaceBill("R1", true, T0.addSecs(600 + 70 * 60));
+        QVERIFY(bill.found);
+        QCOMPARE(bill.payingTag, QString("T1"));
+        QCOMPARE(bill.started, T0.addSecs(600));
+        QCOMPARE(bill.persons, 2);
+        QCOMPARE(bill.lines.size(), 2);
+        QCOMPARE(bill.receivable, Money::fromInt(5 + 30)); // 60 chargeable minutes: one unit
+        QCOMPARE(PayingTagOfRoom("R1"), QString("T1"));
+        QVERIFY(!PlaceInCheckout("T1"));
+        exec("update csm_romhandinfo set status=2 where romhandcode='T1'");
+        QVERIFY(PlaceInCheckout("T1"));
+
+        // stopped by us: values fixed at that moment, the room free again
+        const auto running = FindRunningRoomLine("R1");
+        QVERIFY(running.has_value());
+        QCOMPARE(int(StopRoomCharge("R1", *running, T0.addSecs(600 + 100 * 60))), int(StopRoomResult::Stopped));
+        QCOMPARE(statusOf("R1"), 0);
+        QSqlQuery q = NewQuery();
+        QCOMPARE(QueryOpen(q, "select overflag,number,xfmny,price,overtime from csm_tmpdetail where brandcode='R1'"), QString());
+        QVERIFY(q.next());
+        QCOMPARE(FlagValue(q.value(0)), 1);
+        QCOMPARE(MoneyValue(q.value(1)), Money::fromRaw(15000));
+        QCOMPARE(MoneyValue(q.value(2)), Money::fromInt(45));
+        QCOMPARE(MoneyValue(q.value(3)), Money::fromInt(30));
+        QCOMPARE(DateTimeValue(q.value(4)), T0.addSecs(600 + 100 * 60));
+        q.finish();
+        QVERIFY(!FindRunningRoomLine("R1").has_value());
+        QVERIFY(PayingTagOfRoom("R1").isEmpty());
+        QVERIFY(!ReadPlaceBill("R1", true, T0).found);
+        // a second desk holding the same stale look gets "already stopped" and changes nothing
+        exec("update csm_romhandinfo set status=1 where romhandcode='R1'");
+        QCOMPARE(int(StopRoomCharge("R1", *running, T0.addSecs(600 + 200 * 60))), int(StopRoomResult::AlreadyStopped));
+        QCOMPARE(statusOf("R1"), 1);
+        QCOMPARE(MoneyValue(QueryValue("select xfmny from csm_tmpdetail where brandcode='R1'")), Money::fromInt(45));
+    }
+
+    void bookings()
+    {
+        booking("T4", "王先生", T0.addSecs(7200));
+        booking("T4", "李女士", T0.addSecs(3600));
+        const auto first = EarliestPendingBooking("T4");
+        QVERIFY(first.has_value());
+        QCOMPARE(first->name, QString("王先生")); // earliest booked, not earliest arriving
+        QCOMPARE(OpenBookedPlaceQuestion("T4", false, *first),
+                 QString("此手牌“T4”已被“王先生”预订\r预计在2026-12-12 12:00:00到达。\r确认要开单吗？"));
+        QCOMPARE(CancelBookingQuestion("R1", true, *first),
+                 QString("此房间“R1”已被“王先生”预订\r预计在2026-12-12 12:00:00到达。\r确认要取消预订吗？"));
+        QVERIFY(CancelBooking("T4", *first));
+        QCOMPARE(statusOf("T4"), 0);
+        QCOMPARE(QueryValue("select status from csm_bookinfo where ID=?", {first->id}).toInt(), 1);
+        // cancelling it again (another desk was faster) fails and changes nothing
+        exec("update csm_romhandinfo set status=3 where romhandcode='T4'");
+        QVERIFY(!CancelBooking("T4", *first));
+        QCOMPARE(statusOf("T4"), 3);
+        // a place opened meanwhile keeps its state
+        const auto second = EarliestPendingBooking("T4");
+        QCOMPARE(second->name, QString("李女士"));
+        exec("update csm_romhandinfo set status=1 where romhandcode='T4'");
+        QVERIFY(CancelBooking("T4", *second));
+        QCOMPARE(statusOf("T4"), 1);
+        QVERIFY(!EarliestPendingBooking("T4").has_value());
+
+        booking("T3", "赵", T0);
+        const auto arrived = EarliestPendingBooking("T3");
+        QCOMPARE(DeleteBooking(*arrived), QString());
+        QVERIFY(!EarliestPendingBooking("T3").has_value());
+    }
+
+    void expiredBookingsReleasePlaces()
+    {
+        exec("update csm_romhandinfo set status=3 where romhandcode in ('T1','T2','T3')");
+        exec("update csm_romhandinfo set status=1 where romhandcode='T5'");
+        booking("T1", "过期", T0.addSecs(-60));
+        booking("T2", "过期", T0.addSecs(-60));
+        booking("T2", "未到", T0.addSecs(3600)); // still to come: T2 stays booked
+        booking("T3", "未到", T0.addSecs(60));
+        booking("T5", "过期", T0.addSecs(-60)); // opened meanwhile: keeps its bill
+        QCOMPARE(ExpireBookings(T0), QString());
+        QCOMPARE(statusOf("T1"), 0);
+        QCOMPARE(statusOf("T2"), 3);
+        QCOMPARE(statusOf("T3"), 3);
+        QCOMPARE(statusOf("T5"), 1);
+        QCOMPARE(QueryValue("select count(*) from csm_bookinfo where status=0").toInt(), 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(BoardTest)
+#include "dbtest_board.moc"
