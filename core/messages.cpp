@@ -5,13 +5,20 @@
 namespace {
 MessageSink *installedSink = nullptr;
 
-int deliver(MessageKind kind, const QString &text)
+int deliver(MessageKind kind, const QString &caption, const QString &text)
 {
-    if (installedSink)
-        return installedSink->show(kind, MessageCaption(kind), text);
-    qInfo().noquote() << MessageCaption(kind) << text;
-    return MsgNo;
+    const int answer = installedSink ? installedSink->show(kind, caption, text) : 0;
+    if (!installedSink)
+        qInfo().noquote() << caption << text;
+    // Anything but a clear yes (OK) is taken as no (Cancel).
+    switch (kind) {
+    case MessageKind::Question: return answer == MsgYes ? MsgYes : MsgNo;
+    case MessageKind::Confirm: return answer == MsgOk ? MsgOk : MsgCancel;
+    default: return 0;
+    }
 }
+
+int deliver(MessageKind kind, const QString &text) { return deliver(kind, MessageCaption(kind), text); }
 } // namespace
 
 MessageSink *InstallMessageSink(MessageSink *sink)
@@ -27,7 +34,8 @@ QString MessageCaption(MessageKind kind)
     case MessageKind::Info: return QStringLiteral("提示");
     case MessageKind::Error: return QStringLiteral("错误");
     case MessageKind::Warning: return QStringLiteral("警告");
-    case MessageKind::Question: return QStringLiteral("询问");
+    case MessageKind::Question:
+    case MessageKind::Confirm: return QStringLiteral("询问");
     }
     return {};
 }
@@ -35,4 +43,5 @@ QString MessageCaption(MessageKind kind)
 void ShowInfo(const QString &text) { deliver(MessageKind::Info, text); }
 void ShowError(const QString &text) { deliver(MessageKind::Error, text); }
 void ShowWarning(const QString &text) { deliver(MessageKind::Warning, text); }
-int AskYesNo(const QString &text) { return deliver(MessageKind::Question, text) == MsgYes ? MsgYes : MsgNo; }
+int AskYesNo(const QString &text) { return deliver(MessageKind::Question, text); }
+int ShowMessage(MessageKind kind, const QString &caption, const QString &text) { return deliver(kind, caption, text); }

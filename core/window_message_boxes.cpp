@@ -21,6 +21,9 @@ int MessageBoxSink::show(MessageKind kind, const QString &caption, const QString
     case MessageKind::Question:
         return QMessageBox::question(owner, caption, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
                 == QMessageBox::Yes ? MsgYes : MsgNo;
+    case MessageKind::Confirm:
+        return QMessageBox::question(owner, caption, text, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel)
+                == QMessageBox::Ok ? MsgOk : MsgCancel;
     }
     return 0;
 }

@@ -1,30 +1,115 @@
 #pragma once
+#include <QHash>
 #include <QMainWindow>
 
+class QAction;
 class QLabel;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QMenu;
+class QStandardItemModel;
+class QTabWidget;
+class QTableView;
 class QTimer;
 
-// The main window: the front desk's working surface and the hub from which every other
-// window is opened.
+// The main window: the board of hand tags and rooms by zone, the selected bill's state and
+// lines, the desk commands, and the menu bar and toolbar that open every other window.
 class Tfrm_Main : public QMainWindow {
     Q_OBJECT
 public:
     explicit Tfrm_Main(QWidget *parent = nullptr);
+    ~Tfrm_Main() override;
 
-    void FormShow();
-    // Shows the logged-in operator in the status bar (again after a shift change).
+    // The board.
+    void FullReload(int filter);
+    void StatusRefresh();
+    bool QuickFind(const QString &text);
+    int Filter() const { return filter_; }
+    int SelectedIndex() const { return selectedIndex_; }
+    QListWidget *ActiveList() const;
+    // Runs the selection steps for the icon at `index` of the active list.
+    void SelectIconAt(int index);
+    // After a command: refresh the states and select the remembered icon again.
+    void Reselect(bool room);
+
+    // Both timers; paused while a catalogue window is open, stopped for good when the
+    // connection is lost.
+    void PauseTimers();
+    void ResumeTimers();
+    bool TimersRunning() const;
+    void BoardTick();
+    void BookingTick();
+    // The error display of every error no window catches.
+    void ShowUncaughtError(const QString &message);
+
     void showOperator();
+    void tickClock();
+    void LoadSetCollectIgnoringErrors();
 
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void tickClock();
+    struct Command;
+    void buildLayout();
+    void buildMenus();
+    void buildToolbar();
+    void buildContextMenus();
+    void buildTabs();
+    QListWidget *listForZone(const QString &itemcode);
+    QListWidget *extraList();
+    QListWidget *addZoneTab(const QString &code, const QString &caption, const QString &typecode);
+    void selectItem(QListWidget *list, QListWidgetItem *item, bool room);
+    void popupFor(QListWidget *list, const QPoint &pos);
+    void activateItem(QListWidgetItem *item, bool room);
+    void setCommandStates(int status, bool room, const QString &code);
+    void fillStatePanel(const QString &code, bool room, int status);
+    void clearStatePanel();
+    void applyTotals(const struct BoardTotals &totals);
+    bool activeTabIsRoomZone() const;
+    bool hasSelection() const;
+    QString selectedCode() const;
+    void setIconSizeMode(bool large);
 
-    QLabel *lbl_operator;
-    QLabel *lbl_clock;
-    QLabel *lbl_logintime;
-    QTimer *clockTimer;
+    // Commands.
+    void openBill(const QString &code, bool room);
+    void addConsume();
+    void checkout(bool room);
+    void bookOrCancel(bool room);
+    void deskCommand(const QString &window, const QString &right, bool room);
+    void stopRoom();
+    void cancelBooking(const QString &code, bool room);
+    void openWindow(const QString &className, const QString &right, bool pauseTimers, const QString &code = QString());
+    void openReport(const QString &condition, const QString &result, const QString &right);
+    QAction *windowEntry(QMenu *menu, const QString &caption, const QString &right, const QString &className,
+                         bool pauseTimers = false, const QString &code = QString());
+    void toolbarOpenBill();
+    void toolbarCheckout();
+    void refreshToolbarStates();
+
+    QTabWidget *pgc_board;
+    QHash<QString, QListWidget *> lists_;          // zone code → its list
+    QHash<QString, QListWidgetItem *> icons_;      // place code → its icon (since the last full reload)
+    QListWidget *extraList_ = nullptr;
+    QTableView *dbg_detail;
+    QStandardItemModel *detailModel;
+    QLineEdit *edt_find;
+    QLabel *lbl_starttitle, *lbl_starttime, *lbl_usedtime, *lbl_amount, *lbl_persons, *lbl_state;
+    QHash<QString, QLabel *> totalLabels_;
+    QLabel *lbl_operator, *lbl_clock, *lbl_logintime;
+    QTimer *clockTimer, *boardTimer, *bookingTimer;
+
+    QMenu *tagMenu, *roomMenu;
+    QAction *act_openbill, *act_checkout, *act_addconsume, *act_book, *act_changehand, *act_conbill, *act_fenchai;
+    QAction *act_openroom, *act_roomcheckout, *act_stoproom, *act_changeroom, *act_bookroom;
+    QAction *tb_openbill, *tb_addconsume, *tb_checkout;
+
+    int filter_ = 5;
+    int selectedIndex_ = -1;
+    bool largeIcons_ = true;
     bool shown_ = false;
+    bool connectionLost_ = false;
+    int timerPauses_ = 0;
 };

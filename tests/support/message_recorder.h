@@ -15,9 +15,11 @@ public:
     int show(MessageKind kind, const QString &caption, const QString &text) override
     {
         shown.append({kind, caption, text});
-        if (kind != MessageKind::Question)
+        if (kind != MessageKind::Question && kind != MessageKind::Confirm)
             return 0;
-        return answers.isEmpty() ? MsgNo : answers.takeFirst();
+        if (answers.isEmpty())
+            return kind == MessageKind::Confirm ? MsgCancel : MsgNo;
+        return answers.takeFirst();
     }
 
     QStringList texts() const
@@ -31,7 +33,7 @@ public:
     void clear() { shown.clear(); }
 
     QList<Shown> shown;
-    QList<int> answers; // scripted answers to AskYesNo, in order; No when exhausted
+    QList<int> answers; // scripted answers to questions, in order; No (Cancel) when exhausted
 
 private:
     MessageSink *previous_ = nullptr;

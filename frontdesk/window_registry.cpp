@@ -1,0 +1,59 @@
+#include "frontdesk/window_registry.h"
+
+#include "frontdesk/Tfrm_About.h"
+
+#include <QDialog>
+#include <QHash>
+#include <memory>
+
+namespace {
+QHash<QString, WindowFactory> &factories()
+{
+    static QHash<QString, WindowFactory> registry;
+    return registry;
+}
+
+template <typename Window>
+void add(const char *className)
+{
+    RegisterWindow(QString::fromLatin1(className), [](QWidget *parent) { return new Window(parent); });
+}
+} // namespace
+
+void RegisterWindow(const QString &className, WindowFactory factory)
+{
+    factories().insert(className, std::move(factory));
+}
+
+bool WindowAvailable(const QString &className)
+{
+    return factories().contains(className);
+}
+
+void RegisterBuiltWindows()
+{
+    add<Tfrm_About>("Tfrm_About");
+}
+
+bool OpenDeskWindow(const QString &className, QWidget *parent, const QString &code, int mode)
+{
+    const auto factory = factories().constFind(className);
+    if (factory == factories().constEnd())
+        return false;
+    std::unique_ptr<QDialog> window((*factory)(parent));
+    if (!window)
+        return false;
+    window->setProperty("hint", code);
+    window->setProperty("tag", mode);
+    return window->exec() == QDialog::Accepted;
+}
+
+QString DeskCode(const QWidget *window)
+{
+    return window->property("hint").toString();
+}
+
+int DeskMode(const QWidget *window)
+{
+    return window->property("tag").toInt();
+}

@@ -1,0 +1,21 @@
+#pragma once
+// The windows the main window can open, by class name. An entry whose window is not
+// registered is shown disabled, so no menu entry or command ever opens nothing.
+#include <QString>
+#include <functional>
+
+class QDialog;
+class QWidget;
+
+using WindowFactory = std::function<QDialog *(QWidget *parent)>;
+
+void RegisterWindow(const QString &className, WindowFactory factory);
+bool WindowAvailable(const QString &className);
+// Registers every window of the system that exists so far (called once by the main window).
+void RegisterBuiltWindows();
+
+// Opens a window modally with the selected code as its hint and a mode as its tag; true when
+// it closed with OK. A window reads them at show time with DeskCode() and DeskMode().
+bool OpenDeskWindow(const QString &className, QWidget *parent, const QString &code = QString(), int mode = 0);
+QString DeskCode(const QWidget *window);
+int DeskMode(const QWidget *window);

@@ -1,0 +1,294 @@
+// The main window's board as the desk uses it, offscreen, on the demo database.
+#include "core/basic_services.h"
+#include "core/records.h"
+#include "core/sql_values.h"
+#include "frontdesk/Tfrm_Main.h"
+#include "frontdesk/board.h"
+#include "frontdesk/window_registry.h"
+#include "support/message_recorder.h"
+#include "support/test_database.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QLabel>
+#include <QListWidget>
+#include <QTabWidget>
+#include <QTableView>
+#include <QtTest>
+
+namespace {
+void exec(const QString &sql, const QVariantList &args = {})
+{
+    const QString error = QueryExec(sql, args);
+    if (!error.isEmpty())
+        QFAIL(qPrintable(sql + ": " + error));
+}
+
+int iconStatus(QListWidgetItem *item) { return item->data(Qt::UserRole + 1).toInt(); }
+
+QString label(QWidget *w, const char *name) { return w->findChild<QLabel *>(name)->text(); }
+
+// A stand-in for a desk window that is not built yet: remembers what it was given.
+struct FakeWindow {
+    QString code;
+    int mode = -1;
+    int opened = 0;
+    bool accept = true;
+    std::function<void()> whileOpen;
+    void registerAs(const QString &className)
+    {
+        RegisterWindow(className, [this](QWidget *parent) {
+            auto *w = new QDialog(parent);
+            QTimer::singleShot(0, w, [this, w] {
+                ++opened;
+                code = DeskCode(w);
+                mode = DeskMode(w);
+                if (whileOpen)
+                    whileOpen();
+                accept ? w->accept() : w->reject();
+            });
+            return w;
+        });
+    }
+};
+} // namespace
+
+class MainBoardTest : public DatabaseTestCase {
+    Q_OBJECT
+public:
+    MainBoardTest() : DatabaseTestCase(/*demo*/ true) {}
+
+private:
+    std::unique_ptr<Tfrm_Main> window;
+
+    QListWidget *list(const QString &zone) { return window->findChild<QListWidget *>("lst" + zone); }
+    QListWidgetItem *icon(const QString &zone, const QString &code)
+    {
+        const auto found = list(zone)->findItems(code, Qt::MatchExactly);
+        return found.isEmpty() ? nullptr : found.first();
+    }
+    QAction *action(const char *name) { return window->findChild<QAction *>(name); }
+    void showBoard()
+    {
+        window = std::make_unique<Tfrm_Main>();
+        window->show();
+    }
+
+private slots:
+    void init()
+    {
+        DatabaseTestCase::init();
+        QVERIFY(databaseReady());
+        SystemInfomation = {};
+        SystemInfomation.OperatorName = "收银员";
+        SystemInfomation.OperatorRights = "QMWR";
+        SystemInfomation.BoardRefreshMs = 3600 * 1000; // ticks are driven by hand here
+        SystemInfomation.BookingCheckMs = 3600 * 1000;
+    }
+    void cleanup()
+    {
+        if (window) {
+            MessageRecorder closing;
+            closing.answers = {MsgYes};
+            window->close();
+        }
+        window.reset();
+        DatabaseTestCase::cleanup();
+    }
+
+    void zonesTabsAndTotals()
+    {
+        exec("insert into csm_romhandinfo(romhandcode,romhandname,itemcode,status) values('Z01','Z01','777',0)");
+        showBoard();
+        auto *tabs = window->findChild<QTabWidget *>("pgc_board");
+        QVERIFY(tabs->count() >= 4);
+        QCOMPARE(tabs->tabText(0), QString("男宾区"));
+        QVERIFY(window->findChild<QWidget *>("sht001"));
+        QCOMPARE(list("001")->count(), 80);
+        QCOMPARE(list("002")->count(), 8);
+        // a tag whose zone has no tab is not lost
+        QVERIFY(icon("other", "Z01"));
+        QCOMPARE(label(window.get(), "lbl_total0"), QString("141"));  // 手牌总数
+        QCOMPARE(label(window.get(), "lbl_total5"), QString("8"));    // 房间总数
+        QCOMPARE(label(window.get(), "lbl_total3"), QString("1"));    // 停用手牌
+        // selected at start: the first icon of the first tab
+        QCOMPARE(window->SelectedIndex(), 0);
+        QCOMPARE(label(window.get(), "lbl_state"), QString("可供"));
+    }
+
+    void anotherDesksChangeShowsAtTheNextTick()
+    {
+        showBoard();
+        {
+            TDMMain otherDesk;
+            QVERIFY(otherDesk.open(db->target()));
+            QSqlQuery q(otherDesk.database());
+            QVERIFY(q.exec("update csm_romhandinfo set status=3 where romhandcode='A010'"));
+        }
+        QCOMPARE(iconStatus(icon("001", "A010")), 0);
+        window->BoardTick();
+        QCOMPARE(iconStatus(icon("001", "A010")), 3);
+        QCOMPARE(label(window.get(), "lbl_total4"), QString("1")); // 预订手牌
+
+        // the booked filter shows only booked places; later ticks change pictures, not icons
+        window->FullReload(StatusBooked);
+        QCOMPARE(list("001")->count(), 1);
+        exec("update csm_romhandinfo set status=0 where romhandcode='A010'");
+        window->BoardTick();
+        QCOMPARE(list("001")->count(), 1);
+        QCOMPARE(iconStatus(icon("001", "A010")), 0);
+    }
+
+    void quickFindAndSelection()
+    {
+        const QDateTime now = ServerNow();
+        exec("insert into csm_tmpmaster(MPK,romhandcode,mromhandcode,deposit,billdate,status) values('{M1}','A005','A005',0,?,0)",
+             {SqlDateTime(now.addSecs(-125 * 60))});
+        exec("insert into csm_tmpmaster(MPK,romhandcode,mromhandcode,deposit,billdate,status) values('{M2}','A006','A005',0,?,0)",
+             {SqlDateTime(now)});
+        exec("update csm_romhandinfo set status=1 where romhandcode in ('A005','A006')");
+        exec("insert into csm_tmpdetail(DPK,brandcode,number,price,zkrate,xfmny,overflag,tallymen) "
+             "select '{M1}',brandcode,2,bdprice,1,bdprice*2,1,'收银员' from csm_brandinfo where brandcode="
+             "(select min(brandcode) from csm_brandinfo where coalesce(kcflag,0)=1)");
+        const Money amount = MoneyValue(QueryValue("select xfmny from csm_tmpdetail where DPK='{M1}'"));
+        showBoard();
+        QVERIFY(!window->QuickFind("nope"));
+        QVERIFY(window->QuickFind(" a005 "));
+        QCOMPARE(window->SelectedIndex(), 4);
+        QCOMPARE(label(window.get(), "lbl_state"), QString("占用"));
+        QCOMPARE(label(window.get(), "lbl_persons"), QString("2"));
+        QCOMPARE(label(window.get(), "lbl_amount"), amount.toString());
+        QVERIFY(label(window.get(), "lbl_usedtime").startsWith("2小时"));
+        QCOMPARE(window->findChild<QTableView *>("dbg_detail")->model()->rowCount(), 1);
+        // commands by state, and only where their window exists
+        QVERIFY(!action("act_openbill")->isEnabled());
+        QVERIFY(!action("act_checkout")->isEnabled()); // checkout window not built yet
+        QVERIFY(!action("act_book")->isEnabled());
+
+        QVERIFY(window->QuickFind("V03"));
+        QVERIFY(window->findChild<QLabel *>("lbl_starttime")->text().isEmpty());
+        QVERIFY(action("act_bookroom")->text() == "预订房间");
+    }
+
+    void checkoutGuardsAndPassesTheCode()
+    {
+        FakeWindow collect;
+        collect.registerAs("Tfrm_Collect");
+        exec("update csm_romhandinfo set status=1 where romhandcode='A003'");
+        showBoard();
+        QVERIFY(window->QuickFind("A003"));
+        QVERIFY(action("act_checkout")->isEnabled());
+        MessageRecorder messages;
+        action("act_checkout")->trigger();
+        QTRY_COMPARE(collect.opened, 1);
+        QCOMPARE(collect.code, QString("A003"));
+        // another desk is checking it out already
+        exec("update csm_romhandinfo set status=2 where romhandcode='A003'");
+        action("act_checkout")->trigger();
+        QCOMPARE(messages.last(), QString("已在结账中，不允许重复操作！"));
+        QCOMPARE(collect.opened, 1);
+        RegisterWindow("Tfrm_Collect", nullptr);
+    }
+
+    void cancelBookingAndStopRoom()
+    {
+        exec("update csm_romhandinfo set status=3 where romhandcode='A007'");
+        exec("insert into csm_bookinfo(name,itemcode,handcode,booktime,cometime,status) values('张三','001','A007',?,?,0)",
+             {SqlDateTime(ServerNow()), SqlDateTime(ServerNow().addSecs(3600))});
+        const QString mpk = "{ROOM}";
+        exec("insert into csm_tmpmaster(MPK,romhandcode,mromhandcode,deposit,billdate,status) values(?,'A008','A008',0,?,0)",
+             {mpk, SqlDateTime(ServerNow())});
+        exec("insert into csm_tmpdetail(DPK,brandcode,number,price,zkrate,xfmny,starttime,overflag,tallymen) "
+             "values(?,'V02',0,0,1,0,?,0,'收银员')", {mpk, SqlDateTime(ServerNow().addSecs(-3 * 3600))});
+        exec("update csm_romhandinfo set status=1 where romhandcode in ('A008','V02')");
+        showBoard();
+
+        MessageRecorder messages;
+        QVERIFY(window->QuickFind("A007"));
+        QCOMPARE(action("act_book")->text(), QString("取消预订"));
+        QVERIFY(action("act_book")->isEnabled());
+        messages.answers = {MsgYes};
+        action("act_book")->trigger();
+        QCOMPARE(messages.texts().last(), QString("预订取消成功！"));
+        QVERIFY(messages.texts().first().startsWith("此手牌“A007”已被“张三”预订"));
+        QCOMPARE(iconStatus(icon("001", "A007")), 0);
+
+        messages.clear();
+        QVERIFY(window->QuickFind("V02"));
+        QVERIFY(action("act_stoproom")->isEnabled());
+        messages.answers = {MsgNo};
+        action("act_stoproom")->trigger();
+        QCOMPARE(messages.texts(), QStringList{"确认要停上此房间的计费吗？"});
+        messages.answers = {MsgYes};
+        action("act_stoproom")->trigger();
+        QCOMPARE(messages.last(), QString("退房成功！"));
+        QCOMPARE(iconStatus(icon("002", "V02")), 0);
+        QVERIFY(MoneyValue(QueryValue("select xfmny from csm_tmpdetail where DPK=?", {mpk})) > Money());
+        // a second desk's menu, opened before the room was stopped
+        action("act_stoproom")->setEnabled(true);
+        action("act_stoproom")->trigger();
+        QCOMPARE(messages.last(), QString("此房间已被其他操作员停止计费！"));
+    }
+
+    void menusRightsAndPausedTimers()
+    {
+        FakeWindow zones;
+        bool timersWhileOpen = true;
+        zones.whileOpen = [&] { timersWhileOpen = window->TimersRunning(); };
+        zones.registerAs("Tfrm_iteminfo");
+        showBoard();
+        QVERIFY(window->TimersRunning());
+        QVERIFY(!action("mnu_Tfrm_RightUser")->isEnabled()); // its window does not exist yet
+        QVERIFY(action("mnu_Tfrm_About")->isEnabled());
+        // the entry was built before the window was registered; enable it as a later build would
+        action("mnu_Tfrm_iteminfo")->setEnabled(true);
+
+        MessageRecorder messages;
+        SystemInfomation.OperatorRights = "&0101&";
+        action("mnu_Tfrm_iteminfo")->trigger();
+        QCOMPARE(messages.last(), QString("对不起，您没有此权限！"));
+        QCOMPARE(zones.opened, 0);
+        SystemInfomation.OperatorRights = "&0201&";
+        action("mnu_Tfrm_iteminfo")->trigger();
+        QTRY_COMPARE(zones.opened, 1);
+        QVERIFY(!timersWhileOpen);
+        QVERIFY(window->TimersRunning());
+        RegisterWindow("Tfrm_iteminfo", nullptr);
+    }
+
+    void lostConnectionStopsTheTimersForGood()
+    {
+        showBoard();
+        MessageRecorder messages;
+        DMMain().close();
+        window->BoardTick();
+        QCOMPARE(messages.texts(), QStringList{"网络连接失败，请与管理员联系！"});
+        QVERIFY(!window->TimersRunning());
+        window->BookingTick(); // no second message
+        window->PauseTimers();
+        window->ResumeTimers();
+        QVERIFY(!window->TimersRunning());
+        QCOMPARE(messages.shown.size(), 1);
+        window->ShowUncaughtError("磁盘已满");
+        QCOMPARE(messages.shown.last().caption, QString("错误，请与管理员联系！"));
+        QCOMPARE(messages.last(), QString("出错原因：\r   磁盘已满"));
+    }
+
+    void closingAsksAndLogs()
+    {
+        showBoard();
+        MessageRecorder messages;
+        messages.answers = {MsgNo};
+        QVERIFY(!window->close());
+        QVERIFY(window->isVisible());
+        messages.answers = {MsgYes};
+        QVERIFY(window->close());
+        QVERIFY(!DMMain().isOpen());
+        QVERIFY(DMMain().open(db->target()));
+        QCOMPARE(QueryValue("select count(*) from syslogin where Ltype='退出系统' and LContents='退出系统'").toInt(), 1);
+        window.reset();
+    }
+};
+
+QTEST_MAIN(MainBoardTest)
+#include "uitest_main_board.moc"
