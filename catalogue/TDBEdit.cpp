@@ -7,8 +7,11 @@ TDBEdit::TDBEdit(QWidget *parent)
     : QLineEdit(parent)
 {
     connect(this, &QLineEdit::textEdited, this, [this](const QString &text) {
-        if (list_ && !loading_ && list_->editing())
+        if (list_ && !loading_ && list_->editing()) {
+            writing_ = true;
             list_->setValue(field_, text);
+            writing_ = false;
+        }
     });
 }
 
@@ -20,7 +23,8 @@ void TDBEdit::bind(RecordList *list, const QString &field, const QString &format
     connect(list, &RecordList::currentChanged, this, &TDBEdit::load);
     connect(list, &RecordList::modelReset, this, &TDBEdit::load);
     connect(list, &RecordList::valueChanged, this, [this](const QString &changed) {
-        if (changed.compare(field_, Qt::CaseInsensitive) == 0 && !hasFocus())
+        // Our own typing is already shown; a value set by the window is loaded.
+        if (changed.compare(field_, Qt::CaseInsensitive) == 0 && !writing_)
             load();
     });
     load();

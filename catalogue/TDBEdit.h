@@ -17,4 +17,5 @@ private:
     QString field_;
     QString format_;
     bool loading_ = false;
+    bool writing_ = false;
 };

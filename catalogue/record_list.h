@@ -18,6 +18,8 @@ struct RecordTable {
 
 // A grid column: a field of the list with its title; "###0.00" / "#,###0.00" format money.
 struct RecordColumn {
+    RecordColumn(const QString &field, const QString &title, const QString &format = QString(), bool visible = true)
+        : field(field), title(title), format(format), visible(visible) {}
     QString field;
     QString title;
     QString format;

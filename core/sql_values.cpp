@@ -23,6 +23,13 @@ QDateTime DateTimeValue(const QVariant &value)
     if (value.typeId() == QMetaType::QDate)
         return value.toDate().startOfDay();
     QString text = value.toString().trimmed();
+    if (text.size() == 19) {
+        // The stored form "YYYY-MM-DD HH:MM:SS": Qt's ISO reader is many times faster than a
+        // format string, and the board reads two times per line.
+        const QDateTime t = QDateTime::fromString(text, Qt::ISODate);
+        if (t.isValid())
+            return t;
+    }
     text.replace(QLatin1Char('T'), QLatin1Char(' '));
     const int fraction = text.indexOf(QLatin1Char('.'), 19);
     if (fraction > 0)

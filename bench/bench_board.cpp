@@ -1,0 +1,301 @@
+// The front-desk board against the bare reads of the same rows, on SQLite and PostgreSQL:
+//   refresh      ReadBoardPlaces(AllStates) + CountBoardTotals, what every refresh tick reads
+//   select tag   ReadPlaceBill of a tag with an open bill
+//   select room  ReadPlaceBill of a room charged by time on a group's bill
+// The bare reads run the same statements with a plain forward-only QSqlQuery and only take
+// the values out of the rows: the least any reading of those rows can cost.
+//
+// bench_board [--warmup N] [--reps N] [--engine sqlite|postgresql]...
+// Without --engine: SQLite, and PostgreSQL too when VELMORA_BENCH_PGHOST is set.
+#include "bench_database.h"
+#include "board_data.h"
+#include "harness.h"
+
+#include "core/dmmain.h"
+#include "frontdesk/board.h"
+#include "schema/turnmny.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSqlError>
+#include <QSqlRecord>
+#include <QTextStream>
+
+namespace {
+
+// Refreshes may take at most this many times the bare read.
+constexpr double RefreshGoal = 1.5;
+
+const QString RefreshGroup = QStringLiteral("refresh");
+const QString SelectTagGroup = QStringLiteral("select tag");
+const QString SelectRoomGroup = QStringLiteral("select room");
+const QString BareRead = QStringLiteral("bare read");
+const QString BoardRefresh = QStringLiteral("ReadBoardPlaces+CountBoardTotals");
+const QString BareLines = QStringLiteral("bare lines select");
+const QString BareHeadAndLines = QStringLiteral("bare head+lines selects");
+
+// The statements of frontdesk/board.cpp, copied so the bare reads fetch exactly the rows the
+// board fetches; the row counts are compared before anything is timed.
+const QString PlacesSql = QStringLiteral(
+    "select a.romhandcode,a.status,a.itemcode,b.typecode from csm_romhandinfo a "
+    "left join csm_iteminfo b on a.itemcode=b.itemcode order by a.romhandcode");
+
+QString linesSql(const QString &where)
+{
+    return QStringLiteral("select b.brandcode,c.brandname,b.number,b.price,b.xfmny,d.servername,b.remaintime,"
+                          "b.starttime,b.tallymen,b.overtime,b.overflag,b.servercode,e.roomflag,e.serverflag,"
+                          "e.clflag,%1 "
+                          "from csm_tmpmaster a join csm_tmpdetail b on a.MPK=b.DPK "
+                          "left join csm_brandinfo c on b.brandcode=c.brandcode "
+                          "left join csm_serverinfo d on b.servercode=d.servercode "
+                          "left join csm_brandtype e on c.brandtypecode=e.brandtypecode "
+                          "left join csm_feeproject f on c.prjcode=f.prjcode "
+                          "where coalesce(a.status,0)=0 and coalesce(b.brandcode,'')<>'' and %2=? order by b.id")
+        .arg(TimeChargeSchemeColumns(QStringLiteral("f")), where);
+}
+
+QString headSql(bool room)
+{
+    const QString persons = QStringLiteral("(select count(d.romhandcode) from csm_tmpmaster d "
+                                           "where coalesce(d.status,0)=0 and d.mromhandcode=a.mromhandcode)");
+    return room ? QStringLiteral("select b.starttime,%1,a.mromhandcode from csm_tmpdetail b "
+                                 "join csm_tmpmaster a on a.MPK=b.DPK where coalesce(b.overflag,0)=0 "
+                                 "and coalesce(a.status,0)=0 and b.brandcode=?").arg(persons)
+                : QStringLiteral("select a.billdate,%1,a.mromhandcode from csm_tmpmaster a "
+                                 "where coalesce(a.status,0)=0 and a.romhandcode=?").arg(persons);
+}
+
+// Runs the statement and takes every value of every row; returns the row count.
+int readAll(QSqlQuery &q, const QString &sql, const QVariantList &args, int columns)
+{
+    q.setForwardOnly(true);
+    bool ok = false;
+    if (args.isEmpty()) {
+        ok = q.exec(sql);
+    } else if (q.prepare(sql)) {
+        for (const QVariant &a : args)
+            q.addBindValue(a);
+        ok = q.exec();
+    }
+    if (!ok)
+        throw DatabaseError(SqlErrorText(q.lastError()));
+    int rows = 0;
+    long long kept = 0;
+    while (q.next()) {
+        ++rows;
+        for (int c = 0; c < columns; ++c)
+            kept += q.value(c).isNull();
+    }
+    KeepValue(kept);
+    return rows;
+}
+
+int columnCount(const QString &sql, const QVariantList &args)
+{
+    QSqlQuery q(DMMain().database());
+    if (!q.prepare(sql))
+        throw DatabaseError(SqlErrorText(q.lastError()));
+    for (const QVariant &a : args)
+        q.addBindValue(a);
+    if (!q.exec())
+        throw DatabaseError(SqlErrorText(q.lastError()));
+    return q.record().count();
+}
+
+struct BareSelection {
+    bool room = false;
+    QString code;
+    int lineColumns = 0;
+
+    // The lines of the bill the place shows, by the key ReadPlaceBill ends up with.
+    int lines(const QString &payingTag) const
+    {
+        QSqlQuery q(DMMain().database());
+        return room ? readAll(q, linesSql(QStringLiteral("a.mromhandcode")), {payingTag}, lineColumns)
+                    : readAll(q, linesSql(QStringLiteral("a.romhandcode")), {code}, lineColumns);
+    }
+    // Both statements ReadPlaceBill runs, values taken but not converted or valued.
+    int headAndLines() const
+    {
+        QSqlQuery head(DMMain().database());
+        head.setForwardOnly(true);
+        head.prepare(headSql(room));
+        head.addBindValue(code);
+        if (!head.exec())
+            throw DatabaseError(SqlErrorText(head.lastError()));
+        QString payingTag;
+        if (head.next()) {
+            KeepValue(head.value(0).isNull() + head.value(1).isNull());
+            payingTag = head.value(2).toString();
+        }
+        head.finish();
+        return lines(payingTag);
+    }
+};
+
+int bareRefresh()
+{
+    QSqlQuery q(DMMain().database());
+    return readAll(q, PlacesSql, {}, 4);
+}
+
+void refresh()
+{
+    const BoardTotals totals = CountBoardTotals(ReadBoardPlaces(AllStates));
+    KeepValue(totals.tagTotal + totals.roomTotal);
+}
+
+bool check(bool condition, const QString &what, QString *error)
+{
+    if (!condition && error->isEmpty())
+        *error = what;
+    return condition;
+}
+
+// The board and the bare reads see the rows the data was written with.
+bool checkSample(const BoardSample &sample, const QDateTime &now, const BareSelection &tag,
+                 const BareSelection &room, QString *error)
+{
+    const QList<BoardPlace> places = ReadBoardPlaces(AllStates);
+    const BoardTotals totals = CountBoardTotals(places);
+    check(places.size() == sample.places && bareRefresh() == sample.places, QStringLiteral("place count"), error);
+    check(totals.tags[StatusOccupied] + totals.rooms[StatusOccupied] == sample.occupied,
+          QStringLiteral("occupied count"), error);
+
+    const PlaceBill tagBill = ReadPlaceBill(sample.tag, false, now);
+    check(tagBill.found && tagBill.lines.size() == sample.tagLines && tag.lines(QString()) == sample.tagLines
+              && tag.headAndLines() == sample.tagLines,
+          QStringLiteral("lines of tag %1").arg(sample.tag), error);
+
+    const PlaceBill roomBill = ReadPlaceBill(sample.room, true, now);
+    bool valued = false;
+    for (const BoardLine &l : roomBill.lines)
+        valued = valued || (l.brandcode == sample.room && l.overflag == 0 && l.xfmny > Money());
+    check(roomBill.found && roomBill.payingTag == sample.tag && roomBill.persons == 4
+              && roomBill.lines.size() == sample.roomLines && room.lines(roomBill.payingTag) == sample.roomLines
+              && room.headAndLines() == sample.roomLines && valued,
+          QStringLiteral("lines of room %1").arg(sample.room), error);
+    return error->isEmpty();
+}
+
+bool runEngine(Engine engine, const BenchSettings &settings, BenchTable &table, QTextStream &info)
+{
+    const QString name = EngineName(engine);
+    QElapsedTimer clock;
+    clock.start();
+    BenchDatabase db(engine);
+    if (!db.ok()) {
+        info << name << ": cannot install the database: " << db.error() << Qt::endl;
+        return false;
+    }
+    const qint64 installMs = clock.restart();
+    // A fixed moment keeps every run's valuation the same.
+    const QDateTime now(QDate(2026, 12, 12), QTime(22, 0));
+    const BoardDataShape shape;
+    BoardSample sample;
+    QString error;
+    if (!WriteBoardData(shape, now, &sample, &error)) {
+        info << name << ": cannot write the data: " << error << Qt::endl;
+        return false;
+    }
+    info << name << ": installed in " << installMs << " ms, data written in " << clock.elapsed() << " ms ("
+         << sample.places << " places, " << shape.openBills << " open bills; selecting tag " << sample.tag << " with "
+         << sample.tagLines << " lines, room " << sample.room << " with " << sample.roomLines << " lines)"
+         << Qt::endl;
+
+    try {
+        BareSelection tag{false, sample.tag, 0};
+        BareSelection room{true, sample.room, 0};
+        tag.lineColumns = room.lineColumns = columnCount(linesSql(QStringLiteral("a.romhandcode")), {sample.tag});
+        if (!checkSample(sample, now, tag, room, &error)) {
+            info << name << ": the data read back is not what was written: " << error << Qt::endl;
+            return false;
+        }
+
+        // The main window's icon update would join this comparison as one more case.
+        table.measure(name, RefreshGroup,
+                      {{BareRead, {}, [] { KeepValue(bareRefresh()); }}, {BoardRefresh, BareRead, refresh}}, settings);
+
+        const QString payer = sample.tag;
+        for (const BareSelection *s : {&tag, &room}) {
+            table.measure(name, s->room ? SelectRoomGroup : SelectTagGroup,
+                          {{BareLines, {}, [s, payer] { KeepValue(s->lines(payer)); }},
+                           {BareHeadAndLines, BareLines, [s] { KeepValue(s->headAndLines()); }},
+                           {QStringLiteral("ReadPlaceBill"), BareLines,
+                            [s, now] { KeepValue(ReadPlaceBill(s->code, s->room, now).lines.size()); }}},
+                          settings);
+        }
+    } catch (const DatabaseError &e) {
+        info << name << ": " << e.message() << Qt::endl;
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Front-desk board benchmark"));
+    parser.addHelpOption();
+    const BenchSettings defaults;
+    QCommandLineOption warmup(QStringLiteral("warmup"), QStringLiteral("Untimed runs before timing."),
+                              QStringLiteral("N"), QString::number(defaults.warmup));
+    QCommandLineOption reps(QStringLiteral("reps"), QStringLiteral("Timed runs per case."), QStringLiteral("N"),
+                            QString::number(defaults.repetitions));
+    QCommandLineOption engines(QStringLiteral("engine"),
+                               QStringLiteral("sqlite or postgresql; may be repeated. Default: sqlite, and "
+                                              "postgresql when VELMORA_BENCH_PGHOST is set."),
+                               QStringLiteral("engine"));
+    parser.addOptions({warmup, reps, engines});
+    parser.process(app);
+
+    BenchSettings settings;
+    bool ok1 = false, ok2 = false;
+    settings.warmup = parser.value(warmup).toInt(&ok1);
+    settings.repetitions = parser.value(reps).toInt(&ok2);
+    QTextStream out(stdout);
+    if (!ok1 || !ok2 || settings.warmup < 0 || settings.repetitions < 1) {
+        out << "--warmup and --reps take whole numbers (reps at least 1)" << Qt::endl;
+        return 2;
+    }
+    QList<Engine> chosen;
+    const QStringList names = parser.values(engines);
+    for (const QString &n : names) {
+        if (n == QLatin1String("sqlite"))
+            chosen << Engine::SQLite;
+        else if (n == QLatin1String("postgresql"))
+            chosen << Engine::PostgreSQL;
+        else {
+            out << "unknown engine: " << n << Qt::endl;
+            return 2;
+        }
+    }
+    if (chosen.isEmpty()) {
+        chosen << Engine::SQLite;
+        if (BenchPostgresConfigured())
+            chosen << Engine::PostgreSQL;
+        else
+            out << "postgresql: skipped (VELMORA_BENCH_PGHOST is not set)" << Qt::endl;
+    }
+
+    BenchTable table;
+    bool allRan = true;
+    for (Engine e : chosen)
+        allRan = runEngine(e, settings, table, out) && allRan;
+
+    out << Qt::endl << "warm-up " << settings.warmup << ", " << settings.repetitions
+        << " timed runs per case; ratio = median / median of the case's base row" << Qt::endl << Qt::endl;
+    table.print(out);
+    out << Qt::endl;
+    for (Engine e : chosen) {
+        const std::optional<double> r = table.ratio(EngineName(e), RefreshGroup, BoardRefresh);
+        if (r)
+            out << "refresh goal (within " << RefreshGoal << "x of the bare read) on " << EngineName(e) << ": "
+                << QString::number(*r, 'f', 2) << "x, " << (*r <= RefreshGoal ? "met" : "MISSED") << Qt::endl;
+    }
+    return allRan ? 0 : 1;
+}

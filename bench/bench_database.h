@@ -1,0 +1,33 @@
+#pragma once
+// A fresh database with the built-in rows only, for one benchmark run on one engine; it is
+// the current data module while it lives and is removed afterwards. SQLite lives in a
+// temporary folder; PostgreSQL goes to the server named by VELMORA_BENCH_PGHOST (host:port),
+// VELMORA_BENCH_PGUSER (default postgres) and VELMORA_BENCH_PGPASSWORD.
+#include "core/dmmain.h"
+
+#include <QTemporaryDir>
+#include <memory>
+
+class BenchDatabase {
+public:
+    explicit BenchDatabase(Engine engine);
+    ~BenchDatabase();
+    BenchDatabase(const BenchDatabase &) = delete;
+    BenchDatabase &operator=(const BenchDatabase &) = delete;
+
+    bool ok() const { return ok_; }
+    QString error() const { return error_; }
+    QSqlDatabase database() const { return module_->database(); }
+
+private:
+    QTemporaryDir dir_;
+    ConnectionTarget target_;
+    std::unique_ptr<TDMMain> module_;
+    bool installed_ = false;
+    bool ok_ = false;
+    QString error_;
+};
+
+// A PostgreSQL server was named for the benchmarks.
+bool BenchPostgresConfigured();
+QString EngineName(Engine engine);
