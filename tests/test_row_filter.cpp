@@ -1,0 +1,111 @@
+// The search builder's expressions as the grid applies them, and input checked against the
+// columns it goes into.
+#include "catalogue/record_list.h"
+#include "catalogue/row_filter.h"
+
+#include <QtTest>
+
+class RowFilterTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void conditionTexts()
+    {
+        QCOMPARE(FilterConditionText("name", FilterRelation::Like, "ab"), QString("(name like '%ab%')"));
+        QCOMPARE(FilterConditionText("name", FilterRelation::Equal, "O'Brien"), QString("(name='O''Brien')"));
+        QCOMPARE(FilterConditionText("n", FilterRelation::GreaterEqual, "5"), QString("(n>='5')"));
+        QCOMPARE(JoinFilterText("  ", "(a='1')", true), QString("(a='1')"));
+        QCOMPARE(JoinFilterText("(a='1')", "(b='2')", false), QString("(a='1') and (b='2')"));
+        QCOMPARE(JoinFilterText("(a='1')", "(b='2')", true), QString("(a='1') or (b='2')"));
+        QCOMPARE(FilterRelationNames().size(), 7);
+        QCOMPARE(int(*FilterRelationFromName("类似于")), int(FilterRelation::Like));
+    }
+
+    void matching_data()
+    {
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<QString>("matches"); // codes of the rows kept, in order
+        QTest::newRow("blank keeps all") << "  " << "001,002,003,010";
+        QTest::newRow("equal, case-insensitive") << "(name='cola')" << "001";
+        QTest::newRow("like anywhere") << "(name like '%o%')" << "001,003";
+        QTest::newRow("quote inside") << "(name like '%O''B%')" << "003";
+        QTest::newRow("numbers compare as numbers") << "(price>'9.5')" << "002,010";
+        QTest::newRow("not equal") << "(code<>'001')" << "002,003,010";
+        QTest::newRow("and binds tighter than or") << "(price<'5') or (name like '%茶%') and (price>='12')" << "001,002";
+        QTest::newRow("or of ands") << "(code='010') or (code='001') and (name='Cola')" << "001,010";
+        QTest::newRow("null never matches") << "(memo='x')" << "";
+    }
+    void matching()
+    {
+        QFETCH(QString, expression);
+        QFETCH(QString, matches);
+        const QList<QVariantMap> rows = {
+            {{"code", "001"}, {"name", "Cola"}, {"price", 3.5}, {"memo", QVariant()}},
+            {{"code", "002"}, {"name", "绿茶"}, {"price", "12"}, {"memo", QVariant()}},
+            {{"code", "003"}, {"name", "O'Brien"}, {"price", "9.5"}, {"memo", QVariant()}},
+            {{"code", "010"}, {"name", "毛巾"}, {"price", 10}, {"memo", QVariant()}},
+        };
+        QString error;
+        const std::optional<RowFilter> filter = RowFilter::parse(expression, &error);
+        QVERIFY2(filter, qPrintable(error));
+        QStringList kept;
+        for (const QVariantMap &row : rows)
+            if (filter->matches([&](const QString &f) { return row.value(f); }))
+                kept << row.value("code").toString();
+        QCOMPARE(kept.join(','), matches);
+    }
+
+    void malformedExpressionsAreRefused_data()
+    {
+        QTest::addColumn<QString>("expression");
+        QTest::newRow("no parentheses") << "name='a'";
+        QTest::newRow("unterminated text") << "(name='a)";
+        QTest::newRow("no relation") << "(name 'a')";
+        QTest::newRow("dangling join") << "(name='a') and";
+        QTest::newRow("unknown join") << "(name='a') xor (name='b')";
+    }
+    void malformedExpressionsAreRefused()
+    {
+        QFETCH(QString, expression);
+        QString error;
+        QVERIFY(!RowFilter::parse(expression, &error));
+        QVERIFY(!error.isEmpty());
+    }
+
+    void inputIsCheckedAgainstItsColumn_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QVariant>("input");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QVariant>("stored");
+        QTest::newRow("name within 40 bytes") << "itemname" << QVariant(QString(20, QChar(0x533A))) << true
+                                              << QVariant(QString(20, QChar(0x533A)));
+        QTest::newRow("name over 40 bytes") << "itemname" << QVariant(QString(21, QChar(0x533A))) << false << QVariant();
+        QTest::newRow("money") << "lastconsume" << QVariant("12.5") << true << QVariant("12.5");
+        QTest::newRow("money text") << "lastconsume" << QVariant("12元") << false << QVariant();
+        QTest::newRow("empty money is null") << "lastconsume" << QVariant("") << true << QVariant();
+        QTest::newRow("whole number") << "persons" << QVariant("8") << true << QVariant(8);
+        QTest::newRow("fraction in a whole number") << "persons" << QVariant("1.5") << false << QVariant();
+        QTest::newRow("beyond 32 bits") << "persons" << QVariant("4294967296") << false << QVariant();
+        QTest::newRow("flag") << "nobathmny" << QVariant(1) << true << QVariant(1);
+        QTest::newRow("empty flag is 0") << "nobathmny" << QVariant() << true << QVariant(0);
+    }
+    void inputIsCheckedAgainstItsColumn()
+    {
+        QFETCH(QString, field);
+        QFETCH(QVariant, input);
+        QFETCH(bool, accepted);
+        QFETCH(QVariant, stored);
+        QVariant out;
+        const QString why = ConvertForColumn("csm_iteminfo", field, input, &out);
+        QCOMPARE(why.isEmpty(), accepted);
+        if (accepted) {
+            QCOMPARE(out.isNull(), stored.isNull());
+            if (!stored.isNull())
+                QCOMPARE(out.toString(), stored.toString());
+        }
+    }
+};
+
+QTEST_APPLESS_MAIN(RowFilterTest)
+#include "test_row_filter.moc"
