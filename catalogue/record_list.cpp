@@ -177,8 +177,20 @@ QString RecordList::post(const RecordTable &table, const std::function<QString(c
         const int f = fieldIndex(key);
         keyValues << (f < 0 ? QVariant() : bufferOriginal_.value(f));
     }
-    if (state_ == State::Insert)
-        return QueryExec(InsertStatement(table.table, table.fields), values);
+    if (state_ == State::Insert) {
+        // A value left empty takes the column's default (a new tag is free, status 0).
+        const TableDef *def = FindSchemaTable(table.table);
+        QStringList columns;
+        QVariantList inserted;
+        for (int i = 0; i < table.fields.size(); ++i) {
+            const ColumnDef *column = def ? def->column(table.fields[i]) : nullptr;
+            if (values[i].isNull() && column && !column->defaultValue.isEmpty())
+                continue;
+            columns << table.fields[i];
+            inserted << values[i];
+        }
+        return QueryExec(InsertStatement(table.table, columns), inserted);
+    }
     int changed = 0;
     const QString error = QueryExec(QStringLiteral("update %1 set %2 where %3")
                                         .arg(table.table, assignments.join(QLatin1Char(',')), keys.join(QStringLiteral(" and "))),
