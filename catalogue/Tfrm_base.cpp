@@ -7,6 +7,7 @@
 #include "core/dmmain.h"
 #include "core/messages.h"
 #include "core/window_grid_output.h"
+#include "schema/tables.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -276,7 +277,7 @@ void Tfrm_base::selectCurrentInGrid()
 
 void Tfrm_base::btn_freshClick()
 {
-    adobase->setStatement(ListSQL);
+    adobase->setStatement(ListSQL, ListArgs);
     const QString error = adobase->refresh();
     if (!error.isEmpty())
         ShowError(QStringLiteral("出错原因：") + error);
@@ -296,6 +297,18 @@ void Tfrm_base::btn_addClick()
 {
     SetBrowseMode(false);
     adobase->append();
+    // A new row shows the defaults it would get (a new tag is free).
+    if (const TableDef *table = FindSchemaTable(WriteTable.table)) {
+        for (const QString &field : WriteTable.fields) {
+            const ColumnDef *column = table->column(field);
+            bool number = false;
+            if (column && column->kind != ColumnKind::Flag) {
+                column->defaultValue.toInt(&number);
+                if (number)
+                    adobase->setValue(field, column->defaultValue);
+            }
+        }
+    }
     for (QWidget *w : pnlbody->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
         if (w->isEnabled() && w->focusPolicy() != Qt::NoFocus && !qobject_cast<QLabel *>(w)) {
             w->setFocus();
@@ -309,6 +322,12 @@ void Tfrm_base::btn_changeClick()
         return;
     SetBrowseMode(false);
     adobase->edit();
+    for (QWidget *key : std::as_const(keyEditors_)) {
+        if (auto *edit = qobject_cast<QLineEdit *>(key))
+            edit->setReadOnly(true);
+        else
+            key->setEnabled(false);
+    }
 }
 
 void Tfrm_base::btn_cancellClick()
@@ -341,6 +360,15 @@ bool Tfrm_base::CheckInput()
 
 void Tfrm_base::btn_saveClick()
 {
+    if (adobase->state() == RecordList::State::Insert) {
+        const QString refusal = NewRowRefusal();
+        if (!refusal.isEmpty()) {
+            ShowInfo(refusal);
+            if (!keyEditors_.isEmpty())
+                keyEditors_.first()->setFocus();
+            return;
+        }
+    }
     if (!CheckInput())
         return;
     if (adobase->editing()) {
@@ -373,22 +401,37 @@ void Tfrm_base::btn_saveClick()
 
 void Tfrm_base::btn_deleteClick()
 {
-    if (!CanDelete())
+    if (!CanDelete() || adobase->isEmpty())
         return;
+    const QString refusal = DeleteRefusal();
+    if (refusal.isEmpty())
+        PrepareDelete();
+    deleteCurrentWith(refusal, [this](bool *) {
+        const QString error = DeleteSQL.isEmpty() ? adobase->deleteCurrent(WriteTable) : QueryExec(DeleteSQL, DeleteArgs);
+        DeleteSQL.clear();
+        DeleteArgs.clear();
+        return error;
+    });
+}
+
+void Tfrm_base::deleteCurrentWith(const QString &refusal, const std::function<QString(bool *)> &remove,
+                                  QWidget *focusOnRefusal)
+{
     if (adobase->isEmpty())
         return;
+    if (!refusal.isEmpty()) {
+        ShowInfo(refusal);
+        if (focusOnRefusal)
+            focusOnRefusal->setFocus();
+        return;
+    }
     if (AskYesNo(QStringLiteral("是否确认要删除记录吗？")) != MsgYes)
         return;
-    QString error;
-    if (!DeleteSQL.isEmpty())
-        error = QueryExec(DeleteSQL, DeleteArgs);
-    else
-        error = adobase->deleteCurrent(WriteTable);
-    DeleteSQL.clear();
-    DeleteArgs.clear();
+    bool refused = false;
+    const QString error = remove(&refused);
     btn_freshClick();
     if (!error.isEmpty())
-        ShowInfo(QStringLiteral("数据删除失败！"));
+        ShowInfo(refused ? error : QStringLiteral("数据删除失败！"));
 }
 
 void Tfrm_base::noDataMessage(const QString &text)

@@ -2,6 +2,7 @@
 #include "catalogue/record_list.h"
 
 #include <QDialog>
+#include <functional>
 
 class QAction;
 class QGridLayout;
@@ -26,6 +27,8 @@ public:
     explicit Tfrm_base(QWidget *parent = nullptr);
 
     QString ListSQL;
+    // Values bound to the list statement's "?" (e.g. the code a window was opened for).
+    QVariantList ListArgs;
     // A delete statement prepared just before the base delete, with its bound values; empty
     // means: delete the current row from WriteTable by its key.
     QString DeleteSQL;
@@ -44,6 +47,13 @@ public:
     virtual void DataScrolled() {}
     // Further writes of a save, in its transaction, after the row itself (error text).
     virtual QString SaveRelatedRows() { return {}; }
+    // The rules most windows have, run by the base steps; a refusal's text is shown and the
+    // step stops. A new row before it is written (e.g. a duplicate code):
+    virtual QString NewRowRefusal() { return {}; }
+    // Deleting the current row (built in, still referenced):
+    virtual QString DeleteRefusal() { return {}; }
+    // Sets DeleteSQL / DeleteArgs for the current row once no refusal applies.
+    virtual void PrepareDelete() {}
 
     virtual void FormShow();
     virtual void btn_addClick();
@@ -69,7 +79,15 @@ protected:
                                   int tag = 0);
     TDBCheckBox *addCheck(const QString &caption, const QString &field, int tag = 0);
     void addBodyWidget(QWidget *widget, const QString &label = QString());
+    // Editors of the row's key: open when adding, locked when changing (other rows refer to
+    // the key). The first one takes the focus after a refused new row.
+    void setKeyEditors(const QList<QWidget *> &editors) { keyEditors_ = editors; }
     void setGridColumns(const QList<RecordColumn> &columns);
+    // A delete with rules of its own: the refusal (when not empty) is shown before the
+    // question; on Yes `remove` deletes (one transaction that re-checks the refusal and sets
+    // *refused when it applies), the list reloads, and an error is shown.
+    void deleteCurrentWith(const QString &refusal, const std::function<QString(bool *refused)> &remove,
+                           QWidget *focusOnRefusal = nullptr);
     // The label of a field for messages: its editor's required label, else the field name.
     QString fieldLabel(const QString &field) const;
 
@@ -86,6 +104,7 @@ private:
     QToolBar *toolbar_;
     QGridLayout *bodyLayout_;
     QWidget *gridPanel_;
+    QList<QWidget *> keyEditors_;
     int bodyCells_ = 0;
     bool shown_ = false;
 };

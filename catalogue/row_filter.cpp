@@ -177,6 +177,8 @@ std::optional<RowFilter> RowFilter::parse(const QString &text, QString *error)
         if (!value)
             return fail(QStringLiteral("查询取值不完整"));
         c.value = *value;
+        if (c.op == QLatin1String("like"))
+            c.pattern = likePattern(c.value);
         if (!scan.take(QLatin1Char(')')))
             return fail(QStringLiteral("应为“)”"));
         group.append(c);
@@ -210,7 +212,7 @@ bool RowFilter::test(const Condition &c, const QVariant &value)
     if (value.isNull() || !value.isValid())
         return false;
     if (c.op == QLatin1String("like"))
-        return likePattern(c.value).match(value.toString()).hasMatch();
+        return c.pattern.match(value.toString()).hasMatch();
     int order = 0;
     const std::optional<Money> a = asNumber(value), b = Money::parse(c.value);
     if (a && b) {

@@ -4,6 +4,7 @@
 // database.
 #include <QString>
 #include <QStringList>
+#include <QRegularExpression>
 #include <QVariant>
 #include <functional>
 #include <optional>
@@ -34,6 +35,7 @@ private:
         QString field;
         QString op;  // "=", "<>", ">", "<", ">=", "<=", "like"
         QString value;
+        QRegularExpression pattern;  // "like": built once, used for every row
     };
     // "and" binds tighter than "or": a row matches when every condition of some group does.
     QList<QList<Condition>> groups_;

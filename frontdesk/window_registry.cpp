@@ -1,5 +1,9 @@
 #include "frontdesk/window_registry.h"
 
+#include "catalogue/window_register_goods.h"
+#include "catalogue/window_register_schemes.h"
+#include "catalogue/window_register_zones.h"
+#include "technicians/window_register_technicians.h"
 #include "frontdesk/Tfrm_About.h"
 
 #include <QDialog>
@@ -22,7 +26,10 @@ void add(const char *className)
 
 void RegisterWindow(const QString &className, WindowFactory factory)
 {
-    factories().insert(className, std::move(factory));
+    if (factory)
+        factories().insert(className, std::move(factory));
+    else
+        factories().remove(className);
 }
 
 bool WindowAvailable(const QString &className)
@@ -32,7 +39,16 @@ bool WindowAvailable(const QString &className)
 
 void RegisterBuiltWindows()
 {
+    // Once per program: a window registered later (a test's stand-in) is not replaced.
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
     add<Tfrm_About>("Tfrm_About");
+    RegisterZoneWindows();
+    RegisterGoodsWindows();
+    RegisterSchemeWindows();
+    RegisterTechnicianWindows();
 }
 
 bool OpenDeskWindow(const QString &className, QWidget *parent, const QString &code, int mode)

@@ -9,6 +9,7 @@ class QWidget;
 
 using WindowFactory = std::function<QDialog *(QWidget *parent)>;
 
+// Registers (or, with an empty factory, removes) the window of a class name.
 void RegisterWindow(const QString &className, WindowFactory factory);
 bool WindowAvailable(const QString &className);
 // Registers every window of the system that exists so far (called once by the main window).

@@ -75,6 +75,9 @@ private:
     }
 
 private slots:
+    // The program's windows first, so that a test's stand-in replaces the real one.
+    void initTestCase() { RegisterBuiltWindows(); }
+
     void init()
     {
         DatabaseTestCase::init();
@@ -240,8 +243,7 @@ private slots:
         QVERIFY(window->TimersRunning());
         QVERIFY(!action("mnu_Tfrm_RightUser")->isEnabled()); // its window does not exist yet
         QVERIFY(action("mnu_Tfrm_About")->isEnabled());
-        // the entry was built before the window was registered; enable it as a later build would
-        action("mnu_Tfrm_iteminfo")->setEnabled(true);
+        QVERIFY(action("mnu_Tfrm_iteminfo")->isEnabled());
 
         MessageRecorder messages;
         SystemInfomation.OperatorRights = "&0101&";

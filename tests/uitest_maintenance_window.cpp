@@ -10,6 +10,7 @@
 #include "core/window_code_lists.h"
 #include "support/message_recorder.h"
 #include "support/test_database.h"
+#include "support/window_driving.h"
 
 #include <QAction>
 #include <QApplication>
@@ -48,14 +49,6 @@ public:
     TDBCodeComboBox *type;
 };
 
-QAction *tool(Tfrm_base &w, const char *name) { return w.toolButton(name); }
-
-// What a user's typing does to an editor (key events cannot carry Chinese text here).
-void typeInto(QLineEdit *edit, const QString &text)
-{
-    edit->setText(text);
-    emit edit->textEdited(text);
-}
 } // namespace
 
 class MaintenanceWindowTest : public DatabaseTestCase {

@@ -1,0 +1,345 @@
+// The goods window over 10,000 goods rows, on SQLite and PostgreSQL:
+//   open list   RecordList::refresh of the window's list statement, against the bare read
+//   filter      the search builder's "类似于" condition applied to the loaded rows, against
+//               asking the database for the same rows
+//   window      opening Tfrm_brandinfo (offscreen), jumping to the last row, paging through
+//               every row, against painting one page of the grid
+// On SQLite the program also counts the statements each step runs (sqlite3_trace_v2 on the
+// connection): the list is read once, and neither filtering nor scrolling reads anything.
+//
+// bench_goods [--warmup N] [--reps N] [--engine sqlite|postgresql]...
+// Without --engine: SQLite, and PostgreSQL too when VELMORA_BENCH_PGHOST is set.
+#include "bench_database.h"
+#include "harness.h"
+
+#include "catalogue/Tfrm_brandinfo.h"
+#include "catalogue/record_list.h"
+#include "core/dmmain.h"
+#include "core/money.h"
+#include "core/pinyin.h"
+#include "schema/row_writer.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QElapsedTimer>
+#include <QScrollBar>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlRecord>
+#include <QTableView>
+#include <QTextStream>
+
+#ifdef VELMORA_BENCH_SQLITE_TRACE
+#include <sqlite3.h>
+#endif
+
+namespace {
+
+constexpr int GoodsRows = 10000;
+
+const QString OpenGroup = QStringLiteral("open list");
+const QString FilterGroup = QStringLiteral("filter");
+const QString WindowGroup = QStringLiteral("window");
+const QString BareRead = QStringLiteral("bare read");
+const QString BareLikeRead = QStringLiteral("bare read where brandname like ?");
+const QString OnePage = QStringLiteral("paint one page");
+
+// The goods window's list statement, read back from the window so that the bare read and
+// RecordList read exactly what the window reads.
+QString goodsListSql()
+{
+    Tfrm_brandinfo w;
+    return w.ListSQL;
+}
+
+// Name stems: "类似于 水" matches the first two, a fifth of the rows.
+const char *const Stems[] = {"矿泉水", "柠檬水", "可口可乐", "红茶", "绿茶", "青岛啤酒", "中华香烟", "足疗", "全身按摩", "扬州炒饭"};
+const QString FilterText = QStringLiteral("(brandname like '%水%')");
+constexpr int FilterMatches = GoodsRows / 5;
+
+bool writeGoods(QString *error)
+{
+    TransactionGuard transaction;
+    if (!transaction.ok()) {
+        *error = transaction.error();
+        return false;
+    }
+    RowWriter w(error);
+    const QStringList typeColumns{QStringLiteral("brandtypecode"), QStringLiteral("brandtypename"),
+                                  QStringLiteral("clflag"), QStringLiteral("serverflag"), QStringLiteral("kcflag")};
+    w.insert(QStringLiteral("csm_brandtype"), typeColumns, {QStringLiteral("004"), QStringLiteral("酒水饮料"), 0, 0, 1});
+    w.insert(QStringLiteral("csm_brandtype"), typeColumns, {QStringLiteral("006"), QStringLiteral("按摩足疗"), 0, 1, 0});
+    w.insert(QStringLiteral("csm_brandtype"), typeColumns, {QStringLiteral("007"), QStringLiteral("休闲计时"), 1, 0, 0});
+    w.insert(QStringLiteral("csm_feeproject"),
+             {QStringLiteral("prjcode"), QStringLiteral("prjname"), QStringLiteral("prjunit"), QStringLiteral("prjprice")},
+             {QStringLiteral("01"), QStringLiteral("棋牌室计时"), 60, Money::fromInt(30).toSql()});
+    const QStringList goodsColumns{QStringLiteral("brandcode"), QStringLiteral("brandname"),
+                                   QStringLiteral("brandtypecode"), QStringLiteral("pycode"), QStringLiteral("bdprice"),
+                                   QStringLiteral("brandUnit"), QStringLiteral("prjcode"), QStringLiteral("kcflag")};
+    for (int n = 0; n < GoodsRows && w.ok(); ++n) {
+        const int stem = n % 10;
+        const QString name = QString::fromUtf8(Stems[stem]) + QString::number(n);
+        const QString type = stem < 7 ? QStringLiteral("004") : stem < 9 ? QStringLiteral("006") : QStringLiteral("007");
+        w.insert(QStringLiteral("csm_brandinfo"), goodsColumns,
+                 {QStringLiteral("G%1").arg(n, 5, 10, QLatin1Char('0')), name, type, GetPinyinCode(name),
+                  Money::fromRaw(50000 + n * 100).toSql(), QStringLiteral("份"),
+                  stem == 9 ? QVariant(QStringLiteral("01")) : QVariant(), stem < 7 ? 1 : 0});
+    }
+    if (!w.ok())
+        return false;
+    return transaction.commit(error);
+}
+
+// Runs the statement with a plain forward-only query and takes every value of every row.
+int bareRead(const QString &sql, const QVariantList &args = {})
+{
+    QSqlQuery q(DMMain().database());
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        throw DatabaseError(SqlErrorText(q.lastError()));
+    for (const QVariant &a : args)
+        q.addBindValue(a);
+    if (!q.exec())
+        throw DatabaseError(SqlErrorText(q.lastError()));
+    const int columns = q.record().count();
+    int rows = 0;
+    long long kept = 0;
+    while (q.next()) {
+        ++rows;
+        for (int c = 0; c < columns; ++c)
+            kept += q.value(c).isNull();
+    }
+    KeepValue(kept);
+    return rows;
+}
+
+// Counts the statements the connection runs while it lives (SQLite only).
+class StatementCounter {
+public:
+    explicit StatementCounter(Engine engine)
+    {
+#ifdef VELMORA_BENCH_SQLITE_TRACE
+        const QVariant handle = DMMain().database().driver()->handle();
+        if (engine == Engine::SQLite && handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
+            db_ = *static_cast<sqlite3 *const *>(handle.constData());
+            sqlite3_trace_v2(db_, SQLITE_TRACE_STMT, &StatementCounter::traced, this);
+        }
+#else
+        Q_UNUSED(engine);
+#endif
+    }
+    ~StatementCounter()
+    {
+#ifdef VELMORA_BENCH_SQLITE_TRACE
+        if (db_)
+            sqlite3_trace_v2(db_, 0, nullptr, nullptr);
+#endif
+    }
+    bool counting() const { return db_ != nullptr; }
+    int count() const { return count_; }
+
+private:
+#ifdef VELMORA_BENCH_SQLITE_TRACE
+    static int traced(unsigned, void *self, void *, void *)
+    {
+        ++static_cast<StatementCounter *>(self)->count_;
+        return 0;
+    }
+    sqlite3 *db_ = nullptr;
+#else
+    void *db_ = nullptr;
+#endif
+    int count_ = 0;
+};
+
+// Statements run by one call of the operation; "-" when they cannot be counted.
+QString statementsOf(Engine engine, const std::function<void()> &operation)
+{
+    StatementCounter counter(engine);
+    operation();
+    return counter.counting() ? QString::number(counter.count()) : QStringLiteral("-");
+}
+
+struct OpenWindow {
+    Tfrm_brandinfo window;
+    QTableView *grid = nullptr;
+    OpenWindow()
+    {
+        window.show();
+        QCoreApplication::processEvents();
+        grid = window.findChild<QTableView *>(QStringLiteral("dbgBase"));
+    }
+};
+
+void paintGrid(QTableView *grid) { grid->viewport()->repaint(); }
+
+// The last row current, as Ctrl+End in the grid does.
+void jumpToEnd(QTableView *grid)
+{
+    grid->setCurrentIndex(grid->model()->index(grid->model()->rowCount() - 1, 0));
+    grid->scrollToBottom();
+    paintGrid(grid);
+    grid->scrollToTop();
+}
+
+// Every page of the grid painted in turn, top to bottom; the number of pages.
+int pageThrough(QTableView *grid)
+{
+    QScrollBar *bar = grid->verticalScrollBar();
+    int pages = 0;
+    for (int v = 0;; v += bar->pageStep()) {
+        bar->setValue(v);
+        paintGrid(grid);
+        ++pages;
+        if (v >= bar->maximum())
+            break;
+    }
+    bar->setValue(0);
+    return pages;
+}
+
+bool runEngine(Engine engine, const BenchSettings &settings, BenchTable &table, QTextStream &info)
+{
+    const QString name = EngineName(engine);
+    QElapsedTimer clock;
+    clock.start();
+    BenchDatabase db(engine);
+    if (!db.ok()) {
+        info << name << ": cannot install the database: " << db.error() << Qt::endl;
+        return false;
+    }
+    QString error;
+    if (!writeGoods(&error)) {
+        info << name << ": cannot write the goods: " << error << Qt::endl;
+        return false;
+    }
+    info << name << ": " << GoodsRows << " goods written in " << clock.elapsed() << " ms" << Qt::endl;
+
+    try {
+        const QString sql = goodsListSql();
+        RecordList list;
+        list.setStatement(sql);
+        const QString likeSql = sql + QStringLiteral(" where a.brandname like ?");
+        const QVariantList likeArgs{QStringLiteral("%水%")};
+
+        // What every case reads is what was written.
+        QString refreshed = list.refresh();
+        QString filtered = list.setFilterText(FilterText);
+        const int filteredRows = list.count();
+        OpenWindow probe;
+        if (!refreshed.isEmpty() || !filtered.isEmpty() || bareRead(sql) != GoodsRows || filteredRows != FilterMatches
+            || bareRead(likeSql, likeArgs) != FilterMatches || probe.window.adobase->count() != GoodsRows) {
+            info << name << ": the rows read back are not what was written " << refreshed << filtered << Qt::endl;
+            return false;
+        }
+
+        table.measure(name, OpenGroup,
+                      {{BareRead, {}, [&] { KeepValue(bareRead(sql)); }},
+                       {QStringLiteral("RecordList::refresh"), BareRead, [&] { KeepValue(list.refresh().size()); }}},
+                      settings);
+        list.refresh();
+        table.measure(name, FilterGroup,
+                      {{BareLikeRead, {}, [&] { KeepValue(bareRead(likeSql, likeArgs)); }},
+                       {QStringLiteral("setFilterText 类似于"), BareLikeRead,
+                        [&] {
+                            list.setFilterText(FilterText);
+                            KeepValue(list.count());
+                        }},
+                       {QStringLiteral("setFilterText cleared"), BareLikeRead,
+                        [&] {
+                            list.setFilterText(QString());
+                            KeepValue(list.count());
+                        }}},
+                      settings);
+
+        // Windows are slow to paint: fewer repetitions, so that a run stays within minutes.
+        BenchSettings windowSettings;
+        windowSettings.warmup = qMin(settings.warmup, 2);
+        windowSettings.repetitions = qMax(5, settings.repetitions / 30);
+        QTableView *grid = probe.grid;
+        int pages = 0;
+        table.measure(name, WindowGroup,
+                      {{OnePage, {}, [&] { paintGrid(grid); }},
+                       {QStringLiteral("open Tfrm_brandinfo"), OnePage,
+                        [] {
+                            OpenWindow w;
+                            KeepValue(w.window.adobase->count());
+                        }},
+                       {QStringLiteral("jump to the last row"), OnePage, [&] { jumpToEnd(grid); }},
+                       {QStringLiteral("page through every row"), OnePage, [&] { pages = pageThrough(grid); }}},
+                      windowSettings);
+
+        info << name << ": statements run — bare read " << statementsOf(engine, [&] { bareRead(sql); })
+             << ", RecordList::refresh " << statementsOf(engine, [&] { list.refresh(); }) << ", setFilterText "
+             << statementsOf(engine, [&] { list.setFilterText(FilterText); }) << ", open Tfrm_brandinfo "
+             << statementsOf(engine, [] { OpenWindow w; }) << ", jump to the last row "
+             << statementsOf(engine, [&] { jumpToEnd(grid); }) << ", page through " << pages << " pages "
+             << statementsOf(engine, [&] { pageThrough(grid); }) << Qt::endl;
+    } catch (const DatabaseError &e) {
+        info << name << ": " << e.message() << Qt::endl;
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Goods window benchmark"));
+    parser.addHelpOption();
+    const BenchSettings defaults;
+    QCommandLineOption warmup(QStringLiteral("warmup"), QStringLiteral("Untimed runs before timing."),
+                              QStringLiteral("N"), QString::number(defaults.warmup));
+    QCommandLineOption reps(QStringLiteral("reps"), QStringLiteral("Timed runs per case."), QStringLiteral("N"),
+                            QString::number(defaults.repetitions));
+    QCommandLineOption engines(QStringLiteral("engine"),
+                               QStringLiteral("sqlite or postgresql; may be repeated. Default: sqlite, and "
+                                              "postgresql when VELMORA_BENCH_PGHOST is set."),
+                               QStringLiteral("engine"));
+    parser.addOptions({warmup, reps, engines});
+    parser.process(app);
+
+    BenchSettings settings;
+    bool ok1 = false, ok2 = false;
+    settings.warmup = parser.value(warmup).toInt(&ok1);
+    settings.repetitions = parser.value(reps).toInt(&ok2);
+    QTextStream out(stdout);
+    if (!ok1 || !ok2 || settings.warmup < 0 || settings.repetitions < 1) {
+        out << "--warmup and --reps take whole numbers (reps at least 1)" << Qt::endl;
+        return 2;
+    }
+    QList<Engine> chosen;
+    for (const QString &n : parser.values(engines)) {
+        if (n == QLatin1String("sqlite"))
+            chosen << Engine::SQLite;
+        else if (n == QLatin1String("postgresql"))
+            chosen << Engine::PostgreSQL;
+        else {
+            out << "unknown engine: " << n << Qt::endl;
+            return 2;
+        }
+    }
+    if (chosen.isEmpty()) {
+        chosen << Engine::SQLite;
+        if (BenchPostgresConfigured())
+            chosen << Engine::PostgreSQL;
+        else
+            out << "postgresql: skipped (VELMORA_BENCH_PGHOST is not set)" << Qt::endl;
+    }
+
+    BenchTable table;
+    bool allRan = true;
+    for (Engine e : chosen)
+        allRan = runEngine(e, settings, table, out) && allRan;
+
+    out << Qt::endl << "warm-up " << settings.warmup << ", " << settings.repetitions
+        << " timed runs per case (window cases: fewer); ratio = median / median of the case's base row" << Qt::endl
+        << Qt::endl;
+    table.print(out);
+    return allRan ? 0 : 1;
+}

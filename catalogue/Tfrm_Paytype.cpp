@@ -1,0 +1,42 @@
+#include "catalogue/Tfrm_Paytype.h"
+
+#include "catalogue/TDBEdit.h"
+#include "catalogue/schemes_packages.h"
+#include "core/messages.h"
+
+Tfrm_Paytype::Tfrm_Paytype(QWidget *parent)
+    : Tfrm_base(parent)
+{
+    setObjectName(QStringLiteral("Tfrm_Paytype"));
+    setWindowTitle(QStringLiteral("付款方式"));
+    ListSQL = QStringLiteral("select * from csm_paytype");
+    // sysflag is never written here: a new means gets the column's default 0, so the
+    // checkout offers it.
+    WriteTable = {QStringLiteral("csm_paytype"),
+                  {QStringLiteral("paycode")},
+                  {QStringLiteral("paycode"), QStringLiteral("payname")}};
+    perRow = 2;
+    code_ = addEdit(QStringLiteral("付款方式编码："), QStringLiteral("paycode"), QStringLiteral("付款方式编码"));
+    // The code is the key other rows refer to: fixed once saved.
+    setKeyEditors({code_});
+    addEdit(QStringLiteral("付款方式名称："), QStringLiteral("payname"), QStringLiteral("付款方式名称"));
+    setGridColumns({{QStringLiteral("paycode"), QStringLiteral("付款方式编码")},
+                    {QStringLiteral("payname"), QStringLiteral("付款方式名称")}});
+}
+
+QString Tfrm_Paytype::NewRowRefusal()
+{
+    return NewPaytypeRefusal(code_->text());
+}
+
+QString Tfrm_Paytype::DeleteRefusal()
+{
+    return PaytypeDeleteRefusal(adobase->text(QStringLiteral("paycode")));
+}
+
+void Tfrm_Paytype::PrepareDelete()
+{
+    const QString code = adobase->text(QStringLiteral("paycode"));
+    DeleteSQL = DeletePaytypeSql;
+    DeleteArgs = {code, code};
+}

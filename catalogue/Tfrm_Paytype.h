@@ -1,0 +1,16 @@
+#pragma once
+#include "catalogue/Tfrm_base.h"
+
+// Payment means offered by the checkout; the built-in ones come with the database.
+class Tfrm_Paytype : public Tfrm_base {
+    Q_OBJECT
+public:
+    explicit Tfrm_Paytype(QWidget *parent = nullptr);
+
+    QString NewRowRefusal() override;
+    QString DeleteRefusal() override;
+    void PrepareDelete() override;
+
+private:
+    TDBEdit *code_;
+};

@@ -1,0 +1,65 @@
+#include "catalogue/Tfrm_brandtype.h"
+
+#include "catalogue/TDBCheckBox.h"
+#include "catalogue/TDBEdit.h"
+#include "catalogue/goods.h"
+#include "core/messages.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+
+Tfrm_brandtype::Tfrm_brandtype(QWidget *parent)
+    : Tfrm_base(parent)
+{
+    setObjectName(QStringLiteral("Tfrm_brandtype"));
+    setWindowTitle(QStringLiteral("商品类别"));
+    ListSQL = QStringLiteral("select * from csm_brandtype");
+    // roomflag and sysflag come with the database and are never written here.
+    WriteTable = {QStringLiteral("csm_brandtype"),
+                  {QStringLiteral("brandtypecode")},
+                  {QStringLiteral("brandtypecode"), QStringLiteral("brandtypename"), QStringLiteral("serverflag"),
+                   QStringLiteral("clflag"), QStringLiteral("kcflag")}};
+    perRow = 2;
+    code_ = addEdit(QStringLiteral("商品类别编码："), QStringLiteral("brandtypecode"), QStringLiteral("商品类别编码"));
+    // The code is the key other rows refer to: fixed once saved.
+    setKeyEditors({code_});
+    addEdit(QStringLiteral("商品类别名称："), QStringLiteral("brandtypename"), QStringLiteral("商品类别名称"));
+
+    // The group follows the window's state; its boxes follow the group.
+    options_ = new QGroupBox(QStringLiteral("类别选项"));
+    options_->setObjectName(QStringLiteral("typeOptions"));
+    auto *layout = new QHBoxLayout(options_);
+    const std::pair<const char *, QString> flags[] = {{"serverflag", QStringLiteral("是否需要服务生")},
+                                                       {"clflag", QStringLiteral("是否计时消费")},
+                                                       {"kcflag", QStringLiteral("是否库存管理")}};
+    for (const auto &[field, caption] : flags) {
+        auto *check = new TDBCheckBox(caption, options_);
+        check->setObjectName(QString::fromLatin1(field));
+        check->bind(adobase, QString::fromLatin1(field));
+        layout->addWidget(check);
+    }
+    addBodyWidget(options_);
+
+    setGridColumns({{QStringLiteral("brandtypecode"), QStringLiteral("类别编码")},
+                    {QStringLiteral("brandtypename"), QStringLiteral("类别名称")},
+                    {QStringLiteral("serverflag"), QStringLiteral("需要服务生")},
+                    {QStringLiteral("clflag"), QStringLiteral("计时消费")},
+                    {QStringLiteral("kcflag"), QStringLiteral("库存管理"), QString(), false}});
+}
+
+QString Tfrm_brandtype::NewRowRefusal()
+{
+    return NewGoodsTypeRefusal(code_->text());
+}
+
+QString Tfrm_brandtype::DeleteRefusal()
+{
+    return GoodsTypeDeleteRefusal(adobase->text(QStringLiteral("brandtypecode")));
+}
+
+void Tfrm_brandtype::PrepareDelete()
+{
+    const QString code = adobase->text(QStringLiteral("brandtypecode"));
+    DeleteSQL = DeleteGoodsTypeSql;
+    DeleteArgs = {code, code};
+}

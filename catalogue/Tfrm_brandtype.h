@@ -1,0 +1,19 @@
+#pragma once
+#include "catalogue/Tfrm_base.h"
+
+class QGroupBox;
+
+// Goods types: code, name and the flags that decide how the desk treats their goods.
+class Tfrm_brandtype : public Tfrm_base {
+    Q_OBJECT
+public:
+    explicit Tfrm_brandtype(QWidget *parent = nullptr);
+
+    QString NewRowRefusal() override;
+    QString DeleteRefusal() override;
+    void PrepareDelete() override;
+
+private:
+    TDBEdit *code_;
+    QGroupBox *options_;
+};

@@ -1,0 +1,145 @@
+#include "catalogue/goods.h"
+
+#include "core/dmmain.h"
+#include "core/sql_values.h"
+
+namespace {
+const QString Referenced = QStringLiteral("当前数据已被引用，不允许删除！");
+
+// Rows that keep a goods code in their history or contents: consumption lines (open or
+// settled), package and counted-card contents, members' counted balances, stock and stock
+// documents. Deleting the goods would leave them pointing at nothing.
+const char *const GoodsReferences[] = {
+    "select 1 from csm_tmpdetail where brandcode=? limit 1",
+    "select 1 from csm_tickinfo where brandcode=? limit 1",
+    "select 1 from csm_jccardinfo where brandcode=? limit 1",
+    "select 1 from csm_cardrecord where brandcode=? limit 1",
+    "select 1 from csm_ck where brandcode=? limit 1",
+    "select 1 from csm_brandininfo where brandcode=? limit 1",
+    "select 1 from csm_ckchange where brandcode=? limit 1",
+    "select 1 from csm_syinfo where brandcode=? limit 1",
+};
+
+QString goodsTypeOf(const QString &code)
+{
+    return TextValue(QueryValue(QStringLiteral("select brandtypecode from csm_brandinfo where brandcode=?"), {code}))
+        .trimmed();
+}
+} // namespace
+
+const QString DeleteGoodsTypeSql = QStringLiteral(
+    "delete from csm_brandtype where brandtypecode=? and coalesce(sysflag,0)=0 "
+    "and not exists (select 1 from csm_brandinfo where brandtypecode=?)");
+
+const QString SchemePickerSql = QStringLiteral(
+    "select prjcode 方案编码,prjname 方案名称,prjunit 计费单位,prjprice 单位价格 from csm_feeproject");
+const QString SchemePickerReturnFields = QStringLiteral("方案编码,方案名称");
+const QString SchemePickerCaption = QStringLiteral("计时收费方案参照");
+const QString SchemeCodeField = QStringLiteral("方案编码");
+
+QString NewGoodsTypeRefusal(const QString &code)
+{
+    if (QueryExists(QStringLiteral("select 1 from csm_brandtype where brandtypecode=?"), {code}))
+        return QStringLiteral("编号: ") + code + QStringLiteral(" 重复，请检查！！");
+    return {};
+}
+
+QString GoodsTypeDeleteRefusal(const QString &code)
+{
+    if (FlagValue(QueryValue(QStringLiteral("select sysflag from csm_brandtype where brandtypecode=?"), {code})) == 1)
+        return QStringLiteral("系统内置类别不允许删除！");
+    if (QueryExists(QStringLiteral("select brandtypecode from csm_brandinfo where brandtypecode=? limit 1"), {code}))
+        return QStringLiteral("此项目已被引用，不允许删除！");
+    return {};
+}
+
+QString NewGoodsRefusal(const QString &code)
+{
+    if (QueryExists(QStringLiteral("select brandcode from csm_brandinfo where brandcode=?"), {code}))
+        return QStringLiteral("商品编码[") + code + QStringLiteral("]重复！");
+    return {};
+}
+
+QString GoodsStockRefusal(const QString &typeCode, const QString &typeName, bool stockKept)
+{
+    if (!stockKept || typeCode.isEmpty())
+        return {};
+    // Rooms are recognised by their flag as well, so a room type is never stock-managed
+    // whatever its code.
+    if (typeCode == PackageTypeCode || typeCode == RoomTypeCode
+        || QueryExists(QStringLiteral("select 1 from csm_brandtype where brandtypecode=? "
+                                      "and (coalesce(serverflag,0)=1 or coalesce(roomflag,0)=1) limit 1"),
+                       {typeCode}))
+        return QStringLiteral("“") + typeName + QStringLiteral("”商品不允许库存管理！");
+    return {};
+}
+
+QString SchemePickerRefusal(const QString &typeCode)
+{
+    if (typeCode.isEmpty()
+        || FlagValue(QueryValue(QStringLiteral("select clflag from csm_brandtype where brandtypecode=?"), {typeCode})) != 1)
+        return QStringLiteral("非计时类商品，不允许此操作！");
+    return {};
+}
+
+QString PickedSchemeCode(const QStringList &values)
+{
+    const QString prefix = SchemeCodeField + QLatin1Char('=');
+    for (const QString &v : values)
+        if (v.startsWith(prefix))
+            return v.mid(prefix.size());
+    return {};
+}
+
+QString GoodsDeleteRefusal(const QString &code)
+{
+    for (const char *sql : GoodsReferences)
+        if (QueryExists(QString::fromLatin1(sql), {code}))
+            return Referenced;
+    if (goodsTypeOf(code) == PackageTypeCode)
+        return QStringLiteral("套票请从套票信息管理中删除！");
+    return {};
+}
+
+QString DeleteGoods(const QString &code, bool *refused)
+{
+    if (refused)
+        *refused = false;
+    TransactionGuard transaction;
+    if (!transaction.ok())
+        return transaction.error();
+    try {
+        // Checked again inside the write: another desk may have booked the goods meanwhile.
+        const QString refusal = GoodsDeleteRefusal(code);
+        if (!refusal.isEmpty()) {
+            if (refused)
+                *refused = true;
+            return refusal;
+        }
+        QString error;
+        if (goodsTypeOf(code) == RoomTypeCode)
+            error = QueryExec(QStringLiteral("delete from csm_romhandinfo where romhandcode=?"), {code});
+        // Commission rows are the goods' own settings; a later goods with the same code must
+        // not inherit them.
+        if (error.isEmpty())
+            error = QueryExec(QStringLiteral("delete from csm_servertc where brandcode=?"), {code});
+        if (error.isEmpty())
+            error = QueryExec(QStringLiteral("delete from csm_brandinfo where brandcode=?"), {code});
+        if (error.isEmpty())
+            transaction.commit(&error);
+        return error;
+    } catch (const DatabaseError &e) {
+        return e.message();
+    }
+}
+
+QString CommissionRefusal(const QString &code)
+{
+    const QVariant flag = QueryValue(QStringLiteral("select coalesce(b.serverflag,0) from csm_brandinfo a "
+                                                    "join csm_brandtype b on a.brandtypecode=b.brandtypecode "
+                                                    "where a.brandcode=?"),
+                                     {code});
+    if (FlagValue(flag) != 1)
+        return QStringLiteral("此类商品不能设置项目提成！");
+    return {};
+}

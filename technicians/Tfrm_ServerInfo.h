@@ -1,0 +1,20 @@
+#pragma once
+#include "catalogue/Tfrm_base.h"
+
+// The technicians: who they are, the zone they serve, their type and shift. A new technician
+// joins the rotation at its end.
+class Tfrm_ServerInfo : public Tfrm_base {
+    Q_OBJECT
+public:
+    explicit Tfrm_ServerInfo(QWidget *parent = nullptr);
+
+    void FormShow() override;
+    QString NewRowRefusal() override;
+    QString DeleteRefusal() override;
+    void PrepareDelete() override;
+    QString SaveRelatedRows() override;
+
+private:
+    TDBEdit *code_;
+    TDBCodeComboBox *sex_, *zone_, *type_, *shift_;
+};

@@ -1,0 +1,17 @@
+#pragma once
+#include "catalogue/Tfrm_base.h"
+
+// Technician types: a code and a name, both optional; a type that technicians have cannot be
+// deleted.
+class Tfrm_Servertype : public Tfrm_base {
+    Q_OBJECT
+public:
+    explicit Tfrm_Servertype(QWidget *parent = nullptr);
+
+    QString NewRowRefusal() override;
+    QString DeleteRefusal() override;
+    void PrepareDelete() override;
+
+private:
+    TDBEdit *code_;
+};

@@ -1,0 +1,88 @@
+#pragma once
+// The technician register: technician types, work shifts, technicians with their place in the
+// rotation, and the commission each technician type earns on a service goods. Refusals are
+// returned as the message texts the windows show; writes run on the current connection.
+#include <QString>
+#include <QTime>
+#include <QVariant>
+#include <QVariantList>
+
+// A statement with its bound values.
+struct BoundStatement {
+    QString sql;
+    QVariantList args;
+};
+
+// The refusal of deleting a row that other rows still name.
+QString ReferencedRowMessage();
+
+// List statements of the register windows. The commission list takes the goods code.
+QString TechnicianTypeListSql();
+QString ShiftListSql();
+QString TechnicianListSql();
+QString CommissionListSql();
+
+// ---------------------------------------------------------------- technician types
+
+// "编号[code]重复！" when a type with this code exists, else empty. Throws DatabaseError.
+QString TechnicianTypeCodeRefusal(const QString &code);
+// The refusal when a technician has this type, else empty. Throws DatabaseError.
+QString TechnicianTypeDeleteRefusal(const QString &code);
+// Deletes the type, unless a technician was given it meanwhile.
+BoundStatement TechnicianTypeDelete(const QString &code);
+
+// ---------------------------------------------------------------- shifts
+
+// Only the time of day of a shift counts; it is stored on the zero date 1899-12-30.
+QVariant ShiftTimeValue(const QTime &time);
+// The time of day of a stored shift time (00:00:00 when there is none).
+QTime ShiftTimeOfDay(const QVariant &stored);
+// A new shift covers the whole day.
+inline QTime ShiftDefaultBegin() { return QTime(0, 0, 0); }
+inline QTime ShiftDefaultEnd() { return QTime(23, 59, 59); }
+
+// "编号: code 重复，请检查！！" when a shift with this code exists, else empty. Throws
+// DatabaseError.
+QString ShiftCodeRefusal(const QString &code);
+// The refusal when a technician works this shift, else empty. Throws DatabaseError.
+QString ShiftDeleteRefusal(const QString &code);
+BoundStatement ShiftDelete(const QString &code);
+// A shift whose code was changed takes its technicians along (caller's transaction). Error
+// text, empty on success.
+QString MoveShiftTechnicians(const QString &oldCode, const QString &newCode);
+
+// ---------------------------------------------------------------- technicians
+
+// "编号[code]重复！" when a technician with this code exists, else empty. Throws DatabaseError.
+QString TechnicianCodeRefusal(const QString &code);
+// The refusal when the technician appears on any consumption line, open or settled, else
+// empty. Throws DatabaseError.
+QString TechnicianDeleteRefusal(const QString &code);
+BoundStatement TechnicianDelete(const QString &code);
+// Puts a newly saved technician at the end of the rotation: the highest place plus 1, or 0
+// when nobody has a place yet (caller's transaction). Error text, empty on success.
+QString PlaceTechnicianLast(const QString &code);
+// Exchanges the rotation places of two technicians as they are stored now, in one
+// transaction. Error text, empty on success.
+QString SwapTechnicianPlaces(const QString &codeA, const QString &codeB);
+
+// ---------------------------------------------------------------- commissions
+
+// How a goods' commission figures read, for all technician types at once.
+enum CommissionMode { CommissionFixedAmount = 0, CommissionPriceRatio = 1 };
+
+struct CommissionGoods {
+    bool found = false;
+    QString name;
+    int mode = CommissionFixedAmount;
+};
+// The goods whose commissions are set. Throws DatabaseError.
+CommissionGoods ReadCommissionGoods(const QString &goodsCode);
+// "“type name”的“goods name”提成已设置！" when the goods already has a row for the type, else
+// empty. Throws DatabaseError.
+QString CommissionRefusal(const QString &goodsCode, const QString &goodsName, const QString &typeCode,
+                          const QString &typeName);
+// Sets the commission mode of the goods (caller's transaction). Error text.
+QString SetCommissionMode(const QString &goodsCode, int mode);
+// Removes the goods' commission of one technician type. Error text.
+QString DeleteCommission(const QString &goodsCode, const QString &typeCode);

@@ -1,0 +1,15 @@
+#include "technicians/window_register_technicians.h"
+
+#include "frontdesk/window_registry.h"
+#include "technicians/Tfrm_ServerInfo.h"
+#include "technicians/Tfrm_Servertc.h"
+#include "technicians/Tfrm_Servertype.h"
+#include "technicians/Tfrm_classinfo.h"
+
+void RegisterTechnicianWindows()
+{
+    RegisterWindow(QStringLiteral("Tfrm_Servertype"), [](QWidget *p) { return new Tfrm_Servertype(p); });
+    RegisterWindow(QStringLiteral("Tfrm_classinfo"), [](QWidget *p) { return new Tfrm_classinfo(p); });
+    RegisterWindow(QStringLiteral("Tfrm_ServerInfo"), [](QWidget *p) { return new Tfrm_ServerInfo(p); });
+    RegisterWindow(QStringLiteral("Tfrm_Servertc"), [](QWidget *p) { return new Tfrm_Servertc(p); });
+}

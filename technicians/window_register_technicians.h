@@ -1,0 +1,4 @@
+#pragma once
+
+// Makes the technician register windows available to the main window and the goods window.
+void RegisterTechnicianWindows();

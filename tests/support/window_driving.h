@@ -1,0 +1,48 @@
+#pragma once
+// What a user does to a maintenance window, for the offscreen window tests.
+#include "catalogue/Tfrm_base.h"
+#include "core/sql_values.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QtTest>
+
+// Typing into an editor (key events cannot carry Chinese text offscreen).
+inline void typeInto(QLineEdit *edit, const QString &text)
+{
+    edit->setText(text);
+    emit edit->textEdited(text);
+}
+
+// Picking the item of a code list.
+inline void pick(QComboBox *combo, const QString &code)
+{
+    const int index = combo->findData(code);
+    QVERIFY2(index >= 0, qPrintable("no item " + code));
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+}
+
+inline QAction *tool(Tfrm_base &w, const char *name) { return w.toolButton(QString::fromLatin1(name)); }
+inline void trigger(Tfrm_base &w, const char *name) { tool(w, name)->trigger(); }
+
+template <typename T>
+T *child(QWidget &w, const char *name)
+{
+    T *found = w.findChild<T *>(QString::fromLatin1(name));
+    if (!found)
+        qFatal("no control %s", name);
+    return found;
+}
+
+// Makes the row whose field holds the text current.
+inline void goTo(Tfrm_base &w, const QString &field, const QString &text)
+{
+    for (int row = 0; row < w.adobase->count(); ++row)
+        if (TextValue(w.adobase->valueAt(row, field)) == text) {
+            w.adobase->setCurrentRow(row);
+            return;
+        }
+    QFAIL(qPrintable("no row " + text));
+}
