@@ -238,49 +238,15 @@ bool runEngine(Engine engine, const BenchSettings &settings, BenchTable &table, 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Front-desk board benchmark"));
-    parser.addHelpOption();
-    const BenchSettings defaults;
-    QCommandLineOption warmup(QStringLiteral("warmup"), QStringLiteral("Untimed runs before timing."),
-                              QStringLiteral("N"), QString::number(defaults.warmup));
-    QCommandLineOption reps(QStringLiteral("reps"), QStringLiteral("Timed runs per case."), QStringLiteral("N"),
-                            QString::number(defaults.repetitions));
-    QCommandLineOption engines(QStringLiteral("engine"),
-                               QStringLiteral("sqlite or postgresql; may be repeated. Default: sqlite, and "
-                                              "postgresql when VELMORA_BENCH_PGHOST is set."),
-                               QStringLiteral("engine"));
-    parser.addOptions({warmup, reps, engines});
-    parser.process(app);
-
-    BenchSettings settings;
-    bool ok1 = false, ok2 = false;
-    settings.warmup = parser.value(warmup).toInt(&ok1);
-    settings.repetitions = parser.value(reps).toInt(&ok2);
-    QTextStream out(stdout);
-    if (!ok1 || !ok2 || settings.warmup < 0 || settings.repetitions < 1) {
-        out << "--warmup and --reps take whole numbers (reps at least 1)" << Qt::endl;
+    const std::optional<BenchArguments> args =
+        ParseBenchArguments(app, QStringLiteral("Front-desk board benchmark"), BenchSettings());
+    if (!args)
         return 2;
-    }
-    QList<Engine> chosen;
-    const QStringList names = parser.values(engines);
-    for (const QString &n : names) {
-        if (n == QLatin1String("sqlite"))
-            chosen << Engine::SQLite;
-        else if (n == QLatin1String("postgresql"))
-            chosen << Engine::PostgreSQL;
-        else {
-            out << "unknown engine: " << n << Qt::endl;
-            return 2;
-        }
-    }
-    if (chosen.isEmpty()) {
-        chosen << Engine::SQLite;
-        if (BenchPostgresConfigured())
-            chosen << Engine::PostgreSQL;
-        else
-            out << "postgresql: skipped (VELMORA_BENCH_PGHOST is not set)" << Qt::endl;
-    }
+    BenchSettings settings;
+    settings.warmup = args->warmup;
+    settings.repetitions = args->repetitions;
+    const QList<Engine> chosen = args->engines;
+    QTextStream out(stdout);
 
     BenchTable table;
     bool allRan = true;

@@ -1,6 +1,10 @@
 #include "bench_database.h"
 
+#include "harness.h"
 #include "schema/installer.h"
+
+#include <QCommandLineParser>
+#include <QTextStream>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -51,4 +55,50 @@ BenchDatabase::~BenchDatabase()
         QString ignored;
         DropDatabase(target_, &ignored);
     }
+}
+
+std::optional<BenchArguments> ParseBenchArguments(QCoreApplication &app, const QString &description,
+                                                  const BenchSettings &defaults)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(description);
+    parser.addHelpOption();
+    QCommandLineOption warmup(QStringLiteral("warmup"), QStringLiteral("Untimed runs before timing."),
+                              QStringLiteral("N"), QString::number(defaults.warmup));
+    QCommandLineOption reps(QStringLiteral("reps"), QStringLiteral("Timed runs per case."), QStringLiteral("N"),
+                            QString::number(defaults.repetitions));
+    QCommandLineOption engines(QStringLiteral("engine"),
+                               QStringLiteral("sqlite or postgresql; may be repeated. Default: sqlite, and "
+                                              "postgresql when VELMORA_BENCH_PGHOST is set."),
+                               QStringLiteral("engine"));
+    parser.addOptions({warmup, reps, engines});
+    parser.process(app);
+
+    BenchArguments args;
+    bool ok1 = false, ok2 = false;
+    args.warmup = parser.value(warmup).toInt(&ok1);
+    args.repetitions = parser.value(reps).toInt(&ok2);
+    QTextStream out(stdout);
+    if (!ok1 || !ok2 || args.warmup < 0 || args.repetitions < 1) {
+        out << "--warmup and --reps take whole numbers (reps at least 1)" << Qt::endl;
+        return std::nullopt;
+    }
+    for (const QString &n : parser.values(engines)) {
+        if (n == QLatin1String("sqlite")) {
+            args.engines << Engine::SQLite;
+        } else if (n == QLatin1String("postgresql")) {
+            args.engines << Engine::PostgreSQL;
+        } else {
+            out << "unknown engine: " << n << Qt::endl;
+            return std::nullopt;
+        }
+    }
+    if (args.engines.isEmpty()) {
+        args.engines << Engine::SQLite;
+        if (BenchPostgresConfigured())
+            args.engines << Engine::PostgreSQL;
+        else
+            out << "postgresql: skipped (VELMORA_BENCH_PGHOST is not set)" << Qt::endl;
+    }
+    return args;
 }

@@ -31,3 +31,19 @@ private:
 // A PostgreSQL server was named for the benchmarks.
 bool BenchPostgresConfigured();
 QString EngineName(Engine engine);
+
+#include <optional>
+
+class QCoreApplication;
+struct BenchSettings;
+
+// What a benchmark run was asked for on its command line: --warmup N, --reps N, --engine
+// (repeatable; by default SQLite, and PostgreSQL when its server is configured).
+struct BenchArguments {
+    int warmup = 0;
+    int repetitions = 0;
+    QList<Engine> engines;
+};
+// Parses the command line (printing the reason and giving nothing when it is wrong).
+std::optional<BenchArguments> ParseBenchArguments(QCoreApplication &app, const QString &description,
+                                                  const BenchSettings &defaults);
