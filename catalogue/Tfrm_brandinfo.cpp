@@ -85,9 +85,9 @@ Tfrm_brandinfo::Tfrm_brandinfo(QWidget *parent)
                     {QStringLiteral("pycode"), QStringLiteral("简拼")},
                     {QStringLiteral("brandUnit"), QStringLiteral("单位")},
                     {QStringLiteral("bdprice"), QStringLiteral("预设单价"), QStringLiteral("###0.00")},
-                    {QStringLiteral("baseflag"), QStringLiteral("基本消费")},
+                    {QStringLiteral("baseflag"), QStringLiteral("基本消费"), FlagFormat},
                     {QStringLiteral("prjname"), QStringLiteral("计时方案")},
-                    {QStringLiteral("kcflag"), QStringLiteral("是否库存管理")},
+                    {QStringLiteral("kcflag"), QStringLiteral("是否库存管理"), FlagFormat},
                     {QStringLiteral("kcdnum"), QStringLiteral("库存报警数量"), QString(), false}});
 }
 

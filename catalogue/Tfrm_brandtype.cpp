@@ -42,8 +42,8 @@ Tfrm_brandtype::Tfrm_brandtype(QWidget *parent)
 
     setGridColumns({{QStringLiteral("brandtypecode"), QStringLiteral("类别编码")},
                     {QStringLiteral("brandtypename"), QStringLiteral("类别名称")},
-                    {QStringLiteral("serverflag"), QStringLiteral("需要服务生")},
-                    {QStringLiteral("clflag"), QStringLiteral("计时消费")},
+                    {QStringLiteral("serverflag"), QStringLiteral("需要服务生"), FlagFormat},
+                    {QStringLiteral("clflag"), QStringLiteral("计时消费"), FlagFormat},
                     {QStringLiteral("kcflag"), QStringLiteral("库存管理"), QString(), false}});
 }
 

@@ -32,7 +32,7 @@ Tfrm_iteminfo::Tfrm_iteminfo(QWidget *parent)
                     {QStringLiteral("columnname"), QStringLiteral("项目类型")},
                     {QStringLiteral("persons"), QStringLiteral("可纳人数")},
                     {QStringLiteral("lastconsume"), QStringLiteral("最低消费"), QStringLiteral("#,###0.00")},
-                    {QStringLiteral("nobathmny"), QStringLiteral("免浴资")},
+                    {QStringLiteral("nobathmny"), QStringLiteral("免浴资"), FlagFormat},
                     {QStringLiteral("typecode"), QStringLiteral("项目类型编码"), QString(), false}});
 }
 

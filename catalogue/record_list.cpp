@@ -307,6 +307,11 @@ QVariant RecordList::data(const QModelIndex &index, int role) const
         return {};
     const QString field = columnField(index.column());
     const QString format = columns_.isEmpty() ? QString() : columns_[index.column()].format;
+    if (format == FlagFormat) {
+        if (role == Qt::CheckStateRole)
+            return FlagValue(valueAt(index.row(), field)) == 1 ? Qt::Checked : Qt::Unchecked;
+        return {};
+    }
     if (role == Qt::DisplayRole)
         return displayText(valueAt(index.row(), field), format);
     if (role == Qt::TextAlignmentRole && format.contains(QLatin1String("0.00")))

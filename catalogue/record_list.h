@@ -16,7 +16,10 @@ struct RecordTable {
     QStringList fields;     // written on insert and update (key fields included)
 };
 
-// A grid column: a field of the list with its title; "###0.00" / "#,###0.00" format money.
+// A grid column: a field of the list with its title; "###0.00" / "#,###0.00" format money,
+// FlagFormat shows a flag as a check mark.
+inline const QString FlagFormat = QStringLiteral("flag");
+
 struct RecordColumn {
     RecordColumn(const QString &field, const QString &title, const QString &format = QString(), bool visible = true)
         : field(field), title(title), format(format), visible(visible) {}

@@ -292,6 +292,15 @@ bool XlsBytes(const GridExportData &data, QByteArray *bytes, QString *error)
 
 } // namespace
 
+QString GridCellText(const QModelIndex &index)
+{
+    const QVariant display = index.data(Qt::DisplayRole);
+    if (display.isValid() && !display.isNull())
+        return GridDisplayText(display);
+    const QVariant check = index.data(Qt::CheckStateRole);
+    return check.isValid() && check.toInt() == Qt::Checked ? QStringLiteral("√") : QString();
+}
+
 QString GridDisplayText(const QVariant &value)
 {
     const QLocale locale;
@@ -320,7 +329,7 @@ GridExportData GridExportData::FromModel(const QAbstractItemModel &model,
     auto addRow = [&](int row) {
         QStringList cells;
         for (const GridExportColumn &column : columns)
-            cells << GridDisplayText(model.index(row, column.modelColumn).data(Qt::DisplayRole));
+            cells << GridCellText(model.index(row, column.modelColumn));
         data.rows << cells;
     };
     if (rows.isEmpty()) {

@@ -2,6 +2,7 @@
 // What a grid shows, taken out of its model, and written to a file the user can open in an
 // office program; also the texts printed around a grid.
 #include <QList>
+#include <QModelIndex>
 #include <QString>
 #include <QStringList>
 #include <Qt>
@@ -17,6 +18,8 @@ inline constexpr int GridFooterRole = Qt::UserRole + 0x4600;
 // The text a grid cell shows for a display value: numbers and times in the current locale,
 // as the standard item delegate draws them.
 QString GridDisplayText(const QVariant &value);
+// A cell as printed or exported: its text, or "√" for a checked check mark.
+QString GridCellText(const QModelIndex &index);
 
 struct GridExportColumn {
     int modelColumn = 0;

@@ -214,7 +214,7 @@ int RenderGridPages(QPagedPaintDevice *device, QTableView *grid, const PrintHead
                     continue;
                 }
                 const QModelIndex index = model->index(line, column.modelColumn);
-                cells << GridDisplayText(index.data(Qt::DisplayRole));
+                cells << GridCellText(index);
                 alignments << CellAlignment(index.data(Qt::TextAlignmentRole));
             }
             if (sumLine) {
