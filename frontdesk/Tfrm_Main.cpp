@@ -985,7 +985,8 @@ bool connectionAnswers()
 
 void Tfrm_Main::BoardTick()
 {
-    if (!connectionAnswers()) {
+    // One statement per tick: the connection is probed only when the refresh failed.
+    if (!HasDMMain() || !DMMain().isOpen()) {
         ShowUncaughtError(QStringLiteral("CONNFAIL"));
         return;
     }
