@@ -272,9 +272,7 @@ QString QueryExec(const QString &sql, const QVariantList &args, bool ownTransact
     return error;
 }
 
-namespace {
-// Runs a reading statement whose errors reach the caller.
-QSqlQuery openOrThrow(const QString &sql, const QVariantList &args)
+QSqlQuery QueryOpenOrThrow(const QString &sql, const QVariantList &args)
 {
     if (!DMMain().isOpen())
         throw DatabaseError(QStringLiteral("CONNFAIL"));
@@ -284,16 +282,15 @@ QSqlQuery openOrThrow(const QString &sql, const QVariantList &args)
         throw DatabaseError(error);
     return query;
 }
-} // namespace
 
 bool QueryExists(const QString &sql, const QVariantList &args)
 {
-    return openOrThrow(sql, args).next();
+    return QueryOpenOrThrow(sql, args).next();
 }
 
 QVariant QueryValue(const QString &sql, const QVariantList &args)
 {
-    QSqlQuery query = openOrThrow(sql, args);
+    QSqlQuery query = QueryOpenOrThrow(sql, args);
     return query.next() ? query.value(0) : QVariant();
 }
 
@@ -330,7 +327,7 @@ bool TransactionGuard::commit(QString *error)
 
 Money CalcTurnMoney(const QString &schemeCode, QChar mode, const QDateTime &start, const QDateTime &end)
 {
-    QSqlQuery query = openOrThrow(QStringLiteral("select %1 from csm_feeproject f where f.prjcode=?")
+    QSqlQuery query = QueryOpenOrThrow(QStringLiteral("select %1 from csm_feeproject f where f.prjcode=?")
                                       .arg(TimeChargeSchemeColumns(QStringLiteral("f"))),
                                   {schemeCode});
     return TURNMNY(start, end, query.next() ? TimeChargeSchemeAt(query, 0) : std::nullopt, mode);

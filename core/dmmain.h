@@ -90,6 +90,8 @@ QString QueryOpen(QSqlQuery &query, const QString &sql, const QVariantList &args
 // given, receives the number of rows changed (for writes that re-check a state).
 QString QueryExec(const QString &sql, const QVariantList &args = {}, bool ownTransaction = false,
                   int *rowsAffected = nullptr);
+// Runs a reading statement and hands back its rows; throws DatabaseError on an error.
+QSqlQuery QueryOpenOrThrow(const QString &sql, const QVariantList &args = {});
 // True when the statement returns at least one row. Throws DatabaseError.
 bool QueryExists(const QString &sql, const QVariantList &args = {});
 // First column of the first row, or an invalid QVariant when there is none. Throws DatabaseError.

@@ -9,10 +9,7 @@
 namespace {
 QList<CodeItem> readPairs(const QString &sql, const QVariantList &args)
 {
-    QSqlQuery query = NewQuery();
-    const QString error = QueryOpen(query, sql, args);
-    if (!error.isEmpty())
-        throw DatabaseError(error);
+    QSqlQuery query = QueryOpenOrThrow(sql, args);
     QList<CodeItem> items;
     while (query.next())
         items.append({TextValue(query.value(0)), TextValue(query.value(1))});
@@ -22,12 +19,9 @@ QList<CodeItem> readPairs(const QString &sql, const QVariantList &args)
 // The stock row's quantity, or nothing when the goods has no row in that warehouse.
 std::optional<Money> stockRow(const QString &warehouse, const QString &goods)
 {
-    QSqlQuery query = NewQuery();
-    const QString error = QueryOpen(query,
+    QSqlQuery query = QueryOpenOrThrow(
         QStringLiteral("select coalesce(brandnum,0) from csm_ck where warehouseId=? and brandcode=?"),
         {warehouse.trimmed().toLongLong(), goods});
-    if (!error.isEmpty())
-        throw DatabaseError(error);
     if (!query.next())
         return std::nullopt;
     return MoneyValue(query.value(0));

@@ -23,6 +23,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScopedValueRollback>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStandardItemModel>
 #include <QStatusBar>
@@ -39,6 +41,11 @@ const QString ExtraZone = QStringLiteral("other");
 
 const char *const TotalKeys[] = {"手牌总数：", "已用手牌：", "可供手牌：", "停用手牌：", "预订手牌：",
                                  "房间总数：", "已用房间：", "可供房间：", "停用房间：", "预订房间："};
+
+bool isRoomList(const QListWidget *list)
+{
+    return list && IsRoomZoneType(list->property("hint").toString());
+}
 
 QLabel *valueLabel(QWidget *parent, const QString &name)
 {
@@ -128,7 +135,17 @@ void Tfrm_Main::buildLayout()
     pgc_board = new QTabWidget(this);
     pgc_board->setObjectName(QStringLiteral("pgc_board"));
     pgc_board->setTabPosition(QTabWidget::South);
-    connect(pgc_board, &QTabWidget::currentChanged, this, [this] { selectedIndex_ = -1; });
+    // A tab shown anew has nothing selected until an icon is picked: its old selection may
+    // describe a state of long ago.
+    connect(pgc_board, &QTabWidget::currentChanged, this, [this] {
+        selectedIndex_ = -1;
+        if (QListWidget *list = ActiveList()) {
+            const QSignalBlocker quiet(list);
+            list->setCurrentItem(nullptr);
+            list->clearSelection();
+        }
+        clearStatePanel();
+    });
 
     auto *buttons = new QHBoxLayout;
     auto *btnAll = new QPushButton(QStringLiteral("全部显示"), this);
@@ -244,16 +261,16 @@ void Tfrm_Main::buildContextMenus()
     connect(act_addconsume, &QAction::triggered, this, &Tfrm_Main::addConsume);
     connect(act_book, &QAction::triggered, this, [this] { bookOrCancel(false); });
     connect(act_changehand, &QAction::triggered, this,
-            [this] { deskCommand(QStringLiteral("Tfrm_ChangeHand"), QStringLiteral("0312"), false); });
+            [this] { deskCommand(act_changehand, QStringLiteral("Tfrm_ChangeHand"), QStringLiteral("0312"), false); });
     connect(act_conbill, &QAction::triggered, this,
-            [this] { deskCommand(QStringLiteral("Tfrm_ConBill"), QStringLiteral("0306"), false); });
+            [this] { deskCommand(act_conbill, QStringLiteral("Tfrm_ConBill"), QStringLiteral("0306"), false); });
     connect(act_fenchai, &QAction::triggered, this,
-            [this] { deskCommand(QStringLiteral("Tfrm_FenchaiBill"), QStringLiteral("0307"), false); });
+            [this] { deskCommand(act_fenchai, QStringLiteral("Tfrm_FenchaiBill"), QStringLiteral("0307"), false); });
     connect(act_openroom, &QAction::triggered, this, [this] { openBill(act_openroom->data().toString(), true); });
     connect(act_roomcheckout, &QAction::triggered, this, [this] { checkout(true); });
     connect(act_stoproom, &QAction::triggered, this, &Tfrm_Main::stopRoom);
     connect(act_changeroom, &QAction::triggered, this,
-            [this] { deskCommand(QStringLiteral("Tfrm_ChangeRoom"), QStringLiteral("0314"), true); });
+            [this] { deskCommand(act_changeroom, QStringLiteral("Tfrm_ChangeRoom"), QStringLiteral("0314"), true); });
     connect(act_bookroom, &QAction::triggered, this, [this] { bookOrCancel(true); });
     setCommandStates(-1, false, QString());
     setCommandStates(-1, true, QString());
@@ -302,21 +319,25 @@ void Tfrm_Main::buildMenus()
     QAction *guestCheckout = desk->addAction(QStringLiteral("客人结账"));
     guestCheckout->setObjectName(QStringLiteral("mnu_checkout"));
     guestCheckout->setShortcut(QKeySequence(QStringLiteral("Ctrl+J")));
+    guestCheckout->setEnabled(WindowAvailable(QStringLiteral("Tfrm_Collect")));
     connect(guestCheckout, &QAction::triggered, this, &Tfrm_Main::toolbarCheckout);
-    auto tagShortcut = [this, desk](const QString &caption, const char *name, const char *keys, QAction *command) {
+    auto tagShortcut = [this, desk](const QString &caption, const char *name, const char *keys, QAction *command,
+                                    const char *window) {
         QAction *a = desk->addAction(caption);
         a->setObjectName(QString::fromLatin1(name));
         a->setShortcut(QKeySequence(QString::fromLatin1(keys)));
+        a->setEnabled(WindowAvailable(QString::fromLatin1(window)));
         connect(a, &QAction::triggered, this, [this, command] {
             if (hasSelection() && !activeTabIsRoomZone() && command->isEnabled())
                 command->trigger();
         });
     };
-    tagShortcut(QStringLiteral("合并账单"), "mnu_conbill", "Ctrl+H", act_conbill);
-    tagShortcut(QStringLiteral("分拆账单"), "mnu_fenchai", "Ctrl+F", act_fenchai);
+    tagShortcut(QStringLiteral("合并账单"), "mnu_conbill", "Ctrl+H", act_conbill, "Tfrm_ConBill");
+    tagShortcut(QStringLiteral("分拆账单"), "mnu_fenchai", "Ctrl+F", act_fenchai, "Tfrm_FenchaiBill");
     QAction *openRoom = desk->addAction(QStringLiteral("开出房间"));
     openRoom->setObjectName(QStringLiteral("mnu_openroom"));
     openRoom->setShortcut(QKeySequence(QStringLiteral("Ctrl+R")));
+    openRoom->setEnabled(WindowAvailable(QStringLiteral("Tfrm_OpenRoom")));
     connect(openRoom, &QAction::triggered, this, [this] {
         if (hasSelection() && activeTabIsRoomZone() && act_openroom->isEnabled())
             act_openroom->trigger();
@@ -439,11 +460,28 @@ QListWidget *Tfrm_Main::addZoneTab(const QString &code, const QString &caption, 
     lists_.insert(code, list);
 
     const bool room = IsRoomZoneType(typecode);
+    // Moving to an icon selects it; a click on the icon already current selects it again,
+    // since its state may have changed since. A press that has just moved the current icon
+    // has been handled by the move.
     connect(list, &QListWidget::currentItemChanged, this, [this, list, room](QListWidgetItem *item) {
-        if (item)
+        if (!item)
+            return;
+        selectItem(list, item, room);
+        justSelected_ = item;
+        QTimer::singleShot(0, this, [this] { justSelected_ = nullptr; });
+    });
+    connect(list, &QListWidget::itemPressed, this, [this, list, room](QListWidgetItem *item) {
+        if (item != justSelected_)
             selectItem(list, item, room);
     });
-    connect(list, &QListWidget::itemActivated, this, [this, room](QListWidgetItem *item) { activateItem(item, room); });
+    // A double click or Enter runs the icon's command; a single click only selects, whatever
+    // the desktop's single-click setting.
+    connect(list, &QListWidget::itemDoubleClicked, this, [this, room](QListWidgetItem *item) { activateItem(item, room); });
+    auto *enter = new QShortcut(QKeySequence(Qt::Key_Return), list, nullptr, nullptr, Qt::WidgetShortcut);
+    connect(enter, &QShortcut::activated, this, [this, list, room] {
+        if (QListWidgetItem *item = list->currentItem())
+            activateItem(item, room);
+    });
     connect(list, &QWidget::customContextMenuRequested, this, [this, list](const QPoint &pos) { popupFor(list, pos); });
     return list;
 }
@@ -555,6 +593,11 @@ void Tfrm_Main::StatusRefresh()
             continue;
         item->setData(StatusRole, p.status);
         item->setIcon(StatePicture(p.status, IsRoomZoneType(p.typecode), 64));
+        // The selected place changed at another desk: its commands follow its new state.
+        if (hasSelection() && ActiveList()->item(selectedIndex_) == item) {
+            setCommandStates(p.status, IsRoomZoneType(p.typecode), p.code);
+            lbl_state->setText(PlaceStatusCaption(p.status));
+        }
     }
     applyTotals(CountBoardTotals(places));
 }
@@ -576,8 +619,7 @@ QListWidget *Tfrm_Main::ActiveList() const
 
 bool Tfrm_Main::activeTabIsRoomZone() const
 {
-    QListWidget *list = ActiveList();
-    return list && IsRoomZoneType(list->property("hint").toString());
+    return isRoomList(ActiveList());
 }
 
 bool Tfrm_Main::hasSelection() const
@@ -609,7 +651,7 @@ bool Tfrm_Main::QuickFind(const QString &text)
                 const QSignalBlocker quiet(list);
                 list->setCurrentItem(item);
             }
-            selectItem(list, item, IsRoomZoneType(list->property("hint").toString()));
+            selectItem(list, item, isRoomList(list));
             list->scrollToItem(item);
             list->setFocus();
             return true;
@@ -618,20 +660,7 @@ bool Tfrm_Main::QuickFind(const QString &text)
     return false;
 }
 
-void Tfrm_Main::SelectIconAt(int index)
-{
-    QListWidget *list = ActiveList();
-    if (!list || index < 0 || index >= list->count())
-        return;
-    QListWidgetItem *item = list->item(index);
-    {
-        const QSignalBlocker quiet(list);
-        list->setCurrentItem(item);
-    }
-    selectItem(list, item, IsRoomZoneType(list->property("hint").toString()));
-}
-
-void Tfrm_Main::Reselect(bool room)
+void Tfrm_Main::Reselect(bool)
 {
     if (selectedIndex_ == -1)
         return;
@@ -653,7 +682,8 @@ void Tfrm_Main::Reselect(bool room)
         list->setCurrentItem(item);
     }
     item->setSelected(true);
-    selectItem(list, item, room);
+    // The active tab decides the kind: a command may have been started from another one.
+    selectItem(list, item, isRoomList(list));
 }
 
 void Tfrm_Main::selectItem(QListWidget *list, QListWidgetItem *item, bool room)
@@ -736,7 +766,7 @@ void Tfrm_Main::popupFor(QListWidget *list, const QPoint &pos)
     QListWidgetItem *item = list->itemAt(pos);
     if (!item)
         return;
-    const bool room = IsRoomZoneType(list->property("hint").toString());
+    const bool room = isRoomList(list);
     if (list->currentItem() != item) {
         const QSignalBlocker quiet(list);
         list->setCurrentItem(item);
@@ -747,6 +777,13 @@ void Tfrm_Main::popupFor(QListWidget *list, const QPoint &pos)
 
 void Tfrm_Main::activateItem(QListWidgetItem *item, bool room)
 {
+    // The commands must speak of this icon, whatever was selected before.
+    QListWidget *list = item->listWidget();
+    if (list != ActiveList() || list->row(item) != selectedIndex_) {
+        const QSignalBlocker quiet(list);
+        list->setCurrentItem(item);
+        selectItem(list, item, room);
+    }
     const int status = item->data(StatusRole).toInt();
     QAction *command = nullptr;
     if (status == StatusFree || status == StatusBooked)
@@ -808,8 +845,10 @@ void Tfrm_Main::checkout(bool room)
         ShowUncaughtError(e.message());
         return;
     }
-    if (QListWidgetItem *item = hasSelection() ? ActiveList()->item(selectedIndex_) : nullptr)
+    if (QListWidgetItem *item = hasSelection() ? ActiveList()->item(selectedIndex_) : nullptr) {
         item->setIcon(StatePicture(StatusCheckout, room, 64));
+        item->setData(StatusRole, StatusCheckout);
+    }
     OpenDeskWindow(QStringLiteral("Tfrm_Collect"), this, payer);
     Reselect(room);
 }
@@ -847,13 +886,11 @@ void Tfrm_Main::cancelBooking(const QString &code, bool room)
         ShowInfo(QStringLiteral("预订取消失败！"));
 }
 
-void Tfrm_Main::deskCommand(const QString &window, const QString &right, bool room)
+void Tfrm_Main::deskCommand(QAction *command, const QString &window, const QString &right, bool room)
 {
     if (!CheckRight(right))
         return;
-    QAction *source = qobject_cast<QAction *>(sender());
-    const QString code = source ? source->data().toString() : selectedCode();
-    if (OpenDeskWindow(window, this, code))
+    if (OpenDeskWindow(window, this, command->data().toString()))
         Reselect(room);
 }
 
@@ -1008,6 +1045,11 @@ void Tfrm_Main::BookingTick()
 
 void Tfrm_Main::ShowUncaughtError(const QString &message)
 {
+    // A lasting error must not stack a box on every tick.
+    static bool showing = false;
+    if (showing)
+        return;
+    const QScopedValueRollback<bool> guard(showing, true);
     QApplication::beep();
     if (message == QLatin1String("连接失败") || message == QLatin1String("CONNFAIL")
         || message == QLatin1String("连接失败.")) {
@@ -1019,7 +1061,9 @@ void Tfrm_Main::ShowUncaughtError(const QString &message)
             ShowError(QStringLiteral("网络连接失败，请与管理员联系！"));
         return;
     }
+    PauseTimers();
     ShowMessage(MessageKind::Error, QStringLiteral("错误，请与管理员联系！"), QStringLiteral("出错原因：\r   ") + message);
+    ResumeTimers();
 }
 
 void Tfrm_Main::closeEvent(QCloseEvent *event)

@@ -28,9 +28,8 @@ public:
     int Filter() const { return filter_; }
     int SelectedIndex() const { return selectedIndex_; }
     QListWidget *ActiveList() const;
-    // Runs the selection steps for the icon at `index` of the active list.
-    void SelectIconAt(int index);
-    // After a command: refresh the states and select the remembered icon again.
+    // After a command: refresh the states and select the remembered icon of the active tab
+    // again (the tab decides whether it is a hand tag or a room).
     void Reselect(bool room);
 
     // Both timers; paused while a catalogue window is open, stopped for good when the
@@ -78,7 +77,7 @@ private:
     void addConsume();
     void checkout(bool room);
     void bookOrCancel(bool room);
-    void deskCommand(const QString &window, const QString &right, bool room);
+    void deskCommand(QAction *command, const QString &window, const QString &right, bool room);
     void stopRoom();
     void cancelBooking(const QString &code, bool room);
     void openWindow(const QString &className, const QString &right, bool pauseTimers, const QString &code = QString());
@@ -93,6 +92,7 @@ private:
     QHash<QString, QListWidget *> lists_;          // zone code → its list
     QHash<QString, QListWidgetItem *> icons_;      // place code → its icon (since the last full reload)
     QListWidget *extraList_ = nullptr;
+    QListWidgetItem *justSelected_ = nullptr;  // made current by the press being handled
     QTableView *dbg_detail;
     QStandardItemModel *detailModel;
     QLineEdit *edt_find;

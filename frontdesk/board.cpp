@@ -5,15 +5,6 @@
 #include "schema/turnmny.h"
 
 namespace {
-QSqlQuery openOrThrow(const QString &sql, const QVariantList &args = {})
-{
-    QSqlQuery query = NewQuery();
-    const QString error = QueryOpen(query, sql, args);
-    if (!error.isEmpty())
-        throw DatabaseError(error);
-    return query;
-}
-
 QString placeWord(bool room) { return room ? QStringLiteral("此房间“") : QStringLiteral("此手牌“"); }
 
 QString bookingSentence(const QString &code, bool room, const PendingBooking &booking)
@@ -25,7 +16,7 @@ QString bookingSentence(const QString &code, bool room, const PendingBooking &bo
 // The lines of the open bill rows selected by `where` (bound to `key`), valued at `now`.
 QList<BoardLine> readLines(const QString &where, const QString &key, const QDateTime &now)
 {
-    QSqlQuery q = openOrThrow(
+    QSqlQuery q = QueryOpenOrThrow(
         QStringLiteral("select b.brandcode,c.brandname,b.number,b.price,b.xfmny,d.servername,b.remaintime,"
                        "b.starttime,b.tallymen,b.overtime,b.overflag,b.servercode,e.roomflag,e.serverflag,"
                        "e.clflag,%1 "
@@ -89,7 +80,7 @@ bool IsRoomZoneType(const QString &typecode)
 
 QList<BoardZone> ReadBoardZones()
 {
-    QSqlQuery q = openOrThrow(QStringLiteral("select itemcode,itemname,typecode from csm_iteminfo order by itemcode"));
+    QSqlQuery q = QueryOpenOrThrow(QStringLiteral("select itemcode,itemname,typecode from csm_iteminfo order by itemcode"));
     QList<BoardZone> zones;
     while (q.next())
         zones.append({TextValue(q.value(0)).trimmed(), TextValue(q.value(1)), TextValue(q.value(2)).trimmed()});
@@ -106,7 +97,7 @@ QList<BoardPlace> ReadBoardPlaces(int filter)
         args << filter;
     }
     sql += QStringLiteral(" order by a.romhandcode");
-    QSqlQuery q = openOrThrow(sql, args);
+    QSqlQuery q = QueryOpenOrThrow(sql, args);
     QList<BoardPlace> places;
     while (q.next())
         places.append({TextValue(q.value(0)).trimmed(), IntValue(q.value(1), -1), TextValue(q.value(2)).trimmed(),
@@ -137,11 +128,11 @@ PlaceBill ReadPlaceBill(const QString &code, bool room, const QDateTime &now)
     const QString persons = QStringLiteral("(select count(d.romhandcode) from csm_tmpmaster d "
                                            "where coalesce(d.status,0)=0 and d.mromhandcode=a.mromhandcode)");
     QSqlQuery head = room
-        ? openOrThrow(QStringLiteral("select b.starttime,%1,a.mromhandcode from csm_tmpdetail b "
+        ? QueryOpenOrThrow(QStringLiteral("select b.starttime,%1,a.mromhandcode from csm_tmpdetail b "
                                      "join csm_tmpmaster a on a.MPK=b.DPK where coalesce(b.overflag,0)=0 "
                                      "and coalesce(a.status,0)=0 and b.brandcode=?").arg(persons),
                       {code})
-        : openOrThrow(QStringLiteral("select a.billdate,%1,a.mromhandcode from csm_tmpmaster a "
+        : QueryOpenOrThrow(QStringLiteral("select a.billdate,%1,a.mromhandcode from csm_tmpmaster a "
                                      "where coalesce(a.status,0)=0 and a.romhandcode=?").arg(persons),
                       {code});
     if (head.next()) {
@@ -176,7 +167,7 @@ QString PayingTagOfRoom(const QString &roomCode)
 
 std::optional<PendingBooking> EarliestPendingBooking(const QString &code)
 {
-    QSqlQuery q = openOrThrow(QStringLiteral("select ID,name,booktime,cometime from csm_bookinfo "
+    QSqlQuery q = QueryOpenOrThrow(QStringLiteral("select ID,name,booktime,cometime from csm_bookinfo "
                                              "where coalesce(status,0)=0 and handcode=? order by booktime, ID limit 1"),
                               {code});
     if (!q.next())
@@ -221,7 +212,7 @@ bool CancelBooking(const QString &code, const PendingBooking &booking)
 
 std::optional<RunningRoomLine> FindRunningRoomLine(const QString &roomCode)
 {
-    QSqlQuery q = openOrThrow(QStringLiteral("select ID,brandcode,starttime from csm_tmpdetail "
+    QSqlQuery q = QueryOpenOrThrow(QStringLiteral("select ID,brandcode,starttime from csm_tmpdetail "
                                              "where coalesce(overflag,0)=0 and brandcode=? order by ID limit 1"),
                               {roomCode});
     if (!q.next())
@@ -231,8 +222,11 @@ std::optional<RunningRoomLine> FindRunningRoomLine(const QString &roomCode)
 
 StopRoomResult StopRoomCharge(const QString &roomCode, const RunningRoomLine &line, const QDateTime &now)
 {
+    // Without the server's clock the charge cannot be fixed.
+    if (!now.isValid() || now.date().year() < 1900)
+        return StopRoomResult::Failed;
     try {
-        QSqlQuery q = openOrThrow(QStringLiteral("select b.roomflag,b.clflag,%1 from csm_brandinfo a "
+        QSqlQuery q = QueryOpenOrThrow(QStringLiteral("select b.roomflag,b.clflag,%1 from csm_brandinfo a "
                                                  "left join csm_brandtype b on a.brandtypecode=b.brandtypecode "
                                                  "left join csm_feeproject f on a.prjcode=f.prjcode where a.brandcode=?")
                                       .arg(TimeChargeSchemeColumns(QStringLiteral("f"))),
@@ -248,8 +242,14 @@ StopRoomResult StopRoomCharge(const QString &roomCode, const RunningRoomLine &li
         TransactionGuard transaction;
         if (!transaction.ok())
             return StopRoomResult::Failed;
-        if (!QueryExec(QStringLiteral("update csm_romhandinfo set status=0 where romhandcode=?"), {roomCode}).isEmpty())
+        // Only an occupied room is freed: one another desk has put into checkout stays there.
+        int freed = 0;
+        if (!QueryExec(QStringLiteral("update csm_romhandinfo set status=0 where romhandcode=? and status=1"), {roomCode},
+                       false, &freed)
+                 .isEmpty())
             return StopRoomResult::Failed;
+        if (freed != 1)
+            return StopRoomResult::AlreadyStopped;
         if (timed) {
             int stopped = 0;
             const QString error = QueryExec(
@@ -278,10 +278,11 @@ QString ExpireBookings(const QDateTime &now)
         return transaction.error();
     const QVariant t = SqlDateTime(now);
     // A place stays booked while another of its bookings is still to come.
-    QString error = QueryExec(QStringLiteral("update csm_romhandinfo set status=0 where status=3 and romhandcode in "
-                                             "(select handcode from csm_bookinfo where coalesce(status,0)=0 "
-                                             "and cometime<?) and romhandcode not in (select handcode from "
-                                             "csm_bookinfo where coalesce(status,0)=0 and cometime>=?)"),
+    QString error = QueryExec(QStringLiteral("update csm_romhandinfo set status=0 where status=3 and exists "
+                                             "(select 1 from csm_bookinfo b where b.handcode=csm_romhandinfo.romhandcode "
+                                             "and coalesce(b.status,0)=0 and b.cometime<?) and not exists "
+                                             "(select 1 from csm_bookinfo b where b.handcode=csm_romhandinfo.romhandcode "
+                                             "and coalesce(b.status,0)=0 and b.cometime>=?)"),
                               {t, t});
     if (error.isEmpty())
         error = QueryExec(QStringLiteral("update csm_bookinfo set status=1 where coalesce(status,0)=0 and cometime<?"), {t});

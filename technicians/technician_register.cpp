@@ -173,11 +173,8 @@ QString SwapTechnicianPlaces(const QString &codeA, const QString &codeB)
 
 CommissionGoods ReadCommissionGoods(const QString &goodsCode)
 {
-    QSqlQuery q = NewQuery();
-    const QString error = QueryOpen(q, QStringLiteral("select brandname,tcflag from csm_brandinfo where brandcode=?"),
-                                    {goodsCode});
-    if (!error.isEmpty())
-        throw DatabaseError(error);
+    QSqlQuery q = QueryOpenOrThrow(QStringLiteral("select brandname,tcflag from csm_brandinfo where brandcode=?"),
+                                   {goodsCode});
     CommissionGoods goods;
     if (q.next()) {
         goods.found = true;

@@ -136,9 +136,15 @@ private slots:
         exec("update csm_romhandinfo set status=2 where romhandcode='T1'");
         QVERIFY(PlaceInCheckout("T1"));
 
-        // stopped by us: values fixed at that moment, the room free again
+        // a room another desk is checking out is not freed
         const auto running = FindRunningRoomLine("R1");
         QVERIFY(running.has_value());
+        exec("update csm_romhandinfo set status=2 where romhandcode='R1'");
+        QCOMPARE(int(StopRoomCharge("R1", *running, T0.addSecs(600 + 100 * 60))), int(StopRoomResult::AlreadyStopped));
+        QCOMPARE(statusOf("R1"), 2);
+        QVERIFY(FindRunningRoomLine("R1").has_value());
+        exec("update csm_romhandinfo set status=1 where romhandcode='R1'");
+        // stopped by us: values fixed at that moment, the room free again
         QCOMPARE(int(StopRoomCharge("R1", *running, T0.addSecs(600 + 100 * 60))), int(StopRoomResult::Stopped));
         QCOMPARE(statusOf("R1"), 0);
         QSqlQuery q = NewQuery();
@@ -201,12 +207,13 @@ private slots:
         booking("T2", "未到", T0.addSecs(3600)); // still to come: T2 stays booked
         booking("T3", "未到", T0.addSecs(60));
         booking("T5", "过期", T0.addSecs(-60)); // opened meanwhile: keeps its bill
+        exec("insert into csm_bookinfo(name,status,cometime) values('无牌号',0,?)", {SqlDateTime(T0.addSecs(600))});
         QCOMPARE(ExpireBookings(T0), QString());
         QCOMPARE(statusOf("T1"), 0);
         QCOMPARE(statusOf("T2"), 3);
         QCOMPARE(statusOf("T3"), 3);
         QCOMPARE(statusOf("T5"), 1);
-        QCOMPARE(QueryValue("select count(*) from csm_bookinfo where status=0").toInt(), 2);
+        QCOMPARE(QueryValue("select count(*) from csm_bookinfo where status=0").toInt(), 3);
     }
 };
 

@@ -28,6 +28,8 @@ int iconStatus(QListWidgetItem *item) { return item->data(Qt::UserRole + 1).toIn
 
 QString label(QWidget *w, const char *name) { return w->findChild<QLabel *>(name)->text(); }
 
+QStringList fakeClasses; // removed again after each test
+
 // A stand-in for a desk window that is not built yet: remembers what it was given.
 struct FakeWindow {
     QString code;
@@ -37,6 +39,7 @@ struct FakeWindow {
     std::function<void()> whileOpen;
     void registerAs(const QString &className)
     {
+        fakeClasses << className;
         RegisterWindow(className, [this](QWidget *parent) {
             auto *w = new QDialog(parent);
             QTimer::singleShot(0, w, [this, w] {
@@ -96,6 +99,10 @@ private slots:
             window->close();
         }
         window.reset();
+        for (const QString &name : std::as_const(fakeClasses))
+            RegisterWindow(name, nullptr);
+        fakeClasses.clear();
+        RegisterBuiltWindows();
         DatabaseTestCase::cleanup();
     }
 
@@ -185,12 +192,98 @@ private slots:
         action("act_checkout")->trigger();
         QTRY_COMPARE(collect.opened, 1);
         QCOMPARE(collect.code, QString("A003"));
+        // the window closed without settling: the icon shows the stored state again
+        QCOMPARE(iconStatus(icon("001", "A003")), int(StatusOccupied));
         // another desk is checking it out already
         exec("update csm_romhandinfo set status=2 where romhandcode='A003'");
         action("act_checkout")->trigger();
         QCOMPARE(messages.last(), QString("已在结账中，不允许重复操作！"));
         QCOMPARE(collect.opened, 1);
-        RegisterWindow("Tfrm_Collect", nullptr);
+    }
+
+    void commandsFollowTheState_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("enabled"); // the commands enabled, by object name
+        QTest::addColumn<QString>("bookingCaption");
+        QTest::newRow("tag free") << "A020" << 0 << "act_openbill act_book" << "客人预订";
+        QTest::newRow("tag occupied") << "A020" << 1
+                                      << "act_checkout act_addconsume act_changehand act_conbill act_fenchai" << "客人预订";
+        QTest::newRow("tag in checkout") << "A020" << 2 << "" << "客人预订";
+        QTest::newRow("tag booked") << "A020" << 3 << "act_openbill act_book" << "取消预订";
+        QTest::newRow("tag disabled") << "A020" << 4 << "" << "客人预订";
+        QTest::newRow("room free") << "V05" << 0 << "act_openroom act_bookroom" << "预订房间";
+        QTest::newRow("room occupied") << "V05" << 1 << "act_roomcheckout act_stoproom act_changeroom" << "预订房间";
+        QTest::newRow("room in checkout") << "V05" << 2 << "" << "预订房间";
+        QTest::newRow("room booked") << "V05" << 3 << "act_openroom act_bookroom" << "取消预订";
+        QTest::newRow("room disabled") << "V05" << 4 << "" << "预订房间";
+    }
+    void commandsFollowTheState()
+    {
+        QFETCH(QString, code);
+        QFETCH(int, status);
+        QFETCH(QString, enabled);
+        QFETCH(QString, bookingCaption);
+        FakeWindow any;
+        for (const char *w : {"Tfrm_Openbill", "Tfrm_Collect", "Tfrm_AddConsume", "Tfrm_Guestbooking", "Tfrm_ChangeHand",
+                              "Tfrm_ConBill", "Tfrm_FenchaiBill", "Tfrm_OpenRoom", "Tfrm_ChangeRoom"})
+            any.registerAs(w);
+        exec("update csm_romhandinfo set status=? where romhandcode=?", {status, code});
+        showBoard();
+        QVERIFY(window->QuickFind(code));
+        const bool room = code.startsWith('V');
+        const QStringList commands = room
+            ? QStringList{"act_openroom", "act_roomcheckout", "act_stoproom", "act_changeroom", "act_bookroom"}
+            : QStringList{"act_openbill", "act_checkout", "act_addconsume", "act_book", "act_changehand", "act_conbill",
+                          "act_fenchai"};
+        QStringList on;
+        for (const QString &c : commands)
+            if (window->findChild<QAction *>(c)->isEnabled())
+                on << c;
+        QCOMPARE(on.join(' '), enabled);
+        QCOMPARE(action(room ? "act_bookroom" : "act_book")->text(), bookingCaption);
+    }
+
+    void clicksAlwaysActOnTheClickedIcon()
+    {
+        FakeWindow openBill;
+        openBill.registerAs("Tfrm_Openbill");
+        FakeWindow consume;
+        consume.registerAs("Tfrm_AddConsume");
+        showBoard();
+        auto *tabs = window->findChild<QTabWidget *>("pgc_board");
+        auto clickOn = [&](const QString &zone, const QString &code, bool twice) {
+            QListWidget *l = list(zone);
+            tabs->setCurrentWidget(l->parentWidget());
+            const QPoint at = l->visualItemRect(icon(zone, code)).center();
+            if (twice)
+                QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, at);
+            else
+                QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, at);
+        };
+        clickOn("001", "A001", false);
+        clickOn("003", "B005", false);
+        QCOMPARE(label(window.get(), "lbl_state"), QString("可供"));
+        QTest::qWait(20);
+        QCOMPARE(openBill.opened, 0);
+        // back on the first tab, the same icon as before: the click selects it again
+        clickOn("001", "A001", true);
+        QTRY_COMPARE(openBill.opened, 1);
+        QCOMPARE(openBill.code, QString("A001"));
+
+        // another desk opened A002 meanwhile: after the tick its commands are an occupied tag's
+        clickOn("001", "A002", false);
+        exec("update csm_romhandinfo set status=1 where romhandcode='A002'");
+        window->BoardTick();
+        QVERIFY(!action("act_openbill")->isEnabled());
+        QVERIFY(action("act_addconsume")->isEnabled());
+        // a double click on an icon in checkout or disabled does nothing
+        exec("update csm_romhandinfo set status=2 where romhandcode='A002'");
+        window->BoardTick();
+        clickOn("001", "A002", true);
+        QTest::qWait(50);
+        QCOMPARE(openBill.opened + consume.opened, 1);
     }
 
     void cancelBookingAndStopRoom()
@@ -255,7 +348,6 @@ private slots:
         QTRY_COMPARE(zones.opened, 1);
         QVERIFY(!timersWhileOpen);
         QVERIFY(window->TimersRunning());
-        RegisterWindow("Tfrm_iteminfo", nullptr);
     }
 
     void lostConnectionStopsTheTimersForGood()
