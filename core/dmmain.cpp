@@ -39,8 +39,13 @@ bool prepareAndRun(QSqlQuery &query, const QString &sql, const QVariantList &arg
             ok = query.exec();
         }
     }
-    if (!ok && error)
-        *error = SqlErrorText(query.lastError());
+    if (!ok) {
+        if (error)
+            *error = SqlErrorText(query.lastError());
+        // A failed statement spoils the transaction it ran in (PostgreSQL aborts it).
+        if (HasDMMain() && DMMain().inTransaction() && query.driver() == DMMain().database().driver())
+            DMMain().noteStatementFailure();
+    }
     return ok;
 }
 } // namespace
@@ -167,7 +172,7 @@ void TDMMain::close()
 {
     delete publicQuery_;
     publicQuery_ = nullptr;
-    inTransaction_ = false;
+    levels_.clear();
     if (QSqlDatabase::contains(connectionName_)) {
         QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
         if (db.isOpen())
@@ -200,22 +205,41 @@ bool TDMMain::beginTransaction(QString *error)
             *error = QStringLiteral("CONNFAIL");
         return false;
     }
-    // SQLite: take the write lock at once, so two desks never both read-then-write.
-    const QString sql = engine_ == Engine::SQLite ? QStringLiteral("BEGIN IMMEDIATE")
-                                                  : QStringLiteral("BEGIN");
+    // A sequence begun inside another becomes a savepoint: it can fail and roll back alone,
+    // and only the outermost commit makes anything permanent.
+    QString sql;
+    if (levels_.isEmpty())
+        sql = engine_ == Engine::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN");
+    else
+        sql = QStringLiteral("SAVEPOINT velmora_%1").arg(levels_.size());
     if (!execRaw(database(), sql, error))
         return false;
-    inTransaction_ = true;
+    levels_.append(false);
     return true;
+}
+
+void TDMMain::noteStatementFailure()
+{
+    if (!levels_.isEmpty())
+        levels_.last() = true;
 }
 
 bool TDMMain::commitTransaction(QString *error)
 {
-    if (!inTransaction_)
+    if (levels_.isEmpty())
         return true;
+    // PostgreSQL would turn this commit into a silent rollback; say so on both engines.
+    if (levels_.last()) {
+        rollbackTransaction();
+        if (error)
+            *error = QStringLiteral("操作中有语句执行失败，已全部撤销");
+        return false;
+    }
+    const QString sql = levels_.size() == 1 ? QStringLiteral("COMMIT")
+                                            : QStringLiteral("RELEASE SAVEPOINT velmora_%1").arg(levels_.size() - 1);
     QString failure;
-    if (execRaw(database(), QStringLiteral("COMMIT"), &failure)) {
-        inTransaction_ = false;
+    if (execRaw(database(), sql, &failure)) {
+        levels_.removeLast();
         return true;
     }
     if (error)
@@ -226,10 +250,16 @@ bool TDMMain::commitTransaction(QString *error)
 
 void TDMMain::rollbackTransaction()
 {
-    if (!inTransaction_)
+    if (levels_.isEmpty())
         return;
-    inTransaction_ = false;
-    execRaw(database(), QStringLiteral("ROLLBACK"), nullptr);
+    if (levels_.size() == 1) {
+        execRaw(database(), QStringLiteral("ROLLBACK"), nullptr);
+    } else {
+        const QString name = QStringLiteral("velmora_%1").arg(levels_.size() - 1);
+        execRaw(database(), QStringLiteral("ROLLBACK TO SAVEPOINT ") + name, nullptr);
+        execRaw(database(), QStringLiteral("RELEASE SAVEPOINT ") + name, nullptr);
+    }
+    levels_.removeLast();
 }
 
 TDMMain &DMMain()

@@ -59,10 +59,12 @@ public:
     // The shared scratch query for short look-ups; valid until its next use.
     QSqlQuery &publicQuery();
 
-    bool inTransaction() const { return inTransaction_; }
+    bool inTransaction() const { return !levels_.isEmpty(); }
     bool beginTransaction(QString *error);
     bool commitTransaction(QString *error);
     void rollbackTransaction();
+    // A statement failed inside the open transaction: its commit must not report success.
+    void noteStatementFailure();
 
     void makeCurrent();
 
@@ -70,7 +72,7 @@ private:
     QString connectionName_;
     QString connectionString_;
     Engine engine_ = Engine::SQLite;
-    bool inTransaction_ = false;
+    QList<bool> levels_;  // one per open level (outermost first): did a statement fail in it?
     QSqlQuery *publicQuery_ = nullptr;
 };
 

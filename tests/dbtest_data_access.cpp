@@ -62,6 +62,50 @@ private slots:
         QVERIFY(TransCommit());
     }
 
+    void sequencesInsideSequences()
+    {
+        const QString insert = "insert into csm_iteminfo(itemcode,itemname,typecode) values(?,?,?)";
+        {
+            TransactionGuard outer;
+            QCOMPARE(QueryExec(insert, {"910", "outer", "001"}), QString());
+            {
+                // an inner sequence that fails goes back alone
+                TransactionGuard inner;
+                QVERIFY(inner.ok());
+                QCOMPARE(QueryExec(insert, {"911", "inner", "001"}), QString());
+                QVERIFY(!QueryExec(insert, {"910", "duplicate", "001"}).isEmpty());
+            }
+            QCOMPARE(QueryExec(insert, {"912", "after", "001"}), QString());
+            QVERIFY(outer.commit());
+        }
+        QVERIFY(QueryExists("select 1 from csm_iteminfo where itemcode='910'"));
+        QVERIFY(!QueryExists("select 1 from csm_iteminfo where itemcode='911'"));
+        QVERIFY(QueryExists("select 1 from csm_iteminfo where itemcode='912'"));
+        {
+            // an inner commit is not permanent while the outer sequence can still fail
+            TransactionGuard outer;
+            {
+                TransactionGuard inner;
+                QCOMPARE(QueryExec(insert, {"913", "inner", "001"}), QString());
+                QVERIFY(inner.commit());
+            }
+        }
+        QVERIFY(!QueryExists("select 1 from csm_iteminfo where itemcode='913'"));
+        QVERIFY(!DMMain().inTransaction());
+    }
+
+    void aFailedStatementFailsTheCommit()
+    {
+        // carrying on after an error must not report a half sequence as saved
+        TransactionGuard guard;
+        QCOMPARE(QueryExec("update csm_iteminfo set itemname='changed' where itemcode='001'"), QString());
+        QVERIFY(!QueryExec("insert into csm_iteminfo(itemcode,itemname,typecode) values('001','dup','001')").isEmpty());
+        QString error;
+        QVERIFY(!guard.commit(&error));
+        QVERIFY(!error.isEmpty());
+        QVERIFY(!QueryExists("select 1 from csm_iteminfo where itemname='changed'"));
+    }
+
     void ownTransactionRollsBackOnlyItsOwn()
     {
         QCOMPARE(QueryExec("insert into csm_iteminfo(itemcode,itemname,typecode) values(?,?,?)",
