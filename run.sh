@@ -6,19 +6,29 @@ cd "$(dirname "$0")"
 root=$(pwd)
 scripts/install-deps.sh run
 [ -f build/CMakeCache.txt ] || cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)" | grep -v -E '^\[|^-- |Built target|Automatic MOC|^ninja|^make' || true
-[ "${PIPESTATUS[0]}" -eq 0 ] || exit 1
+if ! cmake --build build -j"$(nproc)" >build/build.log 2>&1; then
+  cat build/build.log
+  echo "The build failed."
+  exit 1
+fi
 cmake --install build --prefix "$root/app" >/dev/null
 
+# The embedded demo database goes in on the first run; an existing database is left alone
+# (exit 3). A desk set up for a PostgreSQL server is not touched.
 ini="$root/app/files/system.ini"
-engine=sqlite
-if [ -f "$ini" ]; then
-  engine=$(sed -n 's/^[[:space:]]*[Ee][Nn][Gg][Ii][Nn][Ee][[:space:]]*=[[:space:]]*//p' "$ini" | tr -d '\r' | tail -n 1)
-  engine=${engine:-sqlite}
-fi
-if [ "${engine,,}" = sqlite ] && ! ls "$root"/app/data/*.db >/dev/null 2>&1; then
-  echo "Installing the demo database into app/data ..."
-  "$root/app/velmora-dbinstall" --home "$root/app" --demo
+ini_value() { sed -n "s/^[[:space:]]*$1[[:space:]]*=[[:space:]]*//Ip" "$ini" 2>/dev/null | tr -d '\r' | tail -n 1; }
+engine=$(ini_value engine)
+database=$(ini_value s_datebase)
+if [ "${engine:-sqlite}" = sqlite ]; then
+  set +e
+  "$root/app/velmora-dbinstall" --home "$root/app" --demo --database "${database:-VELM_DATA}" >"$root/app/install.log" 2>&1
+  installed=$?
+  set -e
+  case $installed in
+    0) echo "Installed the demo database into app/data." ;;
+    3) ;;
+    *) cat "$root/app/install.log"; exit 1 ;;
+  esac
 fi
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then

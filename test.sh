@@ -8,7 +8,8 @@ scripts/install-deps.sh test
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$(nproc)"
 
-eval "$("$root/tests/pg_cluster.sh" start)"
+cluster=$("$root/tests/pg_cluster.sh" start)
+eval "$cluster"
 trap '"$root/tests/pg_cluster.sh" stop "$VELMORA_TEST_PGDIR"' EXIT
 cd build
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)" "$@"

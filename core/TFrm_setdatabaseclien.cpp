@@ -122,7 +122,8 @@ void TFrm_setdatabaseclien::btn_testClick()
     }
     ShowInfo(QStringLiteral("连接成功！！"));
     btn_saveClick();
-    if (!edt_password->text().isEmpty()) {
+    // The embedded database has no password: a successful test there is always the one to use.
+    if (!edt_password->text().isEmpty() || target.engine == Engine::SQLite) {
         reconnectRequested_ = true;
         accept();
     }

@@ -63,25 +63,38 @@ LoginResult AttemptLogin(const QString &operatorAsTyped, const QString &password
                 stored = hashed;
         }
 
+        // A login that fails half way leaves the desk as it was (a shift change keeps the
+        // previous operator).
+        const SystemInfomationRecord previousLogin = SystemInfomation;
+        const SysConInfomationRecord previousSettings = SysConInfomation;
+        const auto refuseAndRestore = [&](const QString &text) {
+            SystemInfomation = previousLogin;
+            SysConInfomation = previousSettings;
+            return refuse(LoginOutcome::Failed, text);
+        };
         const DeskIni desk = ReadDeskIni(ini);
         SystemInfomation.OperatorId = id;
         SystemInfomation.OperatorName = name;
         SystemInfomation.OperatorRights = rights;
         SystemInfomation.OperatorPassword = stored;
         SystemInfomation.ServerName = serverField.trimmed();
-        SystemInfomation.BoardRefreshMs = desk.timeInterval * 1000;
-        SystemInfomation.BookingCheckMs = desk.timeChange * 1000;
+        SystemInfomation.BoardRefreshMs = desk.boardRefreshMs();
+        SystemInfomation.BookingCheckMs = desk.bookingCheckMs();
         SysConInfomation.warehouseid = ReadDatabaseIni(ini).warehouseid;
-
-        WriteLoginKeys(ini, operatorAsTyped, serverField);
 
         error = LoadSetCollect();
         if (!error.isEmpty())
-            return refuse(LoginOutcome::Failed, error);
-        WriteOperationLog(QStringLiteral("登录"), QStringLiteral("登录成功"));
+            return refuseAndRestore(error);
+        try {
+            WriteOperationLog(QStringLiteral("登录"), QStringLiteral("登录成功"));
+        } catch (const DatabaseError &e) {
+            return refuseAndRestore(e.message());
+        }
         error = OpenShiftRecord(name);
         if (!error.isEmpty())
-            return refuse(LoginOutcome::Failed, error);
+            return refuseAndRestore(error);
+        // Remembered only once the login stands.
+        WriteLoginKeys(ini, operatorAsTyped, serverField);
         return {LoginOutcome::Success, {}};
     } catch (const DatabaseError &e) {
         return refuse(LoginOutcome::Failed, e.message());

@@ -17,8 +17,9 @@ QString LoadSetCollect()
                        "from csm_setcollect order by id"));
     if (!error.isEmpty())
         return error;
+    // Without a settings row the desk works with its defaults.
     if (!query.next())
-        return QStringLiteral("csm_setcollect has no row");
+        return {};
     SysConInfomationRecord &s = SysConInfomation;
     s.printflag = FlagValue(query.value(0)) == 1;
     s.CardDiscount = MoneyValue(query.value(1));

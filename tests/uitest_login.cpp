@@ -130,21 +130,34 @@ private slots:
         QCOMPARE(messages.last(), QString("连接失败，请检查网络和服务器名称！！"));
         QCOMPARE(IniFile(SystemIniPath()).value("database", "s_datebase"), db->target().database);
 
-        // success with an empty password: saved, and the window stays open
+        // success on the embedded database (which has no password): saved, and the window
+        // closes asking the login window to reconnect with it
         database->setText(db->target().database);
         password->clear();
         QTest::mouseClick(setup.findChild<QPushButton *>("btn_test"), Qt::LeftButton);
         QCOMPARE(messages.last(), QString("连接成功！！"));
-        QVERIFY(setup.isVisible());
-        QVERIFY(!setup.reconnectRequested());
-        QCOMPARE(IniFile(SystemIniPath()).value("database", "servername"), QString("DESK9"));
-
-        // with a password the window closes and asks the login window to reconnect
-        password->setText("pw");
-        QTest::mouseClick(setup.findChild<QPushButton *>("btn_test"), Qt::LeftButton);
         QVERIFY(setup.reconnectRequested());
         QCOMPARE(setup.result(), int(QDialog::Accepted));
-        QCOMPARE(IniFile(SystemIniPath()).value("database", "password"), QString("pw"));
+        QCOMPARE(IniFile(SystemIniPath()).value("database", "servername"), QString("DESK9"));
+        QCOMPARE(IniFile(SystemIniPath()).value("database", "engine"), QString("sqlite"));
+    }
+
+    void aFailedShiftChangeKeepsThePreviousOperator()
+    {
+        SystemInfomation.OperatorName = "上一班";
+        SystemInfomation.OperatorRights = "&0101&";
+        QCOMPARE(QueryExec("drop table syslogin"), QString()); // the log cannot be written
+        MessageRecorder messages;
+        Tfrm_Login login;
+        login.ShiftChangeMode = true;
+        login.show();
+        login.findChild<QLineEdit *>("edt_user")->setText("cash1");
+        login.findChild<QLineEdit *>("edt_password")->setText("pw1");
+        QTest::mouseClick(login.findChild<QPushButton *>("btn_ok"), Qt::LeftButton);
+        QVERIFY(messages.last().startsWith("出错原因："));
+        QCOMPARE(SystemInfomation.OperatorName, QString("上一班"));
+        QCOMPARE(SystemInfomation.OperatorRights, QString("&0101&"));
+        QVERIFY(!QueryExists("select 1 from csm_yyjbrec where oprator='收银员甲'"));
     }
 
     void unreachableDatabaseOffersTheSetupWindow()
