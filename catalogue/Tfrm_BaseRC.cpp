@@ -27,7 +27,10 @@ Tfrm_BaseRC::Tfrm_BaseRC(QWidget *parent)
     auto *ok = new QPushButton(QStringLiteral("确定"), this);
     ok->setObjectName(QStringLiteral("btn_Ok"));
     ok->setShortcut(QKeySequence(QStringLiteral("Ctrl+A")));
+    // Enter in the look-up field locates; it must not also press a button.
+    ok->setAutoDefault(false);
     auto *exit = new QPushButton(QStringLiteral("退出"), this);
+    exit->setAutoDefault(false);
     exit->setObjectName(QStringLiteral("btn_exit"));
     exit->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
     dbgBase = new QTableView(this);

@@ -222,6 +222,14 @@ void Tfrm_base::FormShow()
 
 bool Tfrm_base::eventFilter(QObject *watched, QEvent *event)
 {
+    // The toolbar's keys (Ctrl+Z 取消, Ctrl+A 新增, …) win over an editor's own use of them.
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const QKeySequence pressed(key->keyCombination());
+        for (QAction *a : toolbar_->actions())
+            if (!a->shortcut().isEmpty() && a->shortcut() == pressed)
+                return true;
+    }
     // Enter moves on to the next editor, as on a paper form.
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
@@ -248,7 +256,8 @@ void Tfrm_base::LockEditors(bool locked)
 
 void Tfrm_base::SetBrowseMode(bool browse)
 {
-    for (const char *name : {"btn_add", "btn_change", "btn_delete", "btn_fresh"})
+    // Searching and printing work on the list as it is stored: not while a row is edited.
+    for (const char *name : {"btn_add", "btn_change", "btn_delete", "btn_fresh", "btn_Select", "dxBarLargeButton1"})
         toolButton(QString::fromLatin1(name))->setEnabled(browse);
     for (const char *name : {"btn_cancell", "btn_save"})
         toolButton(QString::fromLatin1(name))->setEnabled(!browse);
@@ -271,6 +280,8 @@ void Tfrm_base::selectCurrentInGrid()
         dbgBase->setCurrentIndex(index);
         dbgBase->selectRow(row);
     }
+    dbgBase->scrollTo(index);
+    dbgBase->viewport()->update();
 }
 
 // ---------------------------------------------------------------- actions
@@ -396,7 +407,7 @@ void Tfrm_base::btn_saveClick()
         adobase->finishPost(WriteTable);
     }
     SetBrowseMode(true);
-    btn_freshClick();
+    selectCurrentInGrid();
 }
 
 void Tfrm_base::btn_deleteClick()
@@ -411,7 +422,7 @@ void Tfrm_base::btn_deleteClick()
         DeleteSQL.clear();
         DeleteArgs.clear();
         return error;
-    });
+    }, keyEditors_.value(0));
 }
 
 void Tfrm_base::deleteCurrentWith(const QString &refusal, const std::function<QString(bool *)> &remove,
@@ -472,6 +483,9 @@ void Tfrm_base::keyPressEvent(QKeyEvent *event)
         close();
         return;
     }
+    // Enter never presses a button of the window by itself (e.g. from the grid).
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        return;
     QDialog::keyPressEvent(event);
 }
 

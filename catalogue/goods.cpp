@@ -96,6 +96,10 @@ QString GoodsDeleteRefusal(const QString &code)
     for (const char *sql : GoodsReferences)
         if (QueryExists(QString::fromLatin1(sql), {code}))
             return Referenced;
+    // A room with a bill of its own is in use even without a line on another tag's bill.
+    if (goodsTypeOf(code) == RoomTypeCode
+        && QueryExists(QStringLiteral("select 1 from csm_tmpmaster where romhandcode=? limit 1"), {code}))
+        return Referenced;
     if (goodsTypeOf(code) == PackageTypeCode)
         return QStringLiteral("套票请从套票信息管理中删除！");
     return {};

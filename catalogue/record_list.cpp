@@ -242,6 +242,8 @@ QString RecordList::deleteCurrent(const RecordTable &table)
 
 QString RecordList::setFilterText(const QString &text)
 {
+    if (editing())
+        return QStringLiteral("编辑状态不能查询");
     QString error;
     const std::optional<RowFilter> parsed = RowFilter::parse(text, &error);
     if (!parsed)

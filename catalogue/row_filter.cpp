@@ -99,11 +99,19 @@ struct Scanner {
     }
 };
 
-std::optional<Money> asNumber(const QVariant &v)
+bool isNumber(const QVariant &v)
 {
-    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong)
-        return Money::fromVariant(v);
-    return Money::parse(v.toString());
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
 }
 
 QRegularExpression likePattern(const QString &pattern)
@@ -214,7 +222,9 @@ bool RowFilter::test(const Condition &c, const QVariant &value)
     if (c.op == QLatin1String("like"))
         return c.pattern.match(value.toString()).hasMatch();
     int order = 0;
-    const std::optional<Money> a = asNumber(value), b = Money::parse(c.value);
+    // Numbers compare as numbers, text (codes such as "001") as text.
+    const std::optional<Money> a = isNumber(value) ? std::optional<Money>(Money::fromVariant(value)) : std::nullopt;
+    const std::optional<Money> b = Money::parse(c.value);
     if (a && b) {
         order = *a < *b ? -1 : (*a > *b ? 1 : 0);
     } else {

@@ -1,5 +1,6 @@
 #include "catalogue/zones_rooms.h"
 
+#include "catalogue/goods.h"
 #include "catalogue/record_list.h"
 #include "core/dmmain.h"
 #include "core/pinyin.h"
@@ -137,6 +138,10 @@ QString RoomDeleteRefusal(const QString &code)
 {
     if (QueryExists(QStringLiteral("select 1 from csm_tmpmaster where romhandcode=? limit 1"), {code}))
         return QStringLiteral("当前数据已被引用，不允许删除！");
+    // A room is also sold as goods: a line on any bill, stock or a package keeps it.
+    if (QueryExists(QStringLiteral("select 1 from csm_brandinfo where brandcode=? and brandtypecode=?"),
+                    {code, QString::fromLatin1(RoomGoodsType)}))
+        return GoodsDeleteRefusal(code);
     return {};
 }
 
@@ -153,7 +158,13 @@ QString DeleteRoomOrTag(const QString &code, bool *refused)
                                                               "where r.romhandcode=?"),
                                                {code}))
                               .trimmed() == QLatin1String(ZoneNatureRooms);
-        // A bill opened meanwhile on another desk keeps the row.
+        // Checked again inside the write: another desk may have used the room meanwhile.
+        const QString refusal = RoomDeleteRefusal(code);
+        if (!refusal.isEmpty()) {
+            if (refused)
+                *refused = true;
+            return refusal;
+        }
         int deleted = 0;
         QString error = QueryExec(QStringLiteral("delete from csm_romhandinfo where romhandcode=? and not exists "
                                                  "(select 1 from csm_tmpmaster where romhandcode=?)"),

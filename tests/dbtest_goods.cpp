@@ -110,6 +110,7 @@ private slots:
         QTest::newRow("on a counted card") << "003" << used;
         QTest::newRow("in stock") << "1001" << used;
         QTest::newRow("package") << "8001" << "套票请从套票信息管理中删除！";
+        QTest::newRow("room with its own bill") << "V02" << used;
         QTest::newRow("unused") << "4001" << "";
     }
     void deletingGoods()
@@ -117,6 +118,7 @@ private slots:
         QFETCH(QString, code);
         QFETCH(QString, refusal);
         exec("insert into csm_tmpdetail(DPK,brandcode,number,price,xfmny) values('K1','4002',1,25,25)");
+        exec("insert into csm_tmpmaster(MPK,romhandcode,mromhandcode,status) values('K2','V02','V02',0)");
         QCOMPARE(GoodsDeleteRefusal(code), refusal);
         // Deleting checks again inside its transaction and keeps a refused row.
         bool refused = false;

@@ -108,13 +108,21 @@ private slots:
     void aRoomThatWasOnABillStays_data()
     {
         QTest::addColumn<int>("billStatus");
-        QTest::newRow("open bill") << 0;
-        QTest::newRow("settled bill") << 1;
+        QTest::addColumn<bool>("asLine");
+        QTest::newRow("its own open bill") << 0 << false;
+        QTest::newRow("its own settled bill") << 1 << false;
+        QTest::newRow("a line on a tag's bill") << 0 << true;
     }
     void aRoomThatWasOnABillStays()
     {
         QFETCH(int, billStatus);
-        exec("insert into csm_tmpmaster(MPK,romhandcode,status) values('K1','R01',?)", {billStatus});
+        QFETCH(bool, asLine);
+        if (asLine) {
+            exec("insert into csm_tmpmaster(MPK,romhandcode,mromhandcode,status) values('K1','T1','T1',?)", {billStatus});
+            exec("insert into csm_tmpdetail(DPK,brandcode,overflag) values('K1','R01',0)");
+        } else {
+            exec("insert into csm_tmpmaster(MPK,romhandcode,status) values('K1','R01',?)", {billStatus});
+        }
         QCOMPARE(RoomDeleteRefusal("R01"), QString("当前数据已被引用，不允许删除！"));
         // Even when the window's own check was passed (a bill opened on another desk).
         bool refused = false;

@@ -34,6 +34,8 @@ private slots:
         QTest::newRow("and binds tighter than or") << "(price<'5') or (name like '%茶%') and (price>='12')" << "001,002";
         QTest::newRow("or of ands") << "(code='010') or (code='001') and (name='Cola')" << "001,010";
         QTest::newRow("null never matches") << "(memo='x')" << "";
+        QTest::newRow("codes compare as text") << "(code='1')" << "";
+        QTest::newRow("codes order as text") << "(code>'002')" << "003,010";
     }
     void matching()
     {
@@ -41,8 +43,8 @@ private slots:
         QFETCH(QString, matches);
         const QList<QVariantMap> rows = {
             {{"code", "001"}, {"name", "Cola"}, {"price", 3.5}, {"memo", QVariant()}},
-            {{"code", "002"}, {"name", "绿茶"}, {"price", "12"}, {"memo", QVariant()}},
-            {{"code", "003"}, {"name", "O'Brien"}, {"price", "9.5"}, {"memo", QVariant()}},
+            {{"code", "002"}, {"name", "绿茶"}, {"price", 12}, {"memo", QVariant()}},
+            {{"code", "003"}, {"name", "O'Brien"}, {"price", 9.5}, {"memo", QVariant()}},
             {{"code", "010"}, {"name", "毛巾"}, {"price", 10}, {"memo", QVariant()}},
         };
         QString error;

@@ -220,6 +220,24 @@ private slots:
         QCOMPARE(w.adobase->count(), 3);
     }
 
+    void toolbarKeysWinInsideEditors()
+    {
+        ZoneTestWindow w;
+        w.show();
+        QApplication::setActiveWindow(&w);
+        tool(w, "btn_add")->trigger();
+        w.name->setFocus();
+        typeInto(w.name, "草稿");
+        // Ctrl+Z in a text field cancels the new row rather than undoing the typing
+        QTest::keyClick(w.name, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(!w.adobase->editing());
+        // searching waits while a row is edited
+        tool(w, "btn_change")->trigger();
+        QVERIFY(!tool(w, "btn_Select")->isEnabled());
+        tool(w, "btn_cancell")->trigger();
+        QVERIFY(tool(w, "btn_Select")->isEnabled());
+    }
+
     void referencePickerReturnsTheChosenRow()
     {
         QStringList values{"untouched"};
@@ -236,7 +254,9 @@ private slots:
                 return;
             auto *key = rc->findChild<QLineEdit *>("edt_key");
             key->setText("002");
-            emit key->returnPressed();
+            QTest::keyClick(key, Qt::Key_Return); // locates, and leaves the picker open
+            if (!rc->isVisible())
+                return;
             rc->findChild<QPushButton *>("btn_Ok")->click();
         });
         QVERIFY(ShowReferencePicker("select itemcode as 编码,itemname as 名称 from csm_iteminfo order by itemcode",
