@@ -5,6 +5,7 @@
 #include "catalogue/TDBEdit.h"
 #include "catalogue/Tfrm_BaseRC.h"
 #include "catalogue/goods.h"
+#include "catalogue/reference_values.h"
 #include "core/messages.h"
 #include "core/pinyin.h"
 #include "core/sql_values.h"
@@ -134,7 +135,7 @@ void Tfrm_brandinfo::schemeButtonClick()
     }
     QStringList values;
     if (ShowReferencePicker(SchemePickerSql, SchemePickerReturnFields, SchemePickerCaption, values, this))
-        adobase->setValue(QStringLiteral("prjcode"), PickedSchemeCode(values));
+        adobase->setValue(QStringLiteral("prjcode"), PickedValue(values, SchemeCodeField));
 }
 
 void Tfrm_brandinfo::commissionButtonClick()

@@ -1,10 +1,10 @@
 #include "catalogue/goods.h"
 
 #include "core/dmmain.h"
+#include "core/messages.h"
 #include "core/sql_values.h"
 
 namespace {
-const QString Referenced = QStringLiteral("当前数据已被引用，不允许删除！");
 
 // Rows that keep a goods code in their history or contents: consumption lines (open or
 // settled), package and counted-card contents, members' counted balances, stock and stock
@@ -82,24 +82,15 @@ QString SchemePickerRefusal(const QString &typeCode)
     return {};
 }
 
-QString PickedSchemeCode(const QStringList &values)
-{
-    const QString prefix = SchemeCodeField + QLatin1Char('=');
-    for (const QString &v : values)
-        if (v.startsWith(prefix))
-            return v.mid(prefix.size());
-    return {};
-}
-
 QString GoodsDeleteRefusal(const QString &code)
 {
     for (const char *sql : GoodsReferences)
         if (QueryExists(QString::fromLatin1(sql), {code}))
-            return Referenced;
+            return ReferencedRowRefusal;
     // A room with a bill of its own is in use even without a line on another tag's bill.
     if (goodsTypeOf(code) == RoomTypeCode
         && QueryExists(QStringLiteral("select 1 from csm_tmpmaster where romhandcode=? limit 1"), {code}))
-        return Referenced;
+        return ReferencedRowRefusal;
     if (goodsTypeOf(code) == PackageTypeCode)
         return QStringLiteral("套票请从套票信息管理中删除！");
     return {};

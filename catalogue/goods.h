@@ -37,8 +37,6 @@ extern const QString SchemePickerSql;
 extern const QString SchemePickerReturnFields;
 extern const QString SchemePickerCaption;
 extern const QString SchemeCodeField;
-// The scheme code in the picker's "field=value" list; empty when it is missing.
-QString PickedSchemeCode(const QStringList &values);
 
 // Goods that bills, stock documents, packages or counted cards refer to, and packages (which
 // belong to the package window).

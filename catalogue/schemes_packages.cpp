@@ -2,10 +2,10 @@
 
 #include "catalogue/goods.h"
 #include "core/dmmain.h"
+#include "core/messages.h"
 #include "core/sql_values.h"
 
 namespace {
-const QString Referenced = QStringLiteral("当前数据已被引用，不允许删除！");
 
 QString duplicateCode(const QString &code)
 {
@@ -43,7 +43,7 @@ QString MoveSchemeGoods(const QString &oldCode, const QString &newCode)
 QString SchemeDeleteRefusal(const QString &code)
 {
     if (QueryExists(QStringLiteral("select 1 from csm_brandinfo where prjcode=? limit 1"), {code}))
-        return Referenced;
+        return ReferencedRowRefusal;
     return {};
 }
 
@@ -64,14 +64,6 @@ const QString ContentPickerReturnFields = QStringLiteral("商品编码,商品名
 const QString ContentPickerCaption = QStringLiteral("商品信息参照");
 const QString ContentCodeField = QStringLiteral("商品编码");
 
-QString PickedValue(const QStringList &values, const QString &field)
-{
-    const QString prefix = field + QLatin1Char('=');
-    for (const QString &v : values)
-        if (v.startsWith(prefix))
-            return v.mid(prefix.size());
-    return {};
-}
 
 QString NewPackageRefusal(const QString &code)
 {
@@ -84,7 +76,7 @@ QString PackageDeleteRefusal(const QString &code)
 {
     for (const char *sql : PackageReferences)
         if (QueryExists(QString::fromLatin1(sql), {code}))
-            return Referenced;
+            return ReferencedRowRefusal;
     return {};
 }
 
@@ -170,6 +162,6 @@ QString PaytypeDeleteRefusal(const QString &code)
     if (FlagValue(QueryValue(QStringLiteral("select sysflag from csm_paytype where paycode=?"), {code})) == 1)
         return QStringLiteral("系统内置付款方式不允许删除！");
     if (QueryExists(QStringLiteral("select 1 from csm_collect where paycode=? limit 1"), {code}))
-        return Referenced;
+        return ReferencedRowRefusal;
     return {};
 }

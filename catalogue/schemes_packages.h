@@ -3,6 +3,8 @@
 // (goods of the package type) with their contents (csm_tickinfo), and payment means
 // (csm_paytype). Each check returns the message to show, empty when the step may go on.
 // Checks that read the database throw DatabaseError.
+#include "catalogue/reference_values.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -38,8 +40,6 @@ extern const QString ContentPickerSql;
 extern const QString ContentPickerReturnFields;
 extern const QString ContentPickerCaption;
 extern const QString ContentCodeField;
-// The value of a field in the picker's "field=value" list; empty when it is missing.
-QString PickedValue(const QStringList &values, const QString &field);
 
 // Adds a goods row to a stored package at the goods' present price (later price changes of
 // the goods leave the package alone). Refused for goods already in the package, for

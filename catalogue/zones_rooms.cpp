@@ -3,6 +3,7 @@
 #include "catalogue/goods.h"
 #include "catalogue/record_list.h"
 #include "core/dmmain.h"
+#include "core/messages.h"
 #include "core/pinyin.h"
 #include "core/sql_values.h"
 #include "schema/tables.h"
@@ -137,7 +138,7 @@ QString WriteRoomGoodsRow(const QString &code, const QString &name, const QStrin
 QString RoomDeleteRefusal(const QString &code)
 {
     if (QueryExists(QStringLiteral("select 1 from csm_tmpmaster where romhandcode=? limit 1"), {code}))
-        return QStringLiteral("当前数据已被引用，不允许删除！");
+        return ReferencedRowRefusal;
     // A room is also sold as goods: a line on any bill, stock or a package keeps it.
     if (QueryExists(QStringLiteral("select 1 from csm_brandinfo where brandcode=? and brandtypecode=?"),
                     {code, QString::fromLatin1(RoomGoodsType)}))

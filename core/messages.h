@@ -35,3 +35,6 @@ int AskYesNo(const QString &text);      // "询问": MsgYes or MsgNo
 int ShowMessage(MessageKind kind, const QString &caption, const QString &text);
 
 QString MessageCaption(MessageKind kind);
+
+// The refusal every window shows for a row that other rows still refer to.
+inline const QString ReferencedRowRefusal = QStringLiteral("当前数据已被引用，不允许删除！");

@@ -2,13 +2,14 @@
 
 #include "core/basic_services.h"
 #include "core/dmmain.h"
+#include "core/messages.h"
 #include "core/sql_values.h"
 
 #include <QSqlQuery>
 
 QString ReferencedRowMessage()
 {
-    return QStringLiteral("当前数据已被引用，不允许删除！");
+    return ReferencedRowRefusal;
 }
 
 // Ordered by code, so that both engines list the rows alike.

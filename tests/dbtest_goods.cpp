@@ -2,6 +2,7 @@
 // rows that stay, goods kept out of stock, the time-charge scheme, deleting goods with what
 // belongs to them.
 #include "catalogue/goods.h"
+#include "catalogue/reference_values.h"
 #include "core/dmmain.h"
 #include "core/sql_values.h"
 #include "support/test_database.h"
@@ -96,8 +97,8 @@ private slots:
         while (q.next())
             ++rows;
         QCOMPARE(rows, 3);
-        QCOMPARE(PickedSchemeCode({"方案编码=02", "方案名称=豪华包间计时"}), QString("02"));
-        QCOMPARE(PickedSchemeCode({"方案名称=x"}), QString());
+        QCOMPARE(PickedValue({"方案编码=02", "方案名称=豪华包间计时"}, SchemeCodeField), QString("02"));
+        QCOMPARE(PickedValue({"方案名称=x"}, SchemeCodeField), QString());
     }
 
     void deletingGoods_data()
