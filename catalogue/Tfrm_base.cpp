@@ -383,6 +383,10 @@ void Tfrm_base::btn_saveClick()
     if (!CheckInput())
         return;
     if (adobase->editing()) {
+        // Code lists store what they show: a code no longer in the list is not kept silently.
+        for (auto *combo : pnlbody->findChildren<TDBCodeComboBox *>(QString(), Qt::FindDirectChildrenOnly))
+            if (combo->isEnabled() && !combo->ReadOnly && !combo->DataField().isEmpty())
+                adobase->setValue(combo->DataField(), combo->SelectedCode());
         const auto label = [this](const QString &field) { return fieldLabel(field); };
         // Input that does not fit is refused before anything is written.
         const QString invalid = adobase->validate(WriteTable, label);
