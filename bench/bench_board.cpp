@@ -37,35 +37,6 @@ const QString BareHeadAndLines = QStringLiteral("bare head+lines selects");
 
 // The statements of frontdesk/board.cpp, copied so the bare reads fetch exactly the rows the
 // board fetches; the row counts are compared before anything is timed.
-const QString PlacesSql = QStringLiteral(
-    "select a.romhandcode,a.status,a.itemcode,b.typecode from csm_romhandinfo a "
-    "left join csm_iteminfo b on a.itemcode=b.itemcode order by a.romhandcode");
-
-QString linesSql(const QString &where)
-{
-    return QStringLiteral("select b.brandcode,c.brandname,b.number,b.price,b.xfmny,d.servername,b.remaintime,"
-                          "b.starttime,b.tallymen,b.overtime,b.overflag,b.servercode,e.roomflag,e.serverflag,"
-                          "e.clflag,%1 "
-                          "from csm_tmpmaster a join csm_tmpdetail b on a.MPK=b.DPK "
-                          "left join csm_brandinfo c on b.brandcode=c.brandcode "
-                          "left join csm_serverinfo d on b.servercode=d.servercode "
-                          "left join csm_brandtype e on c.brandtypecode=e.brandtypecode "
-                          "left join csm_feeproject f on c.prjcode=f.prjcode "
-                          "where coalesce(a.status,0)=0 and coalesce(b.brandcode,'')<>'' and %2=? order by b.id")
-        .arg(TimeChargeSchemeColumns(QStringLiteral("f")), where);
-}
-
-QString headSql(bool room)
-{
-    const QString persons = QStringLiteral("(select count(d.romhandcode) from csm_tmpmaster d "
-                                           "where coalesce(d.status,0)=0 and d.mromhandcode=a.mromhandcode)");
-    return room ? QStringLiteral("select b.starttime,%1,a.mromhandcode from csm_tmpdetail b "
-                                 "join csm_tmpmaster a on a.MPK=b.DPK where coalesce(b.overflag,0)=0 "
-                                 "and coalesce(a.status,0)=0 and b.brandcode=?").arg(persons)
-                : QStringLiteral("select a.billdate,%1,a.mromhandcode from csm_tmpmaster a "
-                                 "where coalesce(a.status,0)=0 and a.romhandcode=?").arg(persons);
-}
-
 // Runs the statement and takes every value of every row; returns the row count.
 int readAll(QSqlQuery &q, const QString &sql, const QVariantList &args, int columns)
 {
@@ -112,15 +83,15 @@ struct BareSelection {
     int lines(const QString &payingTag) const
     {
         QSqlQuery q(DMMain().database());
-        return room ? readAll(q, linesSql(QStringLiteral("a.mromhandcode")), {payingTag}, lineColumns)
-                    : readAll(q, linesSql(QStringLiteral("a.romhandcode")), {code}, lineColumns);
+        return room ? readAll(q, BoardLinesSql(true), {payingTag}, lineColumns)
+                    : readAll(q, BoardLinesSql(false), {code}, lineColumns);
     }
     // Both statements ReadPlaceBill runs, values taken but not converted or valued.
     int headAndLines() const
     {
         QSqlQuery head(DMMain().database());
         head.setForwardOnly(true);
-        head.prepare(headSql(room));
+        head.prepare(BoardHeadSql(room));
         head.addBindValue(code);
         if (!head.exec())
             throw DatabaseError(SqlErrorText(head.lastError()));
@@ -137,7 +108,7 @@ struct BareSelection {
 int bareRefresh()
 {
     QSqlQuery q(DMMain().database());
-    return readAll(q, PlacesSql, {}, 4);
+    return readAll(q, BoardPlacesSql(false), {}, 4);
 }
 
 void refresh()
@@ -207,7 +178,7 @@ bool runEngine(Engine engine, const BenchSettings &settings, BenchTable &table, 
     try {
         BareSelection tag{false, sample.tag, 0};
         BareSelection room{true, sample.room, 0};
-        tag.lineColumns = room.lineColumns = columnCount(linesSql(QStringLiteral("a.romhandcode")), {sample.tag});
+        tag.lineColumns = room.lineColumns = columnCount(BoardLinesSql(false), {sample.tag});
         if (!checkSample(sample, now, tag, room, &error)) {
             info << name << ": the data read back is not what was written: " << error << Qt::endl;
             return false;

@@ -13,21 +13,10 @@ QString bookingSentence(const QString &code, bool room, const PendingBooking &bo
         + QStringLiteral("预计在") + DateTimeText(booking.cometime) + QStringLiteral("到达。") + QLatin1Char('\r');
 }
 
-// The lines of the open bill rows selected by `where` (bound to `key`), valued at `now`.
-QList<BoardLine> readLines(const QString &where, const QString &key, const QDateTime &now)
+// The lines of the open bill rows of a tag or of a paying group, valued at `now`.
+QList<BoardLine> readLines(bool byPayingTag, const QString &key, const QDateTime &now)
 {
-    QSqlQuery q = QueryOpenOrThrow(
-        QStringLiteral("select b.brandcode,c.brandname,b.number,b.price,b.xfmny,d.servername,b.remaintime,"
-                       "b.starttime,b.tallymen,b.overtime,b.overflag,b.servercode,e.roomflag,e.serverflag,"
-                       "e.clflag,%1 "
-                       "from csm_tmpmaster a join csm_tmpdetail b on a.MPK=b.DPK "
-                       "left join csm_brandinfo c on b.brandcode=c.brandcode "
-                       "left join csm_serverinfo d on b.servercode=d.servercode "
-                       "left join csm_brandtype e on c.brandtypecode=e.brandtypecode "
-                       "left join csm_feeproject f on c.prjcode=f.prjcode "
-                       "where coalesce(a.status,0)=0 and coalesce(b.brandcode,'')<>'' and %2=? order by b.id")
-            .arg(TimeChargeSchemeColumns(QStringLiteral("f")), where),
-        {key});
+    QSqlQuery q = QueryOpenOrThrow(BoardLinesSql(byPayingTag), {key});
     QList<BoardLine> lines;
     while (q.next()) {
         BoardLine l;
@@ -61,6 +50,39 @@ QList<BoardLine> readLines(const QString &where, const QString &key, const QDate
 }
 } // namespace
 
+QString BoardPlacesSql(bool filtered)
+{
+    return QStringLiteral("select a.romhandcode,a.status,a.itemcode,b.typecode from csm_romhandinfo a "
+                          "left join csm_iteminfo b on a.itemcode=b.itemcode%1 order by a.romhandcode")
+        .arg(filtered ? QStringLiteral(" where a.status=?") : QString());
+}
+
+QString BoardHeadSql(bool room)
+{
+    const QString persons = QStringLiteral("(select count(d.romhandcode) from csm_tmpmaster d "
+                                           "where coalesce(d.status,0)=0 and d.mromhandcode=a.mromhandcode)");
+    return room ? QStringLiteral("select b.starttime,%1,a.mromhandcode from csm_tmpdetail b "
+                                 "join csm_tmpmaster a on a.MPK=b.DPK where coalesce(b.overflag,0)=0 "
+                                 "and coalesce(a.status,0)=0 and b.brandcode=?").arg(persons)
+                : QStringLiteral("select a.billdate,%1,a.mromhandcode from csm_tmpmaster a "
+                                 "where coalesce(a.status,0)=0 and a.romhandcode=?").arg(persons);
+}
+
+QString BoardLinesSql(bool byPayingTag)
+{
+    return QStringLiteral("select b.brandcode,c.brandname,b.number,b.price,b.xfmny,d.servername,b.remaintime,"
+                          "b.starttime,b.tallymen,b.overtime,b.overflag,b.servercode,e.roomflag,e.serverflag,"
+                          "e.clflag,%1 "
+                          "from csm_tmpmaster a join csm_tmpdetail b on a.MPK=b.DPK "
+                          "left join csm_brandinfo c on b.brandcode=c.brandcode "
+                          "left join csm_serverinfo d on b.servercode=d.servercode "
+                          "left join csm_brandtype e on c.brandtypecode=e.brandtypecode "
+                          "left join csm_feeproject f on c.prjcode=f.prjcode "
+                          "where coalesce(a.status,0)=0 and coalesce(b.brandcode,'')<>'' and %2=? order by b.id")
+        .arg(TimeChargeSchemeColumns(QStringLiteral("f")),
+             byPayingTag ? QStringLiteral("a.mromhandcode") : QStringLiteral("a.romhandcode"));
+}
+
 QString PlaceStatusCaption(int status)
 {
     switch (status) {
@@ -89,15 +111,8 @@ QList<BoardZone> ReadBoardZones()
 
 QList<BoardPlace> ReadBoardPlaces(int filter)
 {
-    QString sql = QStringLiteral("select a.romhandcode,a.status,a.itemcode,b.typecode from csm_romhandinfo a "
-                                 "left join csm_iteminfo b on a.itemcode=b.itemcode");
-    QVariantList args;
-    if (filter >= 0 && filter < AllStates) {
-        sql += QStringLiteral(" where a.status=?");
-        args << filter;
-    }
-    sql += QStringLiteral(" order by a.romhandcode");
-    QSqlQuery q = QueryOpenOrThrow(sql, args);
+    const bool filtered = filter >= 0 && filter < AllStates;
+    QSqlQuery q = QueryOpenOrThrow(BoardPlacesSql(filtered), filtered ? QVariantList{filter} : QVariantList{});
     QList<BoardPlace> places;
     while (q.next())
         places.append({TextValue(q.value(0)).trimmed(), IntValue(q.value(1), -1), TextValue(q.value(2)).trimmed(),
@@ -125,16 +140,7 @@ BoardTotals CountBoardTotals(const QList<BoardPlace> &places)
 PlaceBill ReadPlaceBill(const QString &code, bool room, const QDateTime &now)
 {
     PlaceBill bill;
-    const QString persons = QStringLiteral("(select count(d.romhandcode) from csm_tmpmaster d "
-                                           "where coalesce(d.status,0)=0 and d.mromhandcode=a.mromhandcode)");
-    QSqlQuery head = room
-        ? QueryOpenOrThrow(QStringLiteral("select b.starttime,%1,a.mromhandcode from csm_tmpdetail b "
-                                     "join csm_tmpmaster a on a.MPK=b.DPK where coalesce(b.overflag,0)=0 "
-                                     "and coalesce(a.status,0)=0 and b.brandcode=?").arg(persons),
-                      {code})
-        : QueryOpenOrThrow(QStringLiteral("select a.billdate,%1,a.mromhandcode from csm_tmpmaster a "
-                                     "where coalesce(a.status,0)=0 and a.romhandcode=?").arg(persons),
-                      {code});
+    QSqlQuery head = QueryOpenOrThrow(BoardHeadSql(room), {code});
     if (head.next()) {
         bill.found = true;
         bill.started = DateTimeValue(head.value(0));
@@ -145,8 +151,7 @@ PlaceBill ReadPlaceBill(const QString &code, bool room, const QDateTime &now)
     head.finish();
     if (room && bill.payingTag.isEmpty())
         return bill;
-    bill.lines = room ? readLines(QStringLiteral("a.mromhandcode"), bill.payingTag, now)
-                      : readLines(QStringLiteral("a.romhandcode"), code, now);
+    bill.lines = room ? readLines(true, bill.payingTag, now) : readLines(false, code, now);
     for (const BoardLine &l : bill.lines)
         bill.receivable += l.xfmny;
     return bill;

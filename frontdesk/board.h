@@ -32,6 +32,11 @@ struct BoardPlace {
     QString itemcode; // zone of the place (may name no zone)
     QString typecode; // nature of its zone (empty when the zone does not exist)
 };
+// The board's statements (bound values: the state for a filter, the code or paying tag).
+QString BoardPlacesSql(bool filtered);
+QString BoardHeadSql(bool room);
+QString BoardLinesSql(bool byPayingTag);
+
 // Every tag and room, ordered by code, in one statement; filter 0..4 keeps one state,
 // AllStates keeps all. Throws DatabaseError.
 QList<BoardPlace> ReadBoardPlaces(int filter = AllStates);
