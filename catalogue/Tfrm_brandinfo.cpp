@@ -101,7 +101,8 @@ void Tfrm_brandinfo::FormShow()
 
 QString Tfrm_brandinfo::NewRowRefusal()
 {
-    return NewGoodsRefusal(code_->text());
+    const QString refusal = NewGoodsRefusal(code_->text());
+    return refusal.isEmpty() ? GoodsOfTypeRefusal(type_->SelectedCode()) : refusal;
 }
 
 bool Tfrm_brandinfo::CheckInput()

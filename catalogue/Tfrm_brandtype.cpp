@@ -3,6 +3,7 @@
 #include "catalogue/TDBCheckBox.h"
 #include "catalogue/TDBEdit.h"
 #include "catalogue/goods.h"
+#include "core/sql_values.h"
 #include "core/messages.h"
 
 #include <QGroupBox>
@@ -50,6 +51,17 @@ Tfrm_brandtype::Tfrm_brandtype(QWidget *parent)
 QString Tfrm_brandtype::NewRowRefusal()
 {
     return NewGoodsTypeRefusal(code_->text());
+}
+
+bool Tfrm_brandtype::CheckInput()
+{
+    const QString refusal = GoodsTypeServiceRefusal(adobase->text(QStringLiteral("brandtypecode")).trimmed(),
+                                                    FlagValue(adobase->value(QStringLiteral("serverflag"))) == 1);
+    if (!refusal.isEmpty()) {
+        ShowInfo(refusal);
+        return false;
+    }
+    return Tfrm_base::CheckInput();
 }
 
 QString Tfrm_brandtype::DeleteRefusal()

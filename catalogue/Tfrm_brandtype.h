@@ -10,6 +10,7 @@ public:
     explicit Tfrm_brandtype(QWidget *parent = nullptr);
 
     QString NewRowRefusal() override;
+    bool CheckInput() override;
     QString DeleteRefusal() override;
     void PrepareDelete() override;
 

@@ -53,10 +53,28 @@ QString GoodsTypeDeleteRefusal(const QString &code)
     return {};
 }
 
+QString GoodsTypeServiceRefusal(const QString &typeCode, bool services)
+{
+    if (services && QueryExists(QStringLiteral("select 1 from csm_brandinfo where brandtypecode=? "
+                                               "and coalesce(kcflag,0)=1 limit 1"),
+                                {typeCode}))
+        return QStringLiteral("此类别下有参与库存管理的商品，不能设为服务类别！");
+    return {};
+}
+
 QString NewGoodsRefusal(const QString &code)
 {
     if (QueryExists(QStringLiteral("select brandcode from csm_brandinfo where brandcode=?"), {code}))
         return QStringLiteral("商品编码[") + code + QStringLiteral("]重复！");
+    return {};
+}
+
+QString GoodsOfTypeRefusal(const QString &typeCode)
+{
+    if (typeCode == PackageTypeCode)
+        return QStringLiteral("套票请在套票信息中添加！");
+    if (typeCode == RoomTypeCode)
+        return QStringLiteral("房间请在手牌房间信息中添加！");
     return {};
 }
 

@@ -21,10 +21,17 @@ QString GoodsTypeDeleteRefusal(const QString &code);
 // a goods row added by another desk after the check keeps its type.
 extern const QString DeleteGoodsTypeSql;
 
+// A type turned into technician services while some of its goods keep stock: those goods
+// would escape the stock refusal.
+QString GoodsTypeServiceRefusal(const QString &typeCode, bool services);
+
 // ---- goods
 
 // A new goods row whose code exists.
 QString NewGoodsRefusal(const QString &code);
+// Packages and rooms are created in their own windows (with their contents, or with their
+// place on the board), never as plain goods.
+QString GoodsOfTypeRefusal(const QString &typeCode);
 // Packages, rooms and technician services never take part in stock. `typeName` is the
 // type's name as the window shows it; an empty type accepts the flag.
 QString GoodsStockRefusal(const QString &typeCode, const QString &typeName, bool stockKept);

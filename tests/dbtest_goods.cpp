@@ -48,6 +48,21 @@ private slots:
         QCOMPARE(QueryExists("select 1 from csm_brandtype where brandtypecode=?", {code}), !refusal.isEmpty());
     }
 
+    void packagesAndRoomsHaveTheirOwnWindows()
+    {
+        QCOMPARE(GoodsOfTypeRefusal("002"), QString("套票请在套票信息中添加！"));
+        QCOMPARE(GoodsOfTypeRefusal("003"), QString("房间请在手牌房间信息中添加！"));
+        QCOMPARE(GoodsOfTypeRefusal("004"), QString());
+    }
+
+    void aTypeWithStockedGoodsStaysOutOfServices()
+    {
+        const QString stocked = TextValue(QueryValue("select brandtypecode from csm_brandinfo where coalesce(kcflag,0)=1 limit 1"));
+        QVERIFY(!stocked.isEmpty());
+        QCOMPARE(GoodsTypeServiceRefusal(stocked, true), QString("此类别下有参与库存管理的商品，不能设为服务类别！"));
+        QCOMPARE(GoodsTypeServiceRefusal(stocked, false), QString());
+    }
+
     void goodsKeptOutOfStock_data()
     {
         QTest::addColumn<QString>("type");
