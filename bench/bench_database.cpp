@@ -76,10 +76,10 @@ std::optional<BenchArguments> ParseBenchArguments(QCoreApplication &app, const Q
 
     BenchArguments args;
     bool ok1 = false, ok2 = false;
-    args.warmup = parser.value(warmup).toInt(&ok1);
-    args.repetitions = parser.value(reps).toInt(&ok2);
+    args.settings.warmup = parser.value(warmup).toInt(&ok1);
+    args.settings.repetitions = parser.value(reps).toInt(&ok2);
     QTextStream out(stdout);
-    if (!ok1 || !ok2 || args.warmup < 0 || args.repetitions < 1) {
+    if (!ok1 || !ok2 || args.settings.warmup < 0 || args.settings.repetitions < 1) {
         out << "--warmup and --reps take whole numbers (reps at least 1)" << Qt::endl;
         return std::nullopt;
     }

@@ -4,9 +4,11 @@
 // temporary folder; PostgreSQL goes to the server named by VELMORA_BENCH_PGHOST (host:port),
 // VELMORA_BENCH_PGUSER (default postgres) and VELMORA_BENCH_PGPASSWORD.
 #include "core/dmmain.h"
+#include "harness.h"
 
 #include <QTemporaryDir>
 #include <memory>
+#include <optional>
 
 class BenchDatabase {
 public:
@@ -32,16 +34,13 @@ private:
 bool BenchPostgresConfigured();
 QString EngineName(Engine engine);
 
-#include <optional>
 
 class QCoreApplication;
-struct BenchSettings;
 
 // What a benchmark run was asked for on its command line: --warmup N, --reps N, --engine
 // (repeatable; by default SQLite, and PostgreSQL when its server is configured).
 struct BenchArguments {
-    int warmup = 0;
-    int repetitions = 0;
+    BenchSettings settings;
     QList<Engine> engines;
 };
 // Parses the command line (printing the reason and giving nothing when it is wrong).

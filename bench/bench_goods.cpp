@@ -293,9 +293,7 @@ int main(int argc, char **argv)
         ParseBenchArguments(app, QStringLiteral("Goods window benchmark"), BenchSettings());
     if (!args)
         return 2;
-    BenchSettings settings;
-    settings.warmup = args->warmup;
-    settings.repetitions = args->repetitions;
+    const BenchSettings settings = args->settings;
     const QList<Engine> chosen = args->engines;
     QTextStream out(stdout);
 

@@ -7,11 +7,6 @@
 
 #include <QSqlQuery>
 
-QString ReferencedRowMessage()
-{
-    return ReferencedRowRefusal;
-}
-
 // Ordered by code, so that both engines list the rows alike.
 QString TechnicianTypeListSql()
 {
@@ -53,7 +48,7 @@ QString TechnicianTypeCodeRefusal(const QString &code)
 QString TechnicianTypeDeleteRefusal(const QString &code)
 {
     if (QueryExists(QStringLiteral("select 1 from csm_serverinfo where typecode=? limit 1"), {code}))
-        return ReferencedRowMessage();
+        return ReferencedRowRefusal;
     return {};
 }
 
@@ -87,7 +82,7 @@ QString ShiftCodeRefusal(const QString &code)
 QString ShiftDeleteRefusal(const QString &code)
 {
     if (QueryExists(QStringLiteral("select 1 from csm_serverinfo where classcode=? limit 1"), {code}))
-        return ReferencedRowMessage();
+        return ReferencedRowRefusal;
     return {};
 }
 
@@ -117,7 +112,7 @@ QString TechnicianCodeRefusal(const QString &code)
 QString TechnicianDeleteRefusal(const QString &code)
 {
     if (QueryExists(QStringLiteral("select 1 from csm_tmpdetail where servercode=? limit 1"), {code}))
-        return ReferencedRowMessage();
+        return ReferencedRowRefusal;
     return {};
 }
 

@@ -13,9 +13,6 @@ struct BoundStatement {
     QVariantList args;
 };
 
-// The refusal of deleting a row that other rows still name.
-QString ReferencedRowMessage();
-
 // List statements of the register windows. The commission list takes the goods code.
 QString TechnicianTypeListSql();
 QString ShiftListSql();

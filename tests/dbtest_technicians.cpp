@@ -4,6 +4,7 @@
 #include "core/dmmain.h"
 #include "core/sql_values.h"
 #include "support/test_database.h"
+#include "core/messages.h"
 #include "technicians/technician_register.h"
 
 #include <QtTest>
@@ -33,7 +34,7 @@ private slots:
 
         // A type that a technician has stays.
         exec("insert into csm_serverinfo(servercode,servername,typecode) values('T1','甲','01')");
-        QCOMPARE(TechnicianTypeDeleteRefusal("01"), ReferencedRowMessage());
+        QCOMPARE(TechnicianTypeDeleteRefusal("01"), ReferencedRowRefusal);
         QCOMPARE(TechnicianTypeDeleteRefusal(""), QString());
         QCOMPARE(run(TechnicianTypeDelete("01")), QString());
         QVERIFY(QueryExists("select 1 from csm_servertype where typecode='01'"));
@@ -83,7 +84,7 @@ private slots:
 
         exec("insert into csm_serverinfo(servercode,servername,classcode) values('T1','甲','01')");
         exec("insert into csm_serverinfo(servercode,servername,classcode) values('T2','乙','02')");
-        QCOMPARE(ShiftDeleteRefusal("01"), ReferencedRowMessage());
+        QCOMPARE(ShiftDeleteRefusal("01"), ReferencedRowRefusal);
         QCOMPARE(run(ShiftDelete("01")), QString());
         QVERIFY(QueryExists("select 1 from csm_classinfo where classcode='01'"));
 
@@ -161,7 +162,7 @@ private slots:
         // Once on a consumption line, settled or not, a technician stays.
         exec("insert into csm_tmpmaster(MPK,romhandcode,status) values('{M1}','A001',1)");
         exec("insert into csm_tmpdetail(DPK,brandcode,servercode,overflag) values('{M1}','2001','T1',1)");
-        QCOMPARE(TechnicianDeleteRefusal("T1"), ReferencedRowMessage());
+        QCOMPARE(TechnicianDeleteRefusal("T1"), ReferencedRowRefusal);
         QCOMPARE(run(TechnicianDelete("T1")), QString());
         QVERIFY(QueryExists("select 1 from csm_serverinfo where servercode='T1'"));
         QCOMPARE(TechnicianDeleteRefusal("T2"), QString());
