@@ -13,7 +13,7 @@
 
 #include "core/dmmain.h"
 #include "frontdesk/board.h"
-#include "schema/turnmny.h"
+#include "core/turnmny.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -13,7 +13,7 @@
 #include "harness.h"
 
 #include "catalogue/Tfrm_brandinfo.h"
-#include "catalogue/record_list.h"
+#include "maintenance/record_list.h"
 #include "core/dmmain.h"
 #include "core/money.h"
 #include "core/pinyin.h"

@@ -1,6 +1,6 @@
 #include "catalogue/Tfrm_BatchAdd.h"
 
-#include "catalogue/TCodeComboBox.h"
+#include "maintenance/TCodeComboBox.h"
 #include "catalogue/zones_rooms.h"
 #include "core/messages.h"
 #include "core/window_code_lists.h"

@@ -1,6 +1,6 @@
 #include "catalogue/Tfrm_Paytype.h"
 
-#include "catalogue/TDBEdit.h"
+#include "maintenance/TDBEdit.h"
 #include "catalogue/schemes_packages.h"
 #include "core/messages.h"
 

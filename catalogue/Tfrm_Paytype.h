@@ -1,5 +1,5 @@
 #pragma once
-#include "catalogue/Tfrm_base.h"
+#include "maintenance/Tfrm_base.h"
 
 // Payment means offered by the checkout; the built-in ones come with the database.
 class Tfrm_Paytype : public Tfrm_base {

@@ -1,7 +1,7 @@
 #include "catalogue/Tfrm_RomhandInfo.h"
 
-#include "catalogue/TDBCodeComboBox.h"
-#include "catalogue/TDBEdit.h"
+#include "maintenance/TDBCodeComboBox.h"
+#include "maintenance/TDBEdit.h"
 #include "catalogue/Tfrm_BatchAdd.h"
 #include "catalogue/zones_rooms.h"
 #include "core/messages.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "catalogue/Tfrm_base.h"
+#include "maintenance/Tfrm_base.h"
 
 class QPushButton;
 

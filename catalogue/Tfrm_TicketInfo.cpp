@@ -1,7 +1,7 @@
 #include "catalogue/Tfrm_TicketInfo.h"
 
-#include "catalogue/TDBEdit.h"
-#include "catalogue/Tfrm_BaseRC.h"
+#include "maintenance/TDBEdit.h"
+#include "maintenance/Tfrm_BaseRC.h"
 #include "catalogue/goods.h"
 #include "catalogue/schemes_packages.h"
 #include "core/messages.h"

@@ -1,16 +1,16 @@
 #include "catalogue/Tfrm_brandinfo.h"
 
-#include "catalogue/TDBCheckBox.h"
-#include "catalogue/TDBCodeComboBox.h"
-#include "catalogue/TDBEdit.h"
-#include "catalogue/Tfrm_BaseRC.h"
+#include "maintenance/TDBCheckBox.h"
+#include "maintenance/TDBCodeComboBox.h"
+#include "maintenance/TDBEdit.h"
+#include "maintenance/Tfrm_BaseRC.h"
 #include "catalogue/goods.h"
-#include "catalogue/reference_values.h"
+#include "maintenance/reference_values.h"
 #include "core/messages.h"
 #include "core/pinyin.h"
 #include "core/sql_values.h"
 #include "core/window_code_lists.h"
-#include "frontdesk/window_registry.h"
+#include "core/window_registry.h"
 
 #include <QHBoxLayout>
 #include <QLayout>

@@ -1,7 +1,7 @@
 #include "catalogue/Tfrm_brandtype.h"
 
-#include "catalogue/TDBCheckBox.h"
-#include "catalogue/TDBEdit.h"
+#include "maintenance/TDBCheckBox.h"
+#include "maintenance/TDBEdit.h"
 #include "catalogue/goods.h"
 #include "core/sql_values.h"
 #include "core/messages.h"

@@ -1,7 +1,7 @@
 #include "catalogue/Tfrm_iteminfo.h"
 
-#include "catalogue/TDBCodeComboBox.h"
-#include "catalogue/TDBEdit.h"
+#include "maintenance/TDBCodeComboBox.h"
+#include "maintenance/TDBEdit.h"
 #include "catalogue/zones_rooms.h"
 #include "core/messages.h"
 #include "core/window_code_lists.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "catalogue/Tfrm_base.h"
+#include "maintenance/Tfrm_base.h"
 
 // Zones: their code and nature are fixed once the zone exists; the built-in zones and zones
 // holding rooms or tags cannot be deleted.

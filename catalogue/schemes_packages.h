@@ -3,7 +3,7 @@
 // (goods of the package type) with their contents (csm_tickinfo), and payment means
 // (csm_paytype). Each check returns the message to show, empty when the step may go on.
 // Checks that read the database throw DatabaseError.
-#include "catalogue/reference_values.h"
+#include "maintenance/reference_values.h"
 
 #include <QString>
 #include <QStringList>

@@ -2,7 +2,7 @@
 
 #include "catalogue/Tfrm_brandinfo.h"
 #include "catalogue/Tfrm_brandtype.h"
-#include "frontdesk/window_registry.h"
+#include "core/window_registry.h"
 
 void RegisterGoodsWindows()
 {

@@ -3,7 +3,7 @@
 #include "catalogue/Tfrm_Paytype.h"
 #include "catalogue/Tfrm_TicketInfo.h"
 #include "catalogue/Tfrm_jsfa.h"
-#include "frontdesk/window_registry.h"
+#include "core/window_registry.h"
 
 void RegisterSchemeWindows()
 {

@@ -3,7 +3,7 @@
 #include "catalogue/Tfrm_BatchAdd.h"
 #include "catalogue/Tfrm_RomhandInfo.h"
 #include "catalogue/Tfrm_iteminfo.h"
-#include "frontdesk/window_registry.h"
+#include "core/window_registry.h"
 
 void RegisterZoneWindows()
 {

@@ -1,7 +1,7 @@
 #include "catalogue/zones_rooms.h"
 
 #include "catalogue/goods.h"
-#include "catalogue/record_list.h"
+#include "maintenance/record_list.h"
 #include "core/dmmain.h"
 #include "core/messages.h"
 #include "core/pinyin.h"

@@ -2,7 +2,7 @@
 
 #include "core/program_folder.h"
 #include "core/system_ini.h"
-#include "schema/turnmny.h"
+#include "core/turnmny.h"
 #include "core/sql_values.h"
 
 #include <QAtomicInt>

@@ -2,7 +2,7 @@
 
 #include "core/dmmain.h"
 #include "core/sql_values.h"
-#include "schema/mp_getpkno.h"
+#include "core/mp_getpkno.h"
 
 #include <QSqlRecord>
 

@@ -4,7 +4,7 @@
 #include "core/dmmain.h"
 #include "core/messages.h"
 #include "core/sql_values.h"
-#include "schema/mp_getpkno.h"
+#include "core/mp_getpkno.h"
 
 namespace {
 // Claims counter n for prefix/today; false when another desk holds it already.

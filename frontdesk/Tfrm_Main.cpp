@@ -8,7 +8,7 @@
 #include "core/window_application.h"
 #include "frontdesk/board.h"
 #include "frontdesk/window_board_icons.h"
-#include "frontdesk/window_registry.h"
+#include "core/window_registry.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -61,7 +61,6 @@ Tfrm_Main::Tfrm_Main(QWidget *parent)
 {
     setObjectName(QStringLiteral("Tfrm_Main"));
     setWindowTitle(QStringLiteral("Velmora洗浴管理系统V2.1"));
-    RegisterBuiltWindows();
     VelmoraApplication::setErrorDisplay([this](const QString &message) { ShowUncaughtError(message); });
 
     clockTimer = new QTimer(this);

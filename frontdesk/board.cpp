@@ -2,7 +2,7 @@
 
 #include "core/dmmain.h"
 #include "core/sql_values.h"
-#include "schema/turnmny.h"
+#include "core/turnmny.h"
 
 namespace {
 QString placeWord(bool room) { return room ? QStringLiteral("此房间“") : QStringLiteral("此手牌“"); }

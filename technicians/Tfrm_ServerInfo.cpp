@@ -1,7 +1,7 @@
 #include "technicians/Tfrm_ServerInfo.h"
 
-#include "catalogue/TDBCodeComboBox.h"
-#include "catalogue/TDBEdit.h"
+#include "maintenance/TDBCodeComboBox.h"
+#include "maintenance/TDBEdit.h"
 #include "core/messages.h"
 #include "core/window_code_lists.h"
 #include "technicians/technician_register.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "catalogue/Tfrm_base.h"
+#include "maintenance/Tfrm_base.h"
 
 // The technicians: who they are, the zone they serve, their type and shift. A new technician
 // joins the rotation at its end.

@@ -1,10 +1,10 @@
 #include "technicians/Tfrm_Servertc.h"
 
-#include "catalogue/TDBCodeComboBox.h"
-#include "catalogue/TDBEdit.h"
+#include "maintenance/TDBCodeComboBox.h"
+#include "maintenance/TDBEdit.h"
 #include "core/messages.h"
 #include "core/window_code_lists.h"
-#include "frontdesk/window_registry.h"
+#include "core/window_registry.h"
 #include "technicians/technician_register.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 #include "technicians/Tfrm_Servertype.h"
 
-#include "catalogue/TDBEdit.h"
+#include "maintenance/TDBEdit.h"
 #include "core/messages.h"
 #include "technicians/technician_register.h"
 

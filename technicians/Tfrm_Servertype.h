@@ -1,5 +1,5 @@
 #pragma once
-#include "catalogue/Tfrm_base.h"
+#include "maintenance/Tfrm_base.h"
 
 // Technician types: a code and a name, both optional; a type that technicians have cannot be
 // deleted.

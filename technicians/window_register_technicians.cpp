@@ -1,6 +1,6 @@
 #include "technicians/window_register_technicians.h"
 
-#include "frontdesk/window_registry.h"
+#include "core/window_registry.h"
 #include "technicians/Tfrm_ServerInfo.h"
 #include "technicians/Tfrm_Servertc.h"
 #include "technicians/Tfrm_Servertype.h"

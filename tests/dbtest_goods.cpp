@@ -2,7 +2,7 @@
 // rows that stay, goods kept out of stock, the time-charge scheme, deleting goods with what
 // belongs to them.
 #include "catalogue/goods.h"
-#include "catalogue/reference_values.h"
+#include "maintenance/reference_values.h"
 #include "core/dmmain.h"
 #include "core/sql_values.h"
 #include "support/test_database.h"

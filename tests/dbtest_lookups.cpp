@@ -1,7 +1,7 @@
 // Look-ups shared by the windows: code lists, stock, document numbers in use, work tables,
 // the rows of the rights tree.
 #include "core/lookups.h"
-#include "core/work_tables.h"
+#include "schema/work_tables.h"
 #include "core/dmmain.h"
 #include "core/sql_values.h"
 #include "support/message_recorder.h"

@@ -1,6 +1,6 @@
 // The technician register: refusals of duplicate codes and of referenced rows, shift times,
 // places in the rotation, and commissions per goods and technician type.
-#include "catalogue/record_list.h"
+#include "maintenance/record_list.h"
 #include "core/dmmain.h"
 #include "core/sql_values.h"
 #include "support/test_database.h"

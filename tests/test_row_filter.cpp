@@ -1,7 +1,7 @@
 // The search builder's expressions as the grid applies them, and input checked against the
 // columns it goes into.
-#include "catalogue/record_list.h"
-#include "catalogue/row_filter.h"
+#include "maintenance/record_list.h"
+#include "maintenance/row_filter.h"
 
 #include <QtTest>
 

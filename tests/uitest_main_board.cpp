@@ -4,7 +4,8 @@
 #include "core/sql_values.h"
 #include "frontdesk/Tfrm_Main.h"
 #include "frontdesk/board.h"
-#include "frontdesk/window_registry.h"
+#include "core/window_registry.h"
+#include "client/register_windows.h"
 #include "support/message_recorder.h"
 #include "support/test_database.h"
 
@@ -79,7 +80,7 @@ private:
 
 private slots:
     // The program's windows first, so that a test's stand-in replaces the real one.
-    void initTestCase() { RegisterBuiltWindows(); }
+    void initTestCase() { RegisterAllWindows(); }
 
     void init()
     {
@@ -102,7 +103,7 @@ private slots:
         for (const QString &name : std::as_const(fakeClasses))
             RegisterWindow(name, nullptr);
         fakeClasses.clear();
-        RegisterBuiltWindows();
+        RegisterAllWindows();
         DatabaseTestCase::cleanup();
     }
 

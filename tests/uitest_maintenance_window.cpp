@@ -1,11 +1,11 @@
 // The maintenance window framework, driven through a small derived window over the zones
 // table: states and locks, the required check, saving, deleting, searching, closing.
-#include "catalogue/TDBCheckBox.h"
-#include "catalogue/TDBCodeComboBox.h"
-#include "catalogue/TDBEdit.h"
-#include "catalogue/Tfrm_BaseRC.h"
-#include "catalogue/Tfrm_BaseSC.h"
-#include "catalogue/Tfrm_base.h"
+#include "maintenance/TDBCheckBox.h"
+#include "maintenance/TDBCodeComboBox.h"
+#include "maintenance/TDBEdit.h"
+#include "maintenance/Tfrm_BaseRC.h"
+#include "maintenance/Tfrm_BaseSC.h"
+#include "maintenance/Tfrm_base.h"
 #include "core/sql_values.h"
 #include "core/window_code_lists.h"
 #include "support/message_recorder.h"

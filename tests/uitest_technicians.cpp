@@ -1,9 +1,9 @@
 // The technician register windows as a user drives them: types, shifts, technicians and the
 // commissions of a goods.
-#include "catalogue/TDBCodeComboBox.h"
-#include "catalogue/TDBEdit.h"
+#include "maintenance/TDBCodeComboBox.h"
+#include "maintenance/TDBEdit.h"
 #include "core/sql_values.h"
-#include "frontdesk/window_registry.h"
+#include "core/window_registry.h"
 #include "support/message_recorder.h"
 #include "support/test_database.h"
 #include "support/window_driving.h"

@@ -1,6 +1,6 @@
 #pragma once
 // What a user does to a maintenance window, for the offscreen window tests.
-#include "catalogue/Tfrm_base.h"
+#include "maintenance/Tfrm_base.h"
 #include "core/sql_values.h"
 
 #include <QAction>

@@ -1,3 +1,4 @@
+#include "client/register_windows.h"
 #include "core/Tfrm_Flash.h"
 #include "core/Tfrm_Login.h"
 #include "core/dmmain.h"
@@ -30,6 +31,7 @@ int main(int argc, char *argv[])
             return 0;
     }
     splash->showNow();
+    RegisterAllWindows();
     Tfrm_Main mainWindow;
     // Without a window manager "maximised" means nothing: take the screen ourselves too.
     if (QScreen *screen = QGuiApplication::primaryScreen())

@@ -1,4 +1,4 @@
-#include "catalogue/TCodeComboBox.h"
+#include "maintenance/TCodeComboBox.h"
 
 TCodeComboBox::TCodeComboBox(QWidget *parent)
     : QComboBox(parent)

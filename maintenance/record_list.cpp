@@ -1,4 +1,4 @@
-#include "catalogue/record_list.h"
+#include "maintenance/record_list.h"
 
 #include "core/dmmain.h"
 #include "core/money.h"

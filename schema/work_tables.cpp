@@ -1,8 +1,8 @@
-#include "core/work_tables.h"
+#include "schema/work_tables.h"
 
 #include "core/dmmain.h"
 #include "core/messages.h"
-#include "schema/mp_getpkno.h"
+#include "core/mp_getpkno.h"
 #include "schema/tables.h"
 
 QString WorkTableName(const QString &name)

@@ -1,7 +1,7 @@
-#include "catalogue/Tfrm_BaseSC.h"
+#include "maintenance/Tfrm_BaseSC.h"
 
-#include "catalogue/record_list.h"
-#include "catalogue/row_filter.h"
+#include "maintenance/record_list.h"
+#include "maintenance/row_filter.h"
 #include "core/messages.h"
 
 #include <QGridLayout>

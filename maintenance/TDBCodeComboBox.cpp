@@ -1,6 +1,6 @@
-#include "catalogue/TDBCodeComboBox.h"
+#include "maintenance/TDBCodeComboBox.h"
 
-#include "catalogue/record_list.h"
+#include "maintenance/record_list.h"
 
 TDBCodeComboBox::TDBCodeComboBox(QWidget *parent)
     : TCodeComboBox(parent)

@@ -1,4 +1,4 @@
-#include "schema/mp_getpkno.h"
+#include "core/mp_getpkno.h"
 
 #include "core/basic_services.h"
 #include "core/dmmain.h"

@@ -1,4 +1,4 @@
-#include "catalogue/row_filter.h"
+#include "maintenance/row_filter.h"
 
 #include "core/money.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "catalogue/TCodeComboBox.h"
+#include "maintenance/TCodeComboBox.h"
 
 class RecordList;
 

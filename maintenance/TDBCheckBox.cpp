@@ -1,6 +1,6 @@
-#include "catalogue/TDBCheckBox.h"
+#include "maintenance/TDBCheckBox.h"
 
-#include "catalogue/record_list.h"
+#include "maintenance/record_list.h"
 #include "core/sql_values.h"
 
 TDBCheckBox::TDBCheckBox(const QString &text, QWidget *parent)

@@ -1,5 +1,5 @@
 #pragma once
-#include "catalogue/record_list.h"
+#include "maintenance/record_list.h"
 
 #include <QDialog>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "schema/turnmny.h"
+#include "core/turnmny.h"
 
 #include "core/sql_values.h"
 

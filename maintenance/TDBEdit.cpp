@@ -1,6 +1,6 @@
-#include "catalogue/TDBEdit.h"
+#include "maintenance/TDBEdit.h"
 
-#include "catalogue/record_list.h"
+#include "maintenance/record_list.h"
 #include "core/money.h"
 
 TDBEdit::TDBEdit(QWidget *parent)

@@ -1,4 +1,4 @@
-#include "catalogue/reference_values.h"
+#include "maintenance/reference_values.h"
 
 QString PickedValue(const QStringList &values, const QString &field)
 {

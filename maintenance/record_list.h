@@ -1,7 +1,7 @@
 #pragma once
 // The list of a maintenance window: every row of its list statement, one current row, and a
 // browse / edit / insert state with an edit buffer that is written to one table on post.
-#include "catalogue/row_filter.h"
+#include "maintenance/row_filter.h"
 
 #include <QAbstractTableModel>
 #include <QHash>

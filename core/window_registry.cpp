@@ -1,10 +1,5 @@
-#include "frontdesk/window_registry.h"
+#include "core/window_registry.h"
 
-#include "catalogue/window_register_goods.h"
-#include "catalogue/window_register_schemes.h"
-#include "catalogue/window_register_zones.h"
-#include "technicians/window_register_technicians.h"
-#include "frontdesk/Tfrm_About.h"
 
 #include <QDialog>
 #include <QHash>
@@ -15,12 +10,6 @@ QHash<QString, WindowFactory> &factories()
 {
     static QHash<QString, WindowFactory> registry;
     return registry;
-}
-
-template <typename Window>
-void add(const char *className)
-{
-    RegisterWindow(QString::fromLatin1(className), [](QWidget *parent) { return new Window(parent); });
 }
 } // namespace
 
@@ -35,20 +24,6 @@ void RegisterWindow(const QString &className, WindowFactory factory)
 bool WindowAvailable(const QString &className)
 {
     return factories().contains(className);
-}
-
-void RegisterBuiltWindows()
-{
-    // Once per program: a window registered later (a test's stand-in) is not replaced.
-    static bool registered = false;
-    if (registered)
-        return;
-    registered = true;
-    add<Tfrm_About>("Tfrm_About");
-    RegisterZoneWindows();
-    RegisterGoodsWindows();
-    RegisterSchemeWindows();
-    RegisterTechnicianWindows();
 }
 
 bool OpenDeskWindow(const QString &className, QWidget *parent, const QString &code, int mode)

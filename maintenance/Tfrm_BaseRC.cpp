@@ -1,6 +1,6 @@
-#include "catalogue/Tfrm_BaseRC.h"
+#include "maintenance/Tfrm_BaseRC.h"
 
-#include "catalogue/record_list.h"
+#include "maintenance/record_list.h"
 #include "core/messages.h"
 #include "core/sql_values.h"
 

@@ -1,6 +1,7 @@
 #pragma once
-// The windows the main window can open, by class name. An entry whose window is not
-// registered is shown disabled, so no menu entry or command ever opens nothing.
+// The windows the main window and other windows can open, by class name; the program
+// registers each subsystem's windows at start-up. An entry whose window is not registered
+// is shown disabled, so no menu entry or command ever opens nothing.
 #include <QString>
 #include <functional>
 
@@ -12,8 +13,13 @@ using WindowFactory = std::function<QDialog *(QWidget *parent)>;
 // Registers (or, with an empty factory, removes) the window of a class name.
 void RegisterWindow(const QString &className, WindowFactory factory);
 bool WindowAvailable(const QString &className);
-// Registers every window of the system that exists so far (called once by the main window).
-void RegisterBuiltWindows();
+
+// Registers a window class under its own name.
+template <typename Window>
+void RegisterWindowClass(const char *className)
+{
+    RegisterWindow(QString::fromLatin1(className), [](QWidget *parent) { return new Window(parent); });
+}
 
 // Opens a window modally with the selected code as its hint and a mode as its tag; true when
 // it closed with OK. A window reads them at show time with DeskCode() and DeskMode().
