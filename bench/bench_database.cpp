@@ -42,7 +42,7 @@ BenchDatabase::BenchDatabase(Engine engine)
         return;
     installed_ = true;
     module_ = std::make_unique<TDMMain>();
-    if (!module_->open(target_, &error_))
+    if (auto opened = module_->open(target_); !opened && (error_ = opened.error().text, true))
         return;
     module_->makeCurrent();
     ok_ = true;

@@ -59,7 +59,7 @@ constexpr int FilterMatches = GoodsRows / 5;
 
 bool writeGoods(QString *error)
 {
-    TransactionGuard transaction;
+    LegacyTransactionGuard transaction;
     if (!transaction.ok()) {
         *error = transaction.error();
         return false;

@@ -128,7 +128,7 @@ private:
 
 bool WriteBoardData(const BoardDataShape &shape, const QDateTime &now, BoardSample *sample, QString *error)
 {
-    TransactionGuard transaction;
+    LegacyTransactionGuard transaction;
     if (!transaction.ok()) {
         if (error)
             *error = transaction.error();
@@ -231,7 +231,7 @@ bool WriteBoardData(const BoardDataShape &shape, const QDateTime &now, BoardSamp
         return false;
     // The plans a server settles on once autovacuum has seen the rows, not those for empty tables.
     if (DMMain().engine() == Engine::PostgreSQL) {
-        const QString failure = QueryExec(QStringLiteral("analyze"));
+        const QString failure = LegacyQueryExec(QStringLiteral("analyze"));
         if (!failure.isEmpty()) {
             if (error)
                 *error = failure;

@@ -22,7 +22,7 @@ const char *const GoodsReferences[] = {
 
 QString goodsTypeOf(const QString &code)
 {
-    return TextValue(QueryValue(QStringLiteral("select brandtypecode from csm_brandinfo where brandcode=?"), {code}))
+    return TextValue(LegacyQueryValue(QStringLiteral("select brandtypecode from csm_brandinfo where brandcode=?"), {code}))
         .trimmed();
 }
 } // namespace
@@ -39,23 +39,23 @@ const QString SchemeCodeField = QStringLiteral("方案编码");
 
 QString NewGoodsTypeRefusal(const QString &code)
 {
-    if (QueryExists(QStringLiteral("select 1 from csm_brandtype where brandtypecode=?"), {code}))
+    if (LegacyQueryExists(QStringLiteral("select 1 from csm_brandtype where brandtypecode=?"), {code}))
         return QStringLiteral("编号: ") + code + QStringLiteral(" 重复，请检查！！");
     return {};
 }
 
 QString GoodsTypeDeleteRefusal(const QString &code)
 {
-    if (FlagValue(QueryValue(QStringLiteral("select sysflag from csm_brandtype where brandtypecode=?"), {code})) == 1)
+    if (FlagValue(LegacyQueryValue(QStringLiteral("select sysflag from csm_brandtype where brandtypecode=?"), {code})) == 1)
         return QStringLiteral("系统内置类别不允许删除！");
-    if (QueryExists(QStringLiteral("select brandtypecode from csm_brandinfo where brandtypecode=? limit 1"), {code}))
+    if (LegacyQueryExists(QStringLiteral("select brandtypecode from csm_brandinfo where brandtypecode=? limit 1"), {code}))
         return QStringLiteral("此项目已被引用，不允许删除！");
     return {};
 }
 
 QString GoodsTypeServiceRefusal(const QString &typeCode, bool services)
 {
-    if (services && QueryExists(QStringLiteral("select 1 from csm_brandinfo where brandtypecode=? "
+    if (services && LegacyQueryExists(QStringLiteral("select 1 from csm_brandinfo where brandtypecode=? "
                                                "and coalesce(kcflag,0)=1 limit 1"),
                                 {typeCode}))
         return QStringLiteral("此类别下有参与库存管理的商品，不能设为服务类别！");
@@ -64,7 +64,7 @@ QString GoodsTypeServiceRefusal(const QString &typeCode, bool services)
 
 QString NewGoodsRefusal(const QString &code)
 {
-    if (QueryExists(QStringLiteral("select brandcode from csm_brandinfo where brandcode=?"), {code}))
+    if (LegacyQueryExists(QStringLiteral("select brandcode from csm_brandinfo where brandcode=?"), {code}))
         return QStringLiteral("商品编码[") + code + QStringLiteral("]重复！");
     return {};
 }
@@ -85,7 +85,7 @@ QString GoodsStockRefusal(const QString &typeCode, const QString &typeName, bool
     // Rooms are recognised by their flag as well, so a room type is never stock-managed
     // whatever its code.
     if (typeCode == PackageTypeCode || typeCode == RoomTypeCode
-        || QueryExists(QStringLiteral("select 1 from csm_brandtype where brandtypecode=? "
+        || LegacyQueryExists(QStringLiteral("select 1 from csm_brandtype where brandtypecode=? "
                                       "and (coalesce(serverflag,0)=1 or coalesce(roomflag,0)=1) limit 1"),
                        {typeCode}))
         return QStringLiteral("“") + typeName + QStringLiteral("”商品不允许库存管理！");
@@ -95,7 +95,7 @@ QString GoodsStockRefusal(const QString &typeCode, const QString &typeName, bool
 QString SchemePickerRefusal(const QString &typeCode)
 {
     if (typeCode.isEmpty()
-        || FlagValue(QueryValue(QStringLiteral("select clflag from csm_brandtype where brandtypecode=?"), {typeCode})) != 1)
+        || FlagValue(LegacyQueryValue(QStringLiteral("select clflag from csm_brandtype where brandtypecode=?"), {typeCode})) != 1)
         return QStringLiteral("非计时类商品，不允许此操作！");
     return {};
 }
@@ -103,11 +103,11 @@ QString SchemePickerRefusal(const QString &typeCode)
 QString GoodsDeleteRefusal(const QString &code)
 {
     for (const char *sql : GoodsReferences)
-        if (QueryExists(QString::fromLatin1(sql), {code}))
+        if (LegacyQueryExists(QString::fromLatin1(sql), {code}))
             return ReferencedRowRefusal;
     // A room with a bill of its own is in use even without a line on another tag's bill.
     if (goodsTypeOf(code) == RoomTypeCode
-        && QueryExists(QStringLiteral("select 1 from csm_tmpmaster where romhandcode=? limit 1"), {code}))
+        && LegacyQueryExists(QStringLiteral("select 1 from csm_tmpmaster where romhandcode=? limit 1"), {code}))
         return ReferencedRowRefusal;
     if (goodsTypeOf(code) == PackageTypeCode)
         return QStringLiteral("套票请从套票信息管理中删除！");
@@ -118,7 +118,7 @@ QString DeleteGoods(const QString &code, bool *refused)
 {
     if (refused)
         *refused = false;
-    TransactionGuard transaction;
+    LegacyTransactionGuard transaction;
     if (!transaction.ok())
         return transaction.error();
     try {
@@ -131,13 +131,13 @@ QString DeleteGoods(const QString &code, bool *refused)
         }
         QString error;
         if (goodsTypeOf(code) == RoomTypeCode)
-            error = QueryExec(QStringLiteral("delete from csm_romhandinfo where romhandcode=?"), {code});
+            error = LegacyQueryExec(QStringLiteral("delete from csm_romhandinfo where romhandcode=?"), {code});
         // Commission rows are the goods' own settings; a later goods with the same code must
         // not inherit them.
         if (error.isEmpty())
-            error = QueryExec(QStringLiteral("delete from csm_servertc where brandcode=?"), {code});
+            error = LegacyQueryExec(QStringLiteral("delete from csm_servertc where brandcode=?"), {code});
         if (error.isEmpty())
-            error = QueryExec(QStringLiteral("delete from csm_brandinfo where brandcode=?"), {code});
+            error = LegacyQueryExec(QStringLiteral("delete from csm_brandinfo where brandcode=?"), {code});
         if (error.isEmpty())
             transaction.commit(&error);
         return error;
@@ -148,7 +148,7 @@ QString DeleteGoods(const QString &code, bool *refused)
 
 QString CommissionRefusal(const QString &code)
 {
-    const QVariant flag = QueryValue(QStringLiteral("select coalesce(b.serverflag,0) from csm_brandinfo a "
+    const QVariant flag = LegacyQueryValue(QStringLiteral("select coalesce(b.serverflag,0) from csm_brandinfo a "
                                                     "join csm_brandtype b on a.brandtypecode=b.brandtypecode "
                                                     "where a.brandcode=?"),
                                      {code});

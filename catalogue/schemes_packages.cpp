@@ -28,7 +28,7 @@ const QString DeleteSchemeSql = QStringLiteral(
 
 QString NewSchemeRefusal(const QString &code)
 {
-    if (QueryExists(QStringLiteral("select 1 from csm_feeproject where prjcode=? limit 1"), {code}))
+    if (LegacyQueryExists(QStringLiteral("select 1 from csm_feeproject where prjcode=? limit 1"), {code}))
         return duplicateCode(code);
     return {};
 }
@@ -37,12 +37,12 @@ QString MoveSchemeGoods(const QString &oldCode, const QString &newCode)
 {
     if (oldCode == newCode)
         return {};
-    return QueryExec(QStringLiteral("update csm_brandinfo set prjcode=? where prjcode=?"), {newCode, oldCode});
+    return LegacyQueryExec(QStringLiteral("update csm_brandinfo set prjcode=? where prjcode=?"), {newCode, oldCode});
 }
 
 QString SchemeDeleteRefusal(const QString &code)
 {
-    if (QueryExists(QStringLiteral("select 1 from csm_brandinfo where prjcode=? limit 1"), {code}))
+    if (LegacyQueryExists(QStringLiteral("select 1 from csm_brandinfo where prjcode=? limit 1"), {code}))
         return ReferencedRowRefusal;
     return {};
 }
@@ -67,7 +67,7 @@ const QString ContentCodeField = QStringLiteral("商品编码");
 
 QString NewPackageRefusal(const QString &code)
 {
-    if (QueryExists(QStringLiteral("select brandcode from csm_brandinfo where brandcode=?"), {code}))
+    if (LegacyQueryExists(QStringLiteral("select brandcode from csm_brandinfo where brandcode=?"), {code}))
         return QStringLiteral("已存在编码[") + code + QStringLiteral("]的商品！");
     return {};
 }
@@ -75,7 +75,7 @@ QString NewPackageRefusal(const QString &code)
 QString PackageDeleteRefusal(const QString &code)
 {
     for (const char *sql : PackageReferences)
-        if (QueryExists(QString::fromLatin1(sql), {code}))
+        if (LegacyQueryExists(QString::fromLatin1(sql), {code}))
             return ReferencedRowRefusal;
     return {};
 }
@@ -84,7 +84,7 @@ QString DeletePackage(const QString &code, bool *refused)
 {
     if (refused)
         *refused = false;
-    TransactionGuard transaction;
+    LegacyTransactionGuard transaction;
     if (!transaction.ok())
         return transaction.error();
     try {
@@ -95,9 +95,9 @@ QString DeletePackage(const QString &code, bool *refused)
                 *refused = true;
             return refusal;
         }
-        QString error = QueryExec(QStringLiteral("delete from csm_tickinfo where tickcode=?"), {code});
+        QString error = LegacyQueryExec(QStringLiteral("delete from csm_tickinfo where tickcode=?"), {code});
         if (error.isEmpty())
-            error = QueryExec(QStringLiteral("delete from csm_brandinfo where brandcode=? and brandtypecode=?"),
+            error = LegacyQueryExec(QStringLiteral("delete from csm_brandinfo where brandcode=? and brandtypecode=?"),
                               {code, PackageTypeCode});
         if (error.isEmpty())
             transaction.commit(&error);
@@ -110,11 +110,11 @@ QString DeletePackage(const QString &code, bool *refused)
 QString AddPackageContent(const QString &packageCode, const QString &goodsCode)
 {
     try {
-        if (QueryExists(QStringLiteral("select 1 from csm_tickinfo where tickcode=? and brandcode=?"),
+        if (LegacyQueryExists(QStringLiteral("select 1 from csm_tickinfo where tickcode=? and brandcode=?"),
                         {packageCode, goodsCode}))
             return QStringLiteral("此商品已存在！");
         const QVariant type =
-            QueryValue(QStringLiteral("select coalesce(brandtypecode,'') from csm_brandinfo where brandcode=?"), {goodsCode});
+            LegacyQueryValue(QStringLiteral("select coalesce(brandtypecode,'') from csm_brandinfo where brandcode=?"), {goodsCode});
         if (!type.isValid())
             return QStringLiteral("商品[") + goodsCode + QStringLiteral("]不存在！");
         if (TextValue(type) == PackageTypeCode || TextValue(type) == RoomTypeCode)
@@ -122,7 +122,7 @@ QString AddPackageContent(const QString &packageCode, const QString &goodsCode)
         // The price is taken from the goods row by the insert itself, so the content keeps
         // the price the goods had at this moment. Both rows are re-checked by the insert.
         int added = 0;
-        const QString error = QueryExec(
+        const QString error = LegacyQueryExec(
             QStringLiteral("insert into csm_tickinfo(tickcode,brandcode,price) "
                            "select p.brandcode,g.brandcode,coalesce(g.bdprice,0) from csm_brandinfo p, csm_brandinfo g "
                            "where p.brandcode=? and p.brandtypecode=? and g.brandcode=? "
@@ -140,7 +140,7 @@ QString AddPackageContent(const QString &packageCode, const QString &goodsCode)
 
 QString RemovePackageContent(const QString &packageCode, const QString &goodsCode)
 {
-    return QueryExec(QStringLiteral("delete from csm_tickinfo where tickcode=? and brandcode=?"),
+    return LegacyQueryExec(QStringLiteral("delete from csm_tickinfo where tickcode=? and brandcode=?"),
                      {packageCode, goodsCode});
 }
 
@@ -152,16 +152,16 @@ const QString DeletePaytypeSql = QStringLiteral(
 
 QString NewPaytypeRefusal(const QString &code)
 {
-    if (QueryExists(QStringLiteral("select 1 from csm_paytype where paycode=?"), {code}))
+    if (LegacyQueryExists(QStringLiteral("select 1 from csm_paytype where paycode=?"), {code}))
         return duplicateCode(code);
     return {};
 }
 
 QString PaytypeDeleteRefusal(const QString &code)
 {
-    if (FlagValue(QueryValue(QStringLiteral("select sysflag from csm_paytype where paycode=?"), {code})) == 1)
+    if (FlagValue(LegacyQueryValue(QStringLiteral("select sysflag from csm_paytype where paycode=?"), {code})) == 1)
         return QStringLiteral("系统内置付款方式不允许删除！");
-    if (QueryExists(QStringLiteral("select 1 from csm_collect where paycode=? limit 1"), {code}))
+    if (LegacyQueryExists(QStringLiteral("select 1 from csm_collect where paycode=? limit 1"), {code}))
         return ReferencedRowRefusal;
     return {};
 }

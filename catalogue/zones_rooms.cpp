@@ -33,7 +33,7 @@ QString insertGoodsRow(const QString &code, const QString &name)
         if (!refusal.isEmpty())
             return refusal;
     }
-    return QueryExec(QStringLiteral("insert into csm_brandinfo (brandcode,brandname,brandtypecode,sysflag,pycode) "
+    return LegacyQueryExec(QStringLiteral("insert into csm_brandinfo (brandcode,brandname,brandtypecode,sysflag,pycode) "
                                     "values (?,?,?,0,?)"),
                      {code, name, QString::fromLatin1(RoomGoodsType), pinyin});
 }
@@ -45,7 +45,7 @@ QString goodsTakenRefusal(const QString &code)
 
 bool goodsCodeTaken(const QString &code)
 {
-    return QueryExists(QStringLiteral("select 1 from csm_brandinfo where brandcode=?"), {code});
+    return LegacyQueryExists(QStringLiteral("select 1 from csm_brandinfo where brandcode=?"), {code});
 }
 
 // A number of the batch range: plain digits within the 32-bit signed range.
@@ -81,7 +81,7 @@ int codeColumnWidth()
 
 QString NewZoneCodeRefusal(const QString &code)
 {
-    if (QueryExists(QStringLiteral("select itemcode from csm_iteminfo where itemcode=?"), {code.trimmed()}))
+    if (LegacyQueryExists(QStringLiteral("select itemcode from csm_iteminfo where itemcode=?"), {code.trimmed()}))
         return QStringLiteral("项目编码[") + code + QStringLiteral("]重复！");
     return {};
 }
@@ -91,7 +91,7 @@ QString ZoneDeleteRefusal(const QString &code)
     for (const QString &builtIn : BuiltInZones)
         if (code.trimmed() == builtIn)
             return QStringLiteral("系统内置项目不允许删除！");
-    if (QueryExists(QStringLiteral("select itemcode from csm_romhandinfo where itemcode=?"), {code}))
+    if (LegacyQueryExists(QStringLiteral("select itemcode from csm_romhandinfo where itemcode=?"), {code}))
         return QStringLiteral("此项目已被引用，不允许删除！");
     return {};
 }
@@ -104,7 +104,7 @@ QString ZoneDeleteStatement()
 
 QString ZoneNature(const QString &zoneCode)
 {
-    return TextValue(QueryValue(QStringLiteral("select typecode from csm_iteminfo where itemcode=?"), {zoneCode}))
+    return TextValue(LegacyQueryValue(QStringLiteral("select typecode from csm_iteminfo where itemcode=?"), {zoneCode}))
         .trimmed();
 }
 
@@ -112,7 +112,7 @@ QString ZoneNature(const QString &zoneCode)
 
 QString NewRoomCodeRefusal(const QString &code)
 {
-    if (QueryExists(QStringLiteral("select romhandcode from csm_romhandinfo where romhandcode=?"), {code}))
+    if (LegacyQueryExists(QStringLiteral("select romhandcode from csm_romhandinfo where romhandcode=?"), {code}))
         return QStringLiteral("房间/手牌编号[") + code + QStringLiteral("]重复！");
     return {};
 }
@@ -137,10 +137,10 @@ QString WriteRoomGoodsRow(const QString &code, const QString &name, const QStrin
 
 QString RoomDeleteRefusal(const QString &code)
 {
-    if (QueryExists(QStringLiteral("select 1 from csm_tmpmaster where romhandcode=? limit 1"), {code}))
+    if (LegacyQueryExists(QStringLiteral("select 1 from csm_tmpmaster where romhandcode=? limit 1"), {code}))
         return ReferencedRowRefusal;
     // A room is also sold as goods: a line on any bill, stock or a package keeps it.
-    if (QueryExists(QStringLiteral("select 1 from csm_brandinfo where brandcode=? and brandtypecode=?"),
+    if (LegacyQueryExists(QStringLiteral("select 1 from csm_brandinfo where brandcode=? and brandtypecode=?"),
                     {code, QString::fromLatin1(RoomGoodsType)}))
         return GoodsDeleteRefusal(code);
     return {};
@@ -151,10 +151,10 @@ QString DeleteRoomOrTag(const QString &code, bool *refused)
     if (refused)
         *refused = false;
     try {
-        TransactionGuard transaction;
+        LegacyTransactionGuard transaction;
         if (!transaction.ok())
             return transaction.error();
-        const bool room = TextValue(QueryValue(QStringLiteral("select i.typecode from csm_romhandinfo r "
+        const bool room = TextValue(LegacyQueryValue(QStringLiteral("select i.typecode from csm_romhandinfo r "
                                                               "join csm_iteminfo i on i.itemcode=r.itemcode "
                                                               "where r.romhandcode=?"),
                                                {code}))
@@ -167,7 +167,7 @@ QString DeleteRoomOrTag(const QString &code, bool *refused)
             return refusal;
         }
         int deleted = 0;
-        QString error = QueryExec(QStringLiteral("delete from csm_romhandinfo where romhandcode=? and not exists "
+        QString error = LegacyQueryExec(QStringLiteral("delete from csm_romhandinfo where romhandcode=? and not exists "
                                                  "(select 1 from csm_tmpmaster where romhandcode=?)"),
                                   {code, code}, false, &deleted);
         if (!error.isEmpty())
@@ -181,7 +181,7 @@ QString DeleteRoomOrTag(const QString &code, bool *refused)
         // Only the room's own goods row: a goods item of another type that happens to share
         // the code is not the room's.
         if (room) {
-            error = QueryExec(QStringLiteral("delete from csm_brandinfo where brandcode=? and brandtypecode=?"),
+            error = LegacyQueryExec(QStringLiteral("delete from csm_brandinfo where brandcode=? and brandtypecode=?"),
                               {code, QString::fromLatin1(RoomGoodsType)});
             if (!error.isEmpty())
                 return error;
@@ -252,11 +252,11 @@ BatchAddResult BatchAddRoomsOrTags(const BatchAddRequest &request)
         return result;
     };
     try {
-        TransactionGuard transaction;
+        LegacyTransactionGuard transaction;
         if (!transaction.ok())
             return failed(transaction.error());
         QSqlQuery zone = NewQuery();
-        QString error = QueryOpen(zone, QStringLiteral("select itemname,typecode from csm_iteminfo where itemcode=?"),
+        QString error = LegacyQueryOpen(zone, QStringLiteral("select itemname,typecode from csm_iteminfo where itemcode=?"),
                                   {request.zoneCode});
         if (!error.isEmpty())
             return failed(error);
@@ -277,7 +277,7 @@ BatchAddResult BatchAddRoomsOrTags(const BatchAddRequest &request)
             const QString code = BatchCode(n, width, request.marker, request.markerFirst);
             // An existing code is left as it is, whatever its zone.
             int inserted = 0;
-            error = QueryExec(QStringLiteral("insert into csm_romhandinfo (romhandcode,romhandname,itemcode,status) "
+            error = LegacyQueryExec(QStringLiteral("insert into csm_romhandinfo (romhandcode,romhandname,itemcode,status) "
                                              "select ?,?,?,0 where not exists "
                                              "(select 1 from csm_romhandinfo where romhandcode=?)"),
                               {code, zoneName, request.zoneCode, code}, false, &inserted);

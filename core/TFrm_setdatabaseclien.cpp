@@ -113,7 +113,7 @@ void TFrm_setdatabaseclien::btn_testClick()
     bool connected = false;
     {
         TDMMain probe;
-        connected = probe.open(target);
+        connected = bool(probe.open(target));
         probe.close();
     }
     if (!connected) {

@@ -123,8 +123,7 @@ void Tfrm_Login::FormShow()
     TDMMain &module = DMMain();
     module.close();
     module.setConnectionString(BuildConnectionString(db));
-    QString error;
-    if (!IsKnownEngine(db.engine) || !module.open(&error))
+    if (!IsKnownEngine(db.engine) || !module.open())
         QTimer::singleShot(0, this, &Tfrm_Login::offerConnectionSetup);
 }
 

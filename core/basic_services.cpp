@@ -18,7 +18,7 @@ bool CheckRight(const QString &code)
 
 void WriteOperationLog(const QString &type, const QString &contents)
 {
-    const QString error = QueryExec(
+    const QString error = LegacyQueryExec(
         QStringLiteral("insert into syslogin(Operatdatetime,Operator,Ltype,LContents) values(?,?,?,?)"),
         {SqlDateTime(ServerNow()), SystemInfomation.OperatorName, type, contents.left(100)});
     if (!error.isEmpty())
@@ -38,7 +38,7 @@ QDateTime ServerNow()
     const QString sql = DMMain().engine() == Engine::PostgreSQL
         ? QStringLiteral("select to_char(localtimestamp,'YYYY-MM-DD HH24:MI:SS')")
         : QStringLiteral("select datetime('now','localtime')");
-    if (!QueryOpen(query, sql).isEmpty() || !query.next())
+    if (!LegacyQueryOpen(query, sql).isEmpty() || !query.next())
         return ZeroDate();
     const QDateTime now = DateTimeValue(query.value(0));
     return now.isValid() ? now : ZeroDate();

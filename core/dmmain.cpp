@@ -1,5 +1,6 @@
 #include "core/dmmain.h"
 
+#include "core/logging.h"
 #include "core/program_folder.h"
 #include "core/system_ini.h"
 #include "core/turnmny.h"
@@ -8,7 +9,9 @@
 #include <QAtomicInt>
 #include <QDir>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlRecord>
 
 namespace {
 thread_local TDMMain *currentModule = nullptr;
@@ -22,6 +25,95 @@ bool execRaw(QSqlDatabase db, const QString &sql, QString *error)
     if (error)
         *error = SqlErrorText(q.lastError());
     return false;
+}
+
+// Statements that can be prepared and kept: the others (DDL, PRAGMA, transaction control)
+// run directly, since PostgreSQL cannot prepare them.
+bool preparable(const QString &sql)
+{
+    const QString head = sql.trimmed().section(QLatin1Char(' '), 0, 0).toLower();
+    return head == QLatin1String("select") || head == QLatin1String("insert") || head == QLatin1String("update")
+        || head == QLatin1String("delete") || head == QLatin1String("with") || head == QLatin1String("values");
+}
+
+// What kind of failure a database error is (see QueryOpen).
+Error classify(const QSqlError &sqlError, Engine engine)
+{
+    Error error;
+    error.text = SqlErrorText(sqlError);
+    error.code = sqlError.nativeErrorCode();
+    if (engine == Engine::PostgreSQL) {
+        const QString &state = error.code;
+        if (state == QLatin1String("23505") || state == QLatin1String("23503") || state == QLatin1String("40001")
+            || state == QLatin1String("40P01") || state == QLatin1String("55P03"))
+            error.kind = ErrorKind::Conflict;
+        else if (state.startsWith(QLatin1String("08")) || state.startsWith(QLatin1String("57P")))
+            error.kind = ErrorKind::ConnectionLost;
+        else if (state.isEmpty() && HasDMMain() && !DMMain().answers())
+            error.kind = ErrorKind::ConnectionLost;
+    } else {
+        const int code = error.code.toInt() & 0xff;
+        if (code == 5 || code == 6)  // busy, locked: another desk's write held on too long
+            error.kind = ErrorKind::Conflict;
+        else if (code == 19 && (error.text.contains(QLatin1String("UNIQUE")) || error.text.contains(QLatin1String("FOREIGN KEY"))))
+            error.kind = ErrorKind::Conflict;
+        else if (code == 10 || code == 14 || code == 26)  // I/O error, cannot open, not a database
+            error.kind = ErrorKind::ConnectionLost;
+        else if (code == 8)
+            error.text = QStringLiteral("数据库文件是只读的，无法保存：%1").arg(error.text);
+    }
+    return error;
+}
+
+std::unexpected<Error> failed(const QSqlError &sqlError, const QString &sql)
+{
+    const Error error = classify(sqlError, HasDMMain() ? DMMain().engine() : Engine::SQLite);
+    if (error.kind == ErrorKind::Conflict)
+        qCInfo(lcDatabase).noquote() << "conflict:" << error.text << "in" << sql.simplified();
+    else
+        qCWarning(lcDatabase).noquote() << "failed:" << error.text << "in" << sql.simplified();
+    return std::unexpected<Error>(error);
+}
+
+std::unexpected<Error> notConnected()
+{
+    return ConnectionLostError(QStringLiteral("the database is not open"));
+}
+
+// Runs a statement on the current connection: prepared and kept when it can be.
+Result<std::shared_ptr<QSqlQuery>> run(const QString &sql, const QVariantList &args)
+{
+    if (!HasDMMain() || !DMMain().isOpen())
+        return notConnected();
+    TDMMain &module = DMMain();
+    std::shared_ptr<QSqlQuery> query;
+    bool ok = false;
+    if (preparable(sql)) {
+        auto prepared = module.preparedStatement(sql);
+        if (!prepared)
+            return Forward(prepared.error());
+        query = *prepared;
+        for (int i = 0; i < args.size(); ++i)
+            query->bindValue(i, args.at(i));
+        ok = query->exec();
+    } else {
+        query = std::make_shared<QSqlQuery>(module.database());
+        query->setForwardOnly(true);
+        ok = args.isEmpty() ? query->exec(sql) : (query->prepare(sql) && [&] {
+            for (int i = 0; i < args.size(); ++i)
+                query->bindValue(i, args.at(i));
+            return query->exec();
+        }());
+    }
+    if (!ok) {
+        const QSqlError error = query->lastError();
+        query->finish();
+        // A failed statement spoils the transaction it ran in (PostgreSQL aborts it).
+        if (module.inTransaction())
+            module.noteStatementFailure();
+        return failed(error, sql);
+    }
+    return query;
 }
 
 bool prepareAndRun(QSqlQuery &query, const QString &sql, const QVariantList &args, QString *error)
@@ -95,19 +187,17 @@ ConnectionTarget TDMMain::targetFromConnectionString(const QString &text)
     return target;
 }
 
-bool TDMMain::open(QString *error)
+Result<> TDMMain::open()
 {
     const QString engine = ParseConnectionString(connectionString_).engine;
     if (!IsKnownEngine(engine)) {
-        if (error)
-            *error = QStringLiteral("未知的数据库类型：%1").arg(engine);
         close();
-        return false;
+        return Refusal(QStringLiteral("未知的数据库类型：%1").arg(engine));
     }
-    return open(targetFromConnectionString(connectionString_), error);
+    return open(targetFromConnectionString(connectionString_));
 }
 
-bool TDMMain::open(const ConnectionTarget &target, QString *error)
+Result<> TDMMain::open(const ConnectionTarget &target)
 {
     close();
     if (QSqlDatabase::contains(connectionName_))
@@ -116,11 +206,8 @@ bool TDMMain::open(const ConnectionTarget &target, QString *error)
     QString failure;
     if (target.engine == Engine::SQLite) {
         // Opening a missing file would silently create an empty database.
-        if (target.sqliteFile.isEmpty() || !QFileInfo::exists(target.sqliteFile)) {
-            if (error)
-                *error = QStringLiteral("数据库文件不存在：%1").arg(target.sqliteFile);
-            return false;
-        }
+        if (target.sqliteFile.isEmpty() || !QFileInfo::exists(target.sqliteFile))
+            return ConnectionLostError(QStringLiteral("数据库文件不存在：%1").arg(target.sqliteFile));
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
         db.setDatabaseName(target.sqliteFile);
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
@@ -157,21 +244,24 @@ bool TDMMain::open(const ConnectionTarget &target, QString *error)
             failure = SqlErrorText(db.lastError());
         else
             execRaw(db, QStringLiteral("SET client_min_messages TO warning"), nullptr);
+        // numeric comes back as text and is parsed exactly, never through a double.
+        db.setNumericalPrecisionPolicy(QSql::HighPrecision);
     }
     if (!failure.isEmpty()) {
-        if (error)
-            *error = failure;
         close();
-        return false;
+        return ConnectionLostError(failure);
     }
     publicQuery_ = new QSqlQuery(QSqlDatabase::database(connectionName_, false));
-    return true;
+    return {};
 }
+
+
 
 void TDMMain::close()
 {
     delete publicQuery_;
     publicQuery_ = nullptr;
+    prepared_.clear();
     levels_.clear();
     if (QSqlDatabase::contains(connectionName_)) {
         QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
@@ -198,13 +288,10 @@ QSqlQuery &TDMMain::publicQuery()
     return *publicQuery_;
 }
 
-bool TDMMain::beginTransaction(QString *error)
+Result<> TDMMain::beginTransaction()
 {
-    if (!isOpen()) {
-        if (error)
-            *error = QStringLiteral("CONNFAIL");
-        return false;
-    }
+    if (!isOpen())
+        return notConnected();
     // A sequence begun inside another becomes a savepoint: it can fail and roll back alone,
     // and only the outermost commit makes anything permanent.
     QString sql;
@@ -212,10 +299,11 @@ bool TDMMain::beginTransaction(QString *error)
         sql = engine_ == Engine::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN");
     else
         sql = QStringLiteral("SAVEPOINT velmora_%1").arg(levels_.size());
-    if (!execRaw(database(), sql, error))
-        return false;
+    QSqlQuery q(database());
+    if (!q.exec(sql))
+        return failed(q.lastError(), sql);
     levels_.append(false);
-    return true;
+    return {};
 }
 
 void TDMMain::noteStatementFailure()
@@ -224,28 +312,48 @@ void TDMMain::noteStatementFailure()
         levels_.last() = true;
 }
 
-bool TDMMain::commitTransaction(QString *error)
+Result<> TDMMain::commitTransaction()
 {
     if (levels_.isEmpty())
-        return true;
+        return {};
     // PostgreSQL would turn this commit into a silent rollback; say so on both engines.
     if (levels_.last()) {
         rollbackTransaction();
-        if (error)
-            *error = QStringLiteral("操作中有语句执行失败，已全部撤销");
-        return false;
+        return DatabaseFailure(QStringLiteral("操作中有语句执行失败，已全部撤销"));
     }
     const QString sql = levels_.size() == 1 ? QStringLiteral("COMMIT")
                                             : QStringLiteral("RELEASE SAVEPOINT velmora_%1").arg(levels_.size() - 1);
-    QString failure;
-    if (execRaw(database(), sql, &failure)) {
+    QSqlQuery q(database());
+    if (q.exec(sql)) {
         levels_.removeLast();
-        return true;
+        return {};
     }
-    if (error)
-        *error = failure;
+    const QSqlError error = q.lastError();
     rollbackTransaction();
-    return false;
+    return failed(error, sql);
+}
+
+Result<std::shared_ptr<QSqlQuery>> TDMMain::preparedStatement(const QString &sql)
+{
+    std::vector<std::shared_ptr<QSqlQuery>> &copies = prepared_[sql];
+    for (const auto &query : copies)
+        if (query.use_count() == 1)
+            return query;
+    auto query = std::make_shared<QSqlQuery>(database());
+    query->setForwardOnly(true);
+    if (!query->prepare(sql))
+        return failed(query->lastError(), sql);
+    copies.push_back(query);
+    return query;
+}
+
+bool TDMMain::answers()
+{
+    if (!isOpen())
+        return false;
+    QSqlQuery probe(database());
+    // A server that answers with an error (an aborted transaction) is still there.
+    return probe.exec(QStringLiteral("select 1")) || !probe.lastError().nativeErrorCode().isEmpty();
 }
 
 void TDMMain::rollbackTransaction()
@@ -273,36 +381,136 @@ bool HasDMMain() { return currentModule != nullptr; }
 
 QSqlQuery NewQuery() { return QSqlQuery(DMMain().database()); }
 
-QString QueryOpen(QSqlQuery &query, const QString &sql, const QVariantList &args, bool ownTransaction)
+Rows::~Rows()
+{
+    // The statement stays prepared for its next use; only its cursor is released.
+    if (query_)
+        query_->finish();
+}
+
+QSqlRecord Rows::record() const { return query_->record(); }
+
+Result<Rows> QueryOpen(const QString &sql, const QVariantList &args)
+{
+    auto query = run(sql, args);
+    if (!query)
+        return Forward(query.error());
+    return Rows(std::move(*query));
+}
+
+Result<int> QueryExec(const QString &sql, const QVariantList &args)
+{
+    auto query = run(sql, args);
+    if (!query)
+        return Forward(query.error());
+    const int changed = (*query)->numRowsAffected();
+    (*query)->finish();
+    return changed;
+}
+
+Result<bool> QueryExists(const QString &sql, const QVariantList &args)
+{
+    auto rows = QueryOpen(sql, args);
+    if (!rows)
+        return Forward(rows.error());
+    return rows->next();
+}
+
+Result<QVariant> QueryValue(const QString &sql, const QVariantList &args)
+{
+    auto rows = QueryOpen(sql, args);
+    if (!rows)
+        return Forward(rows.error());
+    return rows->next() ? rows->value(0) : QVariant();
+}
+
+Result<> TransBegin()
+{
+    if (!HasDMMain())
+        return notConnected();
+    return DMMain().beginTransaction();
+}
+
+Result<> TransCommit()
+{
+    if (!HasDMMain())
+        return notConnected();
+    return DMMain().commitTransaction();
+}
+
+void TransRollback()
+{
+    if (HasDMMain())
+        DMMain().rollbackTransaction();
+}
+
+TransactionGuard::TransactionGuard() : begun_(TransBegin()) {}
+
+TransactionGuard::~TransactionGuard()
+{
+    if (begun_ && !done_)
+        TransRollback();
+}
+
+Result<> TransactionGuard::commit()
+{
+    if (!begun_)
+        return begun_;
+    if (done_)
+        return DatabaseFailure(QStringLiteral("the write sequence was already ended"));
+    done_ = true;
+    return TransCommit();
+}
+
+Result<Money> CalcTurnMoney(const QString &schemeCode, QChar mode, const QDateTime &start, const QDateTime &end)
+{
+    auto rows = QueryOpen(QStringLiteral("select %1 from csm_feeproject f where f.prjcode=?")
+                              .arg(TimeChargeSchemeColumns(QStringLiteral("f"))),
+                          {schemeCode});
+    if (!rows)
+        return Forward(rows.error());
+    return TURNMNY(start, end, rows->next() ? TimeChargeSchemeAt(rows->query(), 0) : std::nullopt, mode);
+}
+
+// ---- Being replaced ----
+
+namespace {
+QString legacyText(const Error &error)
+{
+    return error.kind == ErrorKind::ConnectionLost ? QStringLiteral("CONNFAIL") : error.text;
+}
+} // namespace
+
+QString LegacyQueryOpen(QSqlQuery &query, const QString &sql, const QVariantList &args, bool ownTransaction)
 {
     QString error;
     query.finish();
-    if (ownTransaction && !TransBegin(&error))
+    if (ownTransaction && !LegacyTransBegin(&error))
         return error;
     if (!prepareAndRun(query, sql, args, &error)) {
         if (ownTransaction)
             TransRollback();
         return error;
     }
-    if (ownTransaction && !TransCommit(&error))
+    if (ownTransaction && !LegacyTransCommit(&error))
         return error;
     return {};
 }
 
-QString QueryExec(const QString &sql, const QVariantList &args, bool ownTransaction, int *rowsAffected)
+QString LegacyQueryExec(const QString &sql, const QVariantList &args, bool ownTransaction, int *rowsAffected)
 {
     if (rowsAffected)
         *rowsAffected = 0;
     if (!DMMain().isOpen())
         return QStringLiteral("CONNFAIL");
     QSqlQuery query = NewQuery();
-    const QString error = QueryOpen(query, sql, args, ownTransaction);
+    const QString error = LegacyQueryOpen(query, sql, args, ownTransaction);
     if (error.isEmpty() && rowsAffected)
         *rowsAffected = query.numRowsAffected();
     return error;
 }
 
-QSqlQuery QueryOpenOrThrow(const QString &sql, const QVariantList &args)
+QSqlQuery LegacyQueryOpenOrThrow(const QString &sql, const QVariantList &args)
 {
     if (!DMMain().isOpen())
         throw DatabaseError(QStringLiteral("CONNFAIL"));
@@ -313,34 +521,42 @@ QSqlQuery QueryOpenOrThrow(const QString &sql, const QVariantList &args)
     return query;
 }
 
-bool QueryExists(const QString &sql, const QVariantList &args)
+bool LegacyQueryExists(const QString &sql, const QVariantList &args)
 {
-    return QueryOpenOrThrow(sql, args).next();
+    return LegacyQueryOpenOrThrow(sql, args).next();
 }
 
-QVariant QueryValue(const QString &sql, const QVariantList &args)
+QVariant LegacyQueryValue(const QString &sql, const QVariantList &args)
 {
-    QSqlQuery query = QueryOpenOrThrow(sql, args);
+    QSqlQuery query = LegacyQueryOpenOrThrow(sql, args);
     return query.next() ? query.value(0) : QVariant();
 }
 
-bool TransBegin(QString *error) { return DMMain().beginTransaction(error); }
-bool TransCommit(QString *error) { return DMMain().commitTransaction(error); }
-void TransRollback()
+bool LegacyTransBegin(QString *error)
 {
-    if (HasDMMain())
-        DMMain().rollbackTransaction();
+    const auto begun = TransBegin();
+    if (!begun && error)
+        *error = legacyText(begun.error());
+    return bool(begun);
 }
 
-TransactionGuard::TransactionGuard() { began_ = TransBegin(&error_); }
+bool LegacyTransCommit(QString *error)
+{
+    const auto done = TransCommit();
+    if (!done && error)
+        *error = legacyText(done.error());
+    return bool(done);
+}
 
-TransactionGuard::~TransactionGuard()
+LegacyTransactionGuard::LegacyTransactionGuard() { began_ = LegacyTransBegin(&error_); }
+
+LegacyTransactionGuard::~LegacyTransactionGuard()
 {
     if (began_ && !done_)
         TransRollback();
 }
 
-bool TransactionGuard::commit(QString *error)
+bool LegacyTransactionGuard::commit(QString *error)
 {
     if (!began_ || done_) {
         if (error)
@@ -348,17 +564,17 @@ bool TransactionGuard::commit(QString *error)
         return false;
     }
     done_ = true;
-    if (TransCommit(&error_))
+    if (LegacyTransCommit(&error_))
         return true;
     if (error)
         *error = error_;
     return false;
 }
 
-Money CalcTurnMoney(const QString &schemeCode, QChar mode, const QDateTime &start, const QDateTime &end)
+Money LegacyCalcTurnMoney(const QString &schemeCode, QChar mode, const QDateTime &start, const QDateTime &end)
 {
-    QSqlQuery query = QueryOpenOrThrow(QStringLiteral("select %1 from csm_feeproject f where f.prjcode=?")
-                                      .arg(TimeChargeSchemeColumns(QStringLiteral("f"))),
-                                  {schemeCode});
-    return TURNMNY(start, end, query.next() ? TimeChargeSchemeAt(query, 0) : std::nullopt, mode);
+    auto value = CalcTurnMoney(schemeCode, mode, start, end);
+    if (!value)
+        throw DatabaseError(legacyText(value.error()));
+    return *value;
 }

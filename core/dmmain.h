@@ -2,13 +2,17 @@
 // The data module: the desk's one database connection and the routines through which every
 // window reaches the database. Statements are portable SQL with bound values ("?").
 #include "core/money.h"
+#include "core/result.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariantList>
+#include <memory>
 #include <stdexcept>
+#include <vector>
 
 enum class Engine { SQLite, PostgreSQL };
 
@@ -49,8 +53,8 @@ public:
     // Target described by a connection text: SQLite → data/<catalog>.db in the program folder.
     static ConnectionTarget targetFromConnectionString(const QString &text);
 
-    bool open(QString *error = nullptr);                     // from the connection string
-    bool open(const ConnectionTarget &target, QString *error = nullptr);
+    Result<> open();                                   // from the connection string
+    Result<> open(const ConnectionTarget &target);
     void close();
     bool isOpen() const;
     Engine engine() const { return engine_; }
@@ -60,9 +64,17 @@ public:
     QSqlQuery &publicQuery();
 
     bool inTransaction() const { return !levels_.isEmpty(); }
-    bool beginTransaction(QString *error);
-    bool commitTransaction(QString *error);
+    Result<> beginTransaction();
+    Result<> commitTransaction();
     void rollbackTransaction();
+
+    // A statement prepared once on this connection and reused (PostgreSQL plans a new
+    // prepared statement again each time). A statement still being read is never handed
+    // out twice: a second user of the same text gets a second prepared copy.
+    Result<std::shared_ptr<QSqlQuery>> preparedStatement(const QString &sql);
+    // Whether the connection still answers; used to tell a lost connection from a failed
+    // statement.
+    bool answers();
     // A statement failed inside the open transaction: its commit must not report success.
     void noteStatementFailure();
 
@@ -74,6 +86,7 @@ private:
     Engine engine_ = Engine::SQLite;
     QList<bool> levels_;  // one per open level (outermost first): did a statement fail in it?
     QSqlQuery *publicQuery_ = nullptr;
+    QHash<QString, std::vector<std::shared_ptr<QSqlQuery>>> prepared_;
 };
 
 // The current data module of this thread (each thread works on its own connection).
@@ -83,35 +96,95 @@ bool HasDMMain();
 // A fresh query on the current connection.
 QSqlQuery NewQuery();
 
-// Prepares `sql` on `query`, binds `args` in order and runs it. Returns the error text, empty
-// on success; never throws for database errors. With ownTransaction the statement runs in
-// its own transaction, rolled back on error.
-QString QueryOpen(QSqlQuery &query, const QString &sql, const QVariantList &args = {},
-                  bool ownTransaction = false);
-// Runs a statement that returns no rows; the error text as QueryOpen. rowsAffected, when
-// given, receives the number of rows changed (for writes that re-check a state).
-QString QueryExec(const QString &sql, const QVariantList &args = {}, bool ownTransaction = false,
-                  int *rowsAffected = nullptr);
-// Runs a reading statement and hands back its rows; throws DatabaseError on an error.
-QSqlQuery QueryOpenOrThrow(const QString &sql, const QVariantList &args = {});
-// True when the statement returns at least one row. Throws DatabaseError.
-bool QueryExists(const QString &sql, const QVariantList &args = {});
-// First column of the first row, or an invalid QVariant when there is none. Throws DatabaseError.
-QVariant QueryValue(const QString &sql, const QVariantList &args = {});
+// The rows of a reading statement. Reads like a forward-only QSqlQuery; the statement goes
+// back to the connection's prepared statements when the rows are dropped.
+class Rows {
+public:
+    explicit Rows(std::shared_ptr<QSqlQuery> query) : query_(std::move(query)) {}
+    Rows(Rows &&) = default;
+    Rows &operator=(Rows &&) = default;
+    ~Rows();
+    bool next() { return query_->next(); }
+    QVariant value(int column) const { return query_->value(column); }
+    QVariant value(const QString &field) const { return query_->value(field); }
+    bool isNull(int column) const { return query_->isNull(column); }
+    QSqlRecord record() const;
+    // For readers that take a query row (e.g. a time-charge scheme at a column).
+    const QSqlQuery &query() const { return *query_; }
+private:
+    std::shared_ptr<QSqlQuery> query_;
+};
 
-bool TransBegin(QString *error = nullptr);
-// Commits when a transaction is open; false with the error text when the commit failed
-// (the transaction is then rolled back).
-bool TransCommit(QString *error = nullptr);
+// The data module's statements. Values are bound in order to the "?" of the text; a failed
+// statement inside a write sequence spoils the sequence (its commit then fails). Errors:
+// ConnectionLost when the database no longer answers, Conflict when another desk holds or
+// took what the statement needs (a lock it waited on too long, a unique key it hit),
+// DatabaseFailure with the engine's text otherwise. The cause is logged.
+Result<Rows> QueryOpen(const QString &sql, const QVariantList &args = {});
+// A statement that returns no rows; the number of rows it changed.
+Result<int> QueryExec(const QString &sql, const QVariantList &args = {});
+// True when the statement returns at least one row.
+Result<bool> QueryExists(const QString &sql, const QVariantList &args = {});
+// First column of the first row; an invalid QVariant when there is none.
+Result<QVariant> QueryValue(const QString &sql, const QVariantList &args = {});
+
+// A write sequence on the current connection; one begun inside another is a savepoint.
+Result<> TransBegin();
+// Commits (or releases the savepoint); a sequence in which a statement failed is rolled back
+// and reported as failed, so nothing half-done is ever taken for done.
+Result<> TransCommit();
 void TransRollback();
 
 // One write sequence: begins on construction, rolls back on any exit that did not commit.
+//   TransactionGuard guard;
+//   if (!guard.begun()) return Forward(guard.begun().error());
+//   ... if (auto done = QueryExec(...); !done) return Forward(done.error());
+//   return guard.commit();
 class TransactionGuard {
 public:
     TransactionGuard();
     ~TransactionGuard();
     TransactionGuard(const TransactionGuard &) = delete;
     TransactionGuard &operator=(const TransactionGuard &) = delete;
+    const Result<> &begun() const { return begun_; }
+    Result<> commit();
+private:
+    Result<> begun_;
+    bool done_ = false;
+};
+
+// The value of a time-charged span under a scheme (mode 'S' units, 'J' amount).
+Result<Money> CalcTurnMoney(const QString &schemeCode, QChar mode, const QDateTime &start, const QDateTime &end);
+
+// ---- Being replaced by the functions above; callers move over folder by folder. ----
+// Prepares `sql` on `query`, binds `args` in order and runs it. Returns the error text, empty
+// on success; never throws for database errors. With ownTransaction the statement runs in
+// its own transaction, rolled back on error.
+QString LegacyQueryOpen(QSqlQuery &query, const QString &sql, const QVariantList &args = {},
+                  bool ownTransaction = false);
+// Runs a statement that returns no rows; the error text as QueryOpen. rowsAffected, when
+// given, receives the number of rows changed (for writes that re-check a state).
+QString LegacyQueryExec(const QString &sql, const QVariantList &args = {}, bool ownTransaction = false,
+                  int *rowsAffected = nullptr);
+// Runs a reading statement and hands back its rows; throws DatabaseError on an error.
+QSqlQuery LegacyQueryOpenOrThrow(const QString &sql, const QVariantList &args = {});
+// True when the statement returns at least one row. Throws DatabaseError.
+bool LegacyQueryExists(const QString &sql, const QVariantList &args = {});
+// First column of the first row, or an invalid QVariant when there is none. Throws DatabaseError.
+QVariant LegacyQueryValue(const QString &sql, const QVariantList &args = {});
+
+bool LegacyTransBegin(QString *error = nullptr);
+// Commits when a transaction is open; false with the error text when the commit failed
+// (the transaction is then rolled back).
+bool LegacyTransCommit(QString *error = nullptr);
+
+// One write sequence: begins on construction, rolls back on any exit that did not commit.
+class LegacyTransactionGuard {
+public:
+    LegacyTransactionGuard();
+    ~LegacyTransactionGuard();
+    LegacyTransactionGuard(const LegacyTransactionGuard &) = delete;
+    LegacyTransactionGuard &operator=(const LegacyTransactionGuard &) = delete;
     bool ok() const { return began_; }
     QString error() const { return error_; }
     bool commit(QString *error = nullptr);
@@ -121,8 +194,7 @@ private:
     QString error_;
 };
 
-// The value of a time-charged span under a scheme (mode 'S' units, 'J' amount). Throws
-// DatabaseError when the scheme cannot be read.
-Money CalcTurnMoney(const QString &schemeCode, QChar mode, const QDateTime &start, const QDateTime &end);
+// Throws DatabaseError when the scheme cannot be read.
+Money LegacyCalcTurnMoney(const QString &schemeCode, QChar mode, const QDateTime &start, const QDateTime &end);
 
 QString SqlErrorText(const class QSqlError &error);

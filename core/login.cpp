@@ -15,14 +15,14 @@ LoginResult refuse(LoginOutcome outcome, const QString &text) { return {outcome,
 QString OpenShiftRecord(const QString &operatorName)
 {
     try {
-        if (QueryExists(QStringLiteral("select 1 from csm_yyjbrec where coalesce(jbstatus,0)=0 and oprator=?"),
+        if (LegacyQueryExists(QStringLiteral("select 1 from csm_yyjbrec where coalesce(jbstatus,0)=0 and oprator=?"),
                         {operatorName}))
             return {};
     } catch (const DatabaseError &e) {
         return e.message();
     }
     // The unique index on open records makes a second desk's simultaneous insert a no-op.
-    return QueryExec(QStringLiteral("insert into csm_yyjbrec(oprator,dbtime,jbstatus) values(?,?,0) "
+    return LegacyQueryExec(QStringLiteral("insert into csm_yyjbrec(oprator,dbtime,jbstatus) values(?,?,0) "
                                     "on conflict do nothing"),
                      {operatorName, SqlDateTime(ServerNow())});
 }
@@ -33,7 +33,7 @@ LoginResult AttemptLogin(const QString &operatorAsTyped, const QString &password
     const QString operatorId = operatorAsTyped.trimmed();
     try {
         QSqlQuery query = NewQuery();
-        QString error = QueryOpen(query,
+        QString error = LegacyQueryOpen(query,
             QStringLiteral("select operatorid,name,password,operateright from sys_operator where operatorid=?"),
             {operatorId});
         if (!error.isEmpty())
@@ -57,7 +57,7 @@ LoginResult AttemptLogin(const QString &operatorAsTyped, const QString &password
             const QString hashed = HashOperatorPassword(typed);
             int changed = 0;
             if (!hashed.isEmpty()
-                && QueryExec(QStringLiteral("update sys_operator set password=? where operatorid=? and password=?"),
+                && LegacyQueryExec(QStringLiteral("update sys_operator set password=? where operatorid=? and password=?"),
                              {hashed, id, stored}, false, &changed).isEmpty()
                 && changed == 1)
                 stored = hashed;

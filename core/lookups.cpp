@@ -9,7 +9,7 @@
 namespace {
 QList<CodeItem> readPairs(const QString &sql, const QVariantList &args)
 {
-    QSqlQuery query = QueryOpenOrThrow(sql, args);
+    QSqlQuery query = LegacyQueryOpenOrThrow(sql, args);
     QList<CodeItem> items;
     while (query.next())
         items.append({TextValue(query.value(0)), TextValue(query.value(1))});
@@ -19,7 +19,7 @@ QList<CodeItem> readPairs(const QString &sql, const QVariantList &args)
 // The stock row's quantity, or nothing when the goods has no row in that warehouse.
 std::optional<Money> stockRow(const QString &warehouse, const QString &goods)
 {
-    QSqlQuery query = QueryOpenOrThrow(
+    QSqlQuery query = LegacyQueryOpenOrThrow(
         QStringLiteral("select coalesce(brandnum,0) from csm_ck where warehouseId=? and brandcode=?"),
         {warehouse.trimmed().toLongLong(), goods});
     if (!query.next())
@@ -55,14 +55,14 @@ bool StockSufficient(const QString &warehouse, const QString &goods, const QStri
 
 bool PurchaseIdUnused(const QString &number)
 {
-    return !QueryExists(QStringLiteral("select 1 from csm_purchaseinfo where purchaseid=?"), {number});
+    return !LegacyQueryExists(QStringLiteral("select 1 from csm_purchaseinfo where purchaseid=?"), {number});
 }
 
 QList<TTreeRecord> ReadTreeRecords(const QString &statement, const TTreeField &fields, QString *error)
 {
     QList<TTreeRecord> records;
     QSqlQuery query = NewQuery();
-    const QString failure = QueryOpen(query, statement);
+    const QString failure = LegacyQueryOpen(query, statement);
     if (!failure.isEmpty()) {
         if (error)
             *error = failure;

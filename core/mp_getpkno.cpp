@@ -29,7 +29,7 @@ qint64 HighestNumberWithHead(const QString &table, const QString &column, const 
     QSqlQuery query = NewQuery();
     const QString sql = QStringLiteral("select %2 from %1 where %2 like ? order by length(%2) desc, %2 desc limit 1")
                             .arg(table, column);
-    QString failure = QueryOpen(query, sql, {head + QLatin1Char('%')});
+    QString failure = LegacyQueryOpen(query, sql, {head + QLatin1Char('%')});
     if (!failure.isEmpty()) {
         if (error)
             *error = failure;
@@ -50,9 +50,9 @@ QString mp_GetPKNo(const QString &tablename, const QString &fieldname, const QSt
     const qint64 seed = HighestNumberWithHead(tablename, fieldname, head, &error);
     if (!error.isEmpty())
         return {};
-    QueryExec(QStringLiteral("delete from csm_pkcounter where prefix=? and codeheader<>?"), {prefix, today});
+    LegacyQueryExec(QStringLiteral("delete from csm_pkcounter where prefix=? and codeheader<>?"), {prefix, today});
     QSqlQuery query = NewQuery();
-    error = QueryOpen(query,
+    error = LegacyQueryOpen(query,
         QStringLiteral("insert into csm_pkcounter(prefix,codeheader,lastno) values(?,?,?) "
                        "on conflict(prefix,codeheader) do update set lastno = case "
                        "when csm_pkcounter.lastno + 1 > excluded.lastno then csm_pkcounter.lastno + 1 "

@@ -11,7 +11,7 @@ namespace {
 bool claim(const QString &prefix, const QString &today, qint64 n, int status, QString *error)
 {
     int inserted = 0;
-    *error = QueryExec(QStringLiteral("insert into csm_getcode(codetype,codeheader,codenum,status) "
+    *error = LegacyQueryExec(QStringLiteral("insert into csm_getcode(codetype,codeheader,codenum,status) "
                                       "values(?,?,?,?) on conflict(codetype,codeheader,codenum) do nothing"),
                        {prefix, today, CounterText(n), status}, false, &inserted);
     return error->isEmpty() && inserted == 1;
@@ -21,7 +21,7 @@ bool claim(const QString &prefix, const QString &today, qint64 n, int status, QS
 QString NewDocumentCode(const QString &prefix, const QString &table, const QString &column)
 {
     const QString today = TodayCode();
-    if (!QueryExec(QStringLiteral("delete from csm_getcode where codeheader<>?"), {today}).isEmpty()) {
+    if (!LegacyQueryExec(QStringLiteral("delete from csm_getcode where codeheader<>?"), {today}).isEmpty()) {
         ShowInfo(QStringLiteral("编号数据清除失败!!"));
         return {};
     }
@@ -29,7 +29,7 @@ QString NewDocumentCode(const QString &prefix, const QString &table, const QStri
     // refuses ours and we move on to the next one.
     for (int attempt = 0; attempt < 1000; ++attempt) {
         QSqlQuery query = NewQuery();
-        QString error = QueryOpen(query, QStringLiteral("select codenum from csm_getcode where codetype=? and codeheader=? "
+        QString error = LegacyQueryOpen(query, QStringLiteral("select codenum from csm_getcode where codetype=? and codeheader=? "
                                                 "order by length(codenum) desc, codenum desc limit 1"),
                           {prefix, today});
         if (!error.isEmpty()) {
@@ -76,7 +76,7 @@ QString NewDocumentCode(const QString &prefix, const QString &table, const QStri
 QString NewBillNo(const QString &kind)
 {
     QSqlQuery query = NewQuery();
-    if (!QueryOpen(query, QStringLiteral("select tablename,fieldname,prefix from csm_billregister where classname=?"),
+    if (!LegacyQueryOpen(query, QStringLiteral("select tablename,fieldname,prefix from csm_billregister where classname=?"),
                    {kind}).isEmpty()
         || !query.next())
         return {};

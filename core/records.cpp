@@ -11,7 +11,7 @@ SysConInfomationRecord SysConInfomation;
 QString LoadSetCollect()
 {
     QSqlQuery &query = DMMain().publicQuery();
-    const QString error = QueryOpen(query,
+    const QString error = LegacyQueryOpen(query,
         QStringLiteral("select printflag,CardDiscount,standard,usealldiscount,discountratio,usediscount,"
                        "Purezero,Purezeroprice,roundflag,roundmny,yystarttime,yyendtime,yydate "
                        "from csm_setcollect order by id"));

@@ -1015,7 +1015,7 @@ bool connectionAnswers()
     if (!HasDMMain() || !DMMain().isOpen())
         return false;
     QSqlQuery probe = NewQuery();
-    return QueryOpen(probe, QStringLiteral("select 1")).isEmpty();
+    return LegacyQueryOpen(probe, QStringLiteral("select 1")).isEmpty();
 }
 } // namespace
 

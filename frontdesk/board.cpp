@@ -16,7 +16,7 @@ QString bookingSentence(const QString &code, bool room, const PendingBooking &bo
 // The lines of the open bill rows of a tag or of a paying group, valued at `now`.
 QList<BoardLine> readLines(bool byPayingTag, const QString &key, const QDateTime &now)
 {
-    QSqlQuery q = QueryOpenOrThrow(BoardLinesSql(byPayingTag), {key});
+    QSqlQuery q = LegacyQueryOpenOrThrow(BoardLinesSql(byPayingTag), {key});
     QList<BoardLine> lines;
     while (q.next()) {
         BoardLine l;
@@ -102,7 +102,7 @@ bool IsRoomZoneType(const QString &typecode)
 
 QList<BoardZone> ReadBoardZones()
 {
-    QSqlQuery q = QueryOpenOrThrow(QStringLiteral("select itemcode,itemname,typecode from csm_iteminfo order by itemcode"));
+    QSqlQuery q = LegacyQueryOpenOrThrow(QStringLiteral("select itemcode,itemname,typecode from csm_iteminfo order by itemcode"));
     QList<BoardZone> zones;
     while (q.next())
         zones.append({TextValue(q.value(0)).trimmed(), TextValue(q.value(1)), TextValue(q.value(2)).trimmed()});
@@ -112,7 +112,7 @@ QList<BoardZone> ReadBoardZones()
 QList<BoardPlace> ReadBoardPlaces(int filter)
 {
     const bool filtered = filter >= 0 && filter < AllStates;
-    QSqlQuery q = QueryOpenOrThrow(BoardPlacesSql(filtered), filtered ? QVariantList{filter} : QVariantList{});
+    QSqlQuery q = LegacyQueryOpenOrThrow(BoardPlacesSql(filtered), filtered ? QVariantList{filter} : QVariantList{});
     QList<BoardPlace> places;
     while (q.next())
         places.append({TextValue(q.value(0)).trimmed(), IntValue(q.value(1), -1), TextValue(q.value(2)).trimmed(),
@@ -140,7 +140,7 @@ BoardTotals CountBoardTotals(const QList<BoardPlace> &places)
 PlaceBill ReadPlaceBill(const QString &code, bool room, const QDateTime &now)
 {
     PlaceBill bill;
-    QSqlQuery head = QueryOpenOrThrow(BoardHeadSql(room), {code});
+    QSqlQuery head = LegacyQueryOpenOrThrow(BoardHeadSql(room), {code});
     if (head.next()) {
         bill.found = true;
         bill.started = DateTimeValue(head.value(0));
@@ -159,12 +159,12 @@ PlaceBill ReadPlaceBill(const QString &code, bool room, const QDateTime &now)
 
 bool PlaceInCheckout(const QString &code)
 {
-    return QueryExists(QStringLiteral("select 1 from csm_romhandinfo where status=2 and romhandcode=?"), {code});
+    return LegacyQueryExists(QStringLiteral("select 1 from csm_romhandinfo where status=2 and romhandcode=?"), {code});
 }
 
 QString PayingTagOfRoom(const QString &roomCode)
 {
-    return TextValue(QueryValue(QStringLiteral("select distinct b.mromhandcode from csm_tmpdetail a "
+    return TextValue(LegacyQueryValue(QStringLiteral("select distinct b.mromhandcode from csm_tmpdetail a "
                                                "left join csm_tmpmaster b on a.DPK=b.MPK "
                                                "where coalesce(a.overflag,0)=0 and a.brandcode=?"),
                                 {roomCode})).trimmed();
@@ -172,7 +172,7 @@ QString PayingTagOfRoom(const QString &roomCode)
 
 std::optional<PendingBooking> EarliestPendingBooking(const QString &code)
 {
-    QSqlQuery q = QueryOpenOrThrow(QStringLiteral("select ID,name,booktime,cometime from csm_bookinfo "
+    QSqlQuery q = LegacyQueryOpenOrThrow(QStringLiteral("select ID,name,booktime,cometime from csm_bookinfo "
                                              "where coalesce(status,0)=0 and handcode=? order by booktime, ID limit 1"),
                               {code});
     if (!q.next())
@@ -195,21 +195,21 @@ QString CancelBookingQuestion(const QString &code, bool room, const PendingBooki
 
 QString DeleteBooking(const PendingBooking &booking)
 {
-    return QueryExec(QStringLiteral("delete from csm_bookinfo where ID=? and coalesce(status,0)=0"), {booking.id});
+    return LegacyQueryExec(QStringLiteral("delete from csm_bookinfo where ID=? and coalesce(status,0)=0"), {booking.id});
 }
 
 bool CancelBooking(const QString &code, const PendingBooking &booking)
 {
-    TransactionGuard transaction;
+    LegacyTransactionGuard transaction;
     if (!transaction.ok())
         return false;
     int cancelled = 0;
-    if (!QueryExec(QStringLiteral("update csm_bookinfo set status=1 where ID=? and coalesce(status,0)=0"),
+    if (!LegacyQueryExec(QStringLiteral("update csm_bookinfo set status=1 where ID=? and coalesce(status,0)=0"),
                    {booking.id}, false, &cancelled).isEmpty()
         || cancelled != 1)
         return false;
     // Only a place still held by the booking is freed: one opened meanwhile keeps its bill.
-    if (!QueryExec(QStringLiteral("update csm_romhandinfo set status=0 where romhandcode=? and status=3"), {code})
+    if (!LegacyQueryExec(QStringLiteral("update csm_romhandinfo set status=0 where romhandcode=? and status=3"), {code})
              .isEmpty())
         return false;
     return transaction.commit();
@@ -217,7 +217,7 @@ bool CancelBooking(const QString &code, const PendingBooking &booking)
 
 std::optional<RunningRoomLine> FindRunningRoomLine(const QString &roomCode)
 {
-    QSqlQuery q = QueryOpenOrThrow(QStringLiteral("select ID,brandcode,starttime from csm_tmpdetail "
+    QSqlQuery q = LegacyQueryOpenOrThrow(QStringLiteral("select ID,brandcode,starttime from csm_tmpdetail "
                                              "where coalesce(overflag,0)=0 and brandcode=? order by ID limit 1"),
                               {roomCode});
     if (!q.next())
@@ -231,7 +231,7 @@ StopRoomResult StopRoomCharge(const QString &roomCode, const RunningRoomLine &li
     if (!now.isValid() || now.date().year() < 1900)
         return StopRoomResult::Failed;
     try {
-        QSqlQuery q = QueryOpenOrThrow(QStringLiteral("select b.roomflag,b.clflag,%1 from csm_brandinfo a "
+        QSqlQuery q = LegacyQueryOpenOrThrow(QStringLiteral("select b.roomflag,b.clflag,%1 from csm_brandinfo a "
                                                  "left join csm_brandtype b on a.brandtypecode=b.brandtypecode "
                                                  "left join csm_feeproject f on a.prjcode=f.prjcode where a.brandcode=?")
                                       .arg(TimeChargeSchemeColumns(QStringLiteral("f"))),
@@ -244,12 +244,12 @@ StopRoomResult StopRoomCharge(const QString &roomCode, const RunningRoomLine &li
         }
         q.finish();
 
-        TransactionGuard transaction;
+        LegacyTransactionGuard transaction;
         if (!transaction.ok())
             return StopRoomResult::Failed;
         // Only an occupied room is freed: one another desk has put into checkout stays there.
         int freed = 0;
-        if (!QueryExec(QStringLiteral("update csm_romhandinfo set status=0 where romhandcode=? and status=1"), {roomCode},
+        if (!LegacyQueryExec(QStringLiteral("update csm_romhandinfo set status=0 where romhandcode=? and status=1"), {roomCode},
                        false, &freed)
                  .isEmpty())
             return StopRoomResult::Failed;
@@ -257,7 +257,7 @@ StopRoomResult StopRoomCharge(const QString &roomCode, const RunningRoomLine &li
             return StopRoomResult::AlreadyStopped;
         if (timed) {
             int stopped = 0;
-            const QString error = QueryExec(
+            const QString error = LegacyQueryExec(
                 QStringLiteral("update csm_tmpdetail set overflag=1,overtime=?,xfmny=?,number=?,price=? "
                                "where ID=? and coalesce(overflag,0)=0"),
                 {SqlDateTime(now), TURNMNY(line.starttime, now, scheme, QLatin1Char('J')).toSql(),
@@ -278,19 +278,19 @@ StopRoomResult StopRoomCharge(const QString &roomCode, const RunningRoomLine &li
 
 QString ExpireBookings(const QDateTime &now)
 {
-    TransactionGuard transaction;
+    LegacyTransactionGuard transaction;
     if (!transaction.ok())
         return transaction.error();
     const QVariant t = SqlDateTime(now);
     // A place stays booked while another of its bookings is still to come.
-    QString error = QueryExec(QStringLiteral("update csm_romhandinfo set status=0 where status=3 and exists "
+    QString error = LegacyQueryExec(QStringLiteral("update csm_romhandinfo set status=0 where status=3 and exists "
                                              "(select 1 from csm_bookinfo b where b.handcode=csm_romhandinfo.romhandcode "
                                              "and coalesce(b.status,0)=0 and b.cometime<?) and not exists "
                                              "(select 1 from csm_bookinfo b where b.handcode=csm_romhandinfo.romhandcode "
                                              "and coalesce(b.status,0)=0 and b.cometime>=?)"),
                               {t, t});
     if (error.isEmpty())
-        error = QueryExec(QStringLiteral("update csm_bookinfo set status=1 where coalesce(status,0)=0 and cometime<?"), {t});
+        error = LegacyQueryExec(QStringLiteral("update csm_bookinfo set status=1 where coalesce(status,0)=0 and cometime<?"), {t});
     if (error.isEmpty())
         transaction.commit(&error);
     return error;

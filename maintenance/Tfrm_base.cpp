@@ -396,7 +396,7 @@ void Tfrm_base::btn_saveClick()
         }
         QString error;
         {
-            TransactionGuard transaction;
+            LegacyTransactionGuard transaction;
             error = transaction.ok() ? adobase->post(WriteTable, label) : transaction.error();
             if (error.isEmpty())
                 error = SaveRelatedRows();
@@ -422,7 +422,7 @@ void Tfrm_base::btn_deleteClick()
     if (refusal.isEmpty())
         PrepareDelete();
     deleteCurrentWith(refusal, [this](bool *) {
-        const QString error = DeleteSQL.isEmpty() ? adobase->deleteCurrent(WriteTable) : QueryExec(DeleteSQL, DeleteArgs);
+        const QString error = DeleteSQL.isEmpty() ? adobase->deleteCurrent(WriteTable) : LegacyQueryExec(DeleteSQL, DeleteArgs);
         DeleteSQL.clear();
         DeleteArgs.clear();
         return error;

@@ -22,7 +22,7 @@ void RecordList::setStatement(const QString &sql, const QVariantList &args)
 QString RecordList::refresh()
 {
     QSqlQuery q = NewQuery();
-    const QString error = QueryOpen(q, sql_, args_);
+    const QString error = LegacyQueryOpen(q, sql_, args_);
     if (!error.isEmpty())
         return error;
     beginResetModel();
@@ -189,10 +189,10 @@ QString RecordList::post(const RecordTable &table, const std::function<QString(c
             columns << table.fields[i];
             inserted << values[i];
         }
-        return QueryExec(InsertStatement(table.table, columns), inserted);
+        return LegacyQueryExec(InsertStatement(table.table, columns), inserted);
     }
     int changed = 0;
-    const QString error = QueryExec(QStringLiteral("update %1 set %2 where %3")
+    const QString error = LegacyQueryExec(QStringLiteral("update %1 set %2 where %3")
                                         .arg(table.table, assignments.join(QLatin1Char(',')), keys.join(QStringLiteral(" and "))),
                                     values + keyValues, false, &changed);
     if (!error.isEmpty())
@@ -236,7 +236,7 @@ QString RecordList::deleteCurrent(const RecordTable &table)
         keys << key + QStringLiteral("=?");
         keyValues << valueAt(current_, key);
     }
-    return QueryExec(QStringLiteral("delete from %1 where %2").arg(table.table, keys.join(QStringLiteral(" and "))),
+    return LegacyQueryExec(QStringLiteral("delete from %1 where %2").arg(table.table, keys.join(QStringLiteral(" and "))),
                      keyValues);
 }
 

@@ -71,9 +71,8 @@ bool withMaintenanceConnection(const ConnectionTarget &target, QString *error, W
     ConnectionTarget maintenance = target;
     maintenance.database = QStringLiteral("postgres");
     TDMMain module;
-    QString failure;
-    if (!module.open(maintenance, &failure)) {
-        setError(error, QStringLiteral("无法连接数据库服务器：%1").arg(failure));
+    if (auto opened = module.open(maintenance); !opened) {
+        setError(error, QStringLiteral("无法连接数据库服务器：%1").arg(opened.error().text));
         return false;
     }
     bool ok = false;
@@ -87,7 +86,7 @@ bool withMaintenanceConnection(const ConnectionTarget &target, QString *error, W
 
 bool runOn(QSqlQuery &query, const QString &sql, const QVariantList &args, QString *error)
 {
-    const QString failure = QueryOpen(query, sql, args);
+    const QString failure = LegacyQueryOpen(query, sql, args);
     if (!failure.isEmpty())
         setError(error, failure);
     return failure.isEmpty();
@@ -105,7 +104,7 @@ bool postgresDatabaseExists(QSqlQuery &query, const QString &name, bool *exists,
 // Schema, built-in rows and demo data on the current data module, in one transaction.
 bool fillDatabase(const InstallOptions &options, QString *error)
 {
-    TransactionGuard transaction;
+    LegacyTransactionGuard transaction;
     if (!transaction.ok()) {
         setError(error, transaction.error());
         return false;
@@ -177,9 +176,8 @@ InstallResult installSqlite(const ConnectionTarget &target, const InstallOptions
     bool filled = false;
     {
         TDMMain module;
-        QString failure;
-        if (!module.open(building, &failure)) {
-            setError(error, failure);
+        if (auto opened = module.open(building); !opened) {
+            setError(error, opened.error().text);
         } else {
             CurrentModuleScope current(module);
             filled = fillDatabase(options, error) && leaveWriteAheadLog(module, error);
@@ -245,9 +243,8 @@ InstallResult installPostgres(const ConnectionTarget &target, const InstallOptio
     bool filled = false;
     {
         TDMMain module;
-        QString failure;
-        if (!module.open(building, &failure)) {
-            setError(error, QStringLiteral("无法连接新数据库：%1").arg(failure));
+        if (auto opened = module.open(building); !opened) {
+            setError(error, QStringLiteral("无法连接新数据库：%1").arg(opened.error().text));
         } else {
             CurrentModuleScope current(module);
             filled = fillDatabase(options, error);
@@ -276,7 +273,7 @@ InstallResult installPostgres(const ConnectionTarget &target, const InstallOptio
 
 bool execSchemaStatement(const QString &sql, QString *error)
 {
-    const QString failure = QueryExec(sql);
+    const QString failure = LegacyQueryExec(sql);
     if (!failure.isEmpty())
         setError(error, QStringLiteral("%1: %2").arg(sql.section(QLatin1Char('('), 0, 0).trimmed(), failure));
     return failure.isEmpty();

@@ -17,7 +17,7 @@ public:
     {
         if (!ok_)
             return;
-        const QString failure = QueryExec(sql, values);
+        const QString failure = LegacyQueryExec(sql, values);
         if (failure.isEmpty())
             return;
         ok_ = false;

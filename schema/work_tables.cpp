@@ -19,8 +19,8 @@ bool CreateTempTable(const QString &name)
     const TableDef *shape = FindSchemaTable(QStringLiteral("csm_BrandInInfo_temp"));
     bool ok = !table.isEmpty() && shape && HasDMMain() && DMMain().isOpen();
     if (ok)
-        ok = QueryExec(QStringLiteral("drop table if exists %1").arg(table)).isEmpty()
-            && QueryExec(CreateTableStatement(*shape, DMMain().engine(), table, true)).isEmpty();
+        ok = LegacyQueryExec(QStringLiteral("drop table if exists %1").arg(table)).isEmpty()
+            && LegacyQueryExec(CreateTableStatement(*shape, DMMain().engine(), table, true)).isEmpty();
     if (!ok)
         ShowInfo(QStringLiteral("临时表生成失败!!"));
     return ok;
@@ -29,7 +29,7 @@ bool CreateTempTable(const QString &name)
 bool DropTempTable(const QString &name)
 {
     const QString table = WorkTableName(name);
-    if (table.isEmpty() || !QueryExec(QStringLiteral("drop table %1").arg(table)).isEmpty()) {
+    if (table.isEmpty() || !LegacyQueryExec(QStringLiteral("drop table %1").arg(table)).isEmpty()) {
         ShowInfo(QStringLiteral("临时表删除失败!!"));
         return false;
     }

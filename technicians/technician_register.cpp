@@ -40,14 +40,14 @@ QString CommissionListSql()
 
 QString TechnicianTypeCodeRefusal(const QString &code)
 {
-    if (QueryExists(QStringLiteral("select 1 from csm_servertype where typecode=? limit 1"), {code}))
+    if (LegacyQueryExists(QStringLiteral("select 1 from csm_servertype where typecode=? limit 1"), {code}))
         return QStringLiteral("编号[") + code + QStringLiteral("]重复！");
     return {};
 }
 
 QString TechnicianTypeDeleteRefusal(const QString &code)
 {
-    if (QueryExists(QStringLiteral("select 1 from csm_serverinfo where typecode=? limit 1"), {code}))
+    if (LegacyQueryExists(QStringLiteral("select 1 from csm_serverinfo where typecode=? limit 1"), {code}))
         return ReferencedRowRefusal;
     return {};
 }
@@ -74,14 +74,14 @@ QTime ShiftTimeOfDay(const QVariant &stored)
 
 QString ShiftCodeRefusal(const QString &code)
 {
-    if (QueryExists(QStringLiteral("select 1 from csm_classinfo where classcode=?"), {code}))
+    if (LegacyQueryExists(QStringLiteral("select 1 from csm_classinfo where classcode=?"), {code}))
         return QStringLiteral("编号: ") + code + QStringLiteral(" 重复，请检查！！");
     return {};
 }
 
 QString ShiftDeleteRefusal(const QString &code)
 {
-    if (QueryExists(QStringLiteral("select 1 from csm_serverinfo where classcode=? limit 1"), {code}))
+    if (LegacyQueryExists(QStringLiteral("select 1 from csm_serverinfo where classcode=? limit 1"), {code}))
         return ReferencedRowRefusal;
     return {};
 }
@@ -97,21 +97,21 @@ QString MoveShiftTechnicians(const QString &oldCode, const QString &newCode)
 {
     if (oldCode == newCode)
         return {};
-    return QueryExec(QStringLiteral("update csm_serverinfo set classcode=? where classcode=?"), {newCode, oldCode});
+    return LegacyQueryExec(QStringLiteral("update csm_serverinfo set classcode=? where classcode=?"), {newCode, oldCode});
 }
 
 // ---------------------------------------------------------------- technicians
 
 QString TechnicianCodeRefusal(const QString &code)
 {
-    if (QueryExists(QStringLiteral("select servercode from csm_serverinfo where servercode=?"), {code}))
+    if (LegacyQueryExists(QStringLiteral("select servercode from csm_serverinfo where servercode=?"), {code}))
         return QStringLiteral("编号[") + code + QStringLiteral("]重复！");
     return {};
 }
 
 QString TechnicianDeleteRefusal(const QString &code)
 {
-    if (QueryExists(QStringLiteral("select 1 from csm_tmpdetail where servercode=? limit 1"), {code}))
+    if (LegacyQueryExists(QStringLiteral("select 1 from csm_tmpdetail where servercode=? limit 1"), {code}))
         return ReferencedRowRefusal;
     return {};
 }
@@ -125,20 +125,20 @@ BoundStatement TechnicianDelete(const QString &code)
 
 QString PlaceTechnicianLast(const QString &code)
 {
-    return QueryExec(QStringLiteral("update csm_serverinfo set sortid=coalesce((select max(sortid)+1 "
+    return LegacyQueryExec(QStringLiteral("update csm_serverinfo set sortid=coalesce((select max(sortid)+1 "
                                     "from csm_serverinfo),0) where servercode=?"),
                      {code});
 }
 
 QString SwapTechnicianPlaces(const QString &codeA, const QString &codeB)
 {
-    TransactionGuard transaction;
+    LegacyTransactionGuard transaction;
     if (!transaction.ok())
         return transaction.error();
     // The places are read inside the transaction: a place that another desk changed since
     // the board was loaded is swapped as it is now.
     QSqlQuery q = NewQuery();
-    QString error = QueryOpen(q, QStringLiteral("select servercode,sortid from csm_serverinfo where servercode in (?,?)"),
+    QString error = LegacyQueryOpen(q, QStringLiteral("select servercode,sortid from csm_serverinfo where servercode in (?,?)"),
                               {codeA, codeB});
     if (!error.isEmpty())
         return error;
@@ -157,9 +157,9 @@ QString SwapTechnicianPlaces(const QString &codeA, const QString &codeB)
     if (!foundA || !foundB)
         return QStringLiteral("技师不存在：") + (foundA ? codeB : codeA);
     const auto place = [](const QVariant &v) { return v.isNull() ? QVariant(QMetaType(QMetaType::Int)) : QVariant(IntValue(v)); };
-    error = QueryExec(QStringLiteral("update csm_serverinfo set sortid=? where servercode=?"), {place(placeB), codeA});
+    error = LegacyQueryExec(QStringLiteral("update csm_serverinfo set sortid=? where servercode=?"), {place(placeB), codeA});
     if (error.isEmpty())
-        error = QueryExec(QStringLiteral("update csm_serverinfo set sortid=? where servercode=?"), {place(placeA), codeB});
+        error = LegacyQueryExec(QStringLiteral("update csm_serverinfo set sortid=? where servercode=?"), {place(placeA), codeB});
     if (error.isEmpty())
         transaction.commit(&error);
     return error;
@@ -169,7 +169,7 @@ QString SwapTechnicianPlaces(const QString &codeA, const QString &codeB)
 
 CommissionGoods ReadCommissionGoods(const QString &goodsCode)
 {
-    QSqlQuery q = QueryOpenOrThrow(QStringLiteral("select brandname,tcflag from csm_brandinfo where brandcode=?"),
+    QSqlQuery q = LegacyQueryOpenOrThrow(QStringLiteral("select brandname,tcflag from csm_brandinfo where brandcode=?"),
                                    {goodsCode});
     CommissionGoods goods;
     if (q.next()) {
@@ -183,7 +183,7 @@ CommissionGoods ReadCommissionGoods(const QString &goodsCode)
 QString CommissionRefusal(const QString &goodsCode, const QString &goodsName, const QString &typeCode,
                           const QString &typeName)
 {
-    if (QueryExists(QStringLiteral("select brandcode from csm_servertc where brandcode=? and typecode=?"),
+    if (LegacyQueryExists(QStringLiteral("select brandcode from csm_servertc where brandcode=? and typecode=?"),
                     {goodsCode, typeCode}))
         return QStringLiteral("“") + typeName + QStringLiteral("”的“") + goodsName + QStringLiteral("”提成已设置！");
     return {};
@@ -191,11 +191,11 @@ QString CommissionRefusal(const QString &goodsCode, const QString &goodsName, co
 
 QString SetCommissionMode(const QString &goodsCode, int mode)
 {
-    return QueryExec(QStringLiteral("update csm_brandinfo set tcflag=? where brandcode=?"),
+    return LegacyQueryExec(QStringLiteral("update csm_brandinfo set tcflag=? where brandcode=?"),
                      {mode == CommissionPriceRatio ? 1 : 0, goodsCode});
 }
 
 QString DeleteCommission(const QString &goodsCode, const QString &typeCode)
 {
-    return QueryExec(QStringLiteral("delete from csm_servertc where brandcode=? and typecode=?"), {goodsCode, typeCode});
+    return LegacyQueryExec(QStringLiteral("delete from csm_servertc where brandcode=? and typecode=?"), {goodsCode, typeCode});
 }

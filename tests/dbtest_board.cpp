@@ -11,7 +11,7 @@ const QDateTime T0(QDate(2026, 12, 12), QTime(10, 0));
 
 void exec(const QString &sql, const QVariantList &args = {})
 {
-    const QString error = QueryExec(sql, args);
+    const QString error = LegacyQueryExec(sql, args);
     if (!error.isEmpty())
         QFAIL(qPrintable(sql + ": " + error));
 }
@@ -48,7 +48,7 @@ void booking(const QString &code, const QString &name, const QDateTime &come, in
 
 int statusOf(const QString &code)
 {
-    return QueryValue("select status from csm_romhandinfo where romhandcode=?", {code}).toInt();
+    return LegacyQueryValue("select status from csm_romhandinfo where romhandcode=?", {code}).toInt();
 }
 } // namespace
 
@@ -148,7 +148,7 @@ private slots:
         QCOMPARE(int(StopRoomCharge("R1", *running, T0.addSecs(600 + 100 * 60))), int(StopRoomResult::Stopped));
         QCOMPARE(statusOf("R1"), 0);
         QSqlQuery q = NewQuery();
-        QCOMPARE(QueryOpen(q, "select overflag,number,xfmny,price,overtime from csm_tmpdetail where brandcode='R1'"), QString());
+        QCOMPARE(LegacyQueryOpen(q, "select overflag,number,xfmny,price,overtime from csm_tmpdetail where brandcode='R1'"), QString());
         QVERIFY(q.next());
         QCOMPARE(FlagValue(q.value(0)), 1);
         QCOMPARE(MoneyValue(q.value(1)), Money::fromRaw(15000));
@@ -163,7 +163,7 @@ private slots:
         exec("update csm_romhandinfo set status=1 where romhandcode='R1'");
         QCOMPARE(int(StopRoomCharge("R1", *running, T0.addSecs(600 + 200 * 60))), int(StopRoomResult::AlreadyStopped));
         QCOMPARE(statusOf("R1"), 1);
-        QCOMPARE(MoneyValue(QueryValue("select xfmny from csm_tmpdetail where brandcode='R1'")), Money::fromInt(45));
+        QCOMPARE(MoneyValue(LegacyQueryValue("select xfmny from csm_tmpdetail where brandcode='R1'")), Money::fromInt(45));
     }
 
     void bookings()
@@ -179,7 +179,7 @@ private slots:
                  QString("此房间“R1”已被“王先生”预订\r预计在2026-12-12 12:00:00到达。\r确认要取消预订吗？"));
         QVERIFY(CancelBooking("T4", *first));
         QCOMPARE(statusOf("T4"), 0);
-        QCOMPARE(QueryValue("select status from csm_bookinfo where ID=?", {first->id}).toInt(), 1);
+        QCOMPARE(LegacyQueryValue("select status from csm_bookinfo where ID=?", {first->id}).toInt(), 1);
         // cancelling it again (another desk was faster) fails and changes nothing
         exec("update csm_romhandinfo set status=3 where romhandcode='T4'");
         QVERIFY(!CancelBooking("T4", *first));
@@ -213,7 +213,7 @@ private slots:
         QCOMPARE(statusOf("T2"), 3);
         QCOMPARE(statusOf("T3"), 3);
         QCOMPARE(statusOf("T5"), 1);
-        QCOMPARE(QueryValue("select count(*) from csm_bookinfo where status=0").toInt(), 3);
+        QCOMPARE(LegacyQueryValue("select count(*) from csm_bookinfo where status=0").toInt(), 3);
     }
 };
 

@@ -17,126 +17,126 @@ private slots:
     void errorsComeBackAsText()
     {
         QSqlQuery q = NewQuery();
-        QVERIFY(QueryOpen(q, "select nosuchcolumn from csm_iteminfo").size() > 0);
-        QVERIFY(QueryExec("insert into nosuchtable values(1)").size() > 0);
-        QVERIFY(QueryOpen(q, "select itemcode from csm_iteminfo where itemcode=?", {"001"}).isEmpty());
+        QVERIFY(LegacyQueryOpen(q, "select nosuchcolumn from csm_iteminfo").size() > 0);
+        QVERIFY(LegacyQueryExec("insert into nosuchtable values(1)").size() > 0);
+        QVERIFY(LegacyQueryOpen(q, "select itemcode from csm_iteminfo where itemcode=?", {"001"}).isEmpty());
         QVERIFY(q.next());
-        QVERIFY_THROWS_EXCEPTION(DatabaseError, QueryExists("select nosuch from csm_iteminfo"));
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, LegacyQueryExists("select nosuch from csm_iteminfo"));
     }
 
     void valuesAreBoundNeverSpliced()
     {
         const QString hostile = "x'); delete from csm_iteminfo; --";
-        QCOMPARE(QueryExec("insert into csm_iteminfo(itemcode,itemname,typecode) values(?,?,?)",
+        QCOMPARE(LegacyQueryExec("insert into csm_iteminfo(itemcode,itemname,typecode) values(?,?,?)",
                            {"900", hostile, "001"}), QString());
-        QCOMPARE(TextValue(QueryValue("select itemname from csm_iteminfo where itemcode=?", {"900"})), hostile);
-        QVERIFY(QueryExists("select 1 from csm_iteminfo where itemcode=?", {"001"}));
+        QCOMPARE(TextValue(LegacyQueryValue("select itemname from csm_iteminfo where itemcode=?", {"900"})), hostile);
+        QVERIFY(LegacyQueryExists("select 1 from csm_iteminfo where itemcode=?", {"001"}));
     }
 
     void existsIsTrueForARowOfNulls()
     {
-        QVERIFY(QueryExists("select null"));
-        QVERIFY(!QueryExists("select 1 from csm_iteminfo where itemcode=?", {"nope"}));
+        QVERIFY(LegacyQueryExists("select null"));
+        QVERIFY(!LegacyQueryExists("select 1 from csm_iteminfo where itemcode=?", {"nope"}));
     }
 
     void failedSequenceLeavesNothing()
     {
         {
-            TransactionGuard guard;
+            LegacyTransactionGuard guard;
             QVERIFY(guard.ok());
-            QCOMPARE(QueryExec("insert into csm_iteminfo(itemcode,itemname,typecode) values(?,?,?)",
+            QCOMPARE(LegacyQueryExec("insert into csm_iteminfo(itemcode,itemname,typecode) values(?,?,?)",
                                {"901", "a", "001"}), QString());
-            QVERIFY(!QueryExec("insert into nosuchtable values(1)").isEmpty());
+            QVERIFY(!LegacyQueryExec("insert into nosuchtable values(1)").isEmpty());
             // leaving the scope without commit rolls back
         }
         QVERIFY(!DMMain().inTransaction());
-        QVERIFY(!QueryExists("select 1 from csm_iteminfo where itemcode=?", {"901"}));
+        QVERIFY(!LegacyQueryExists("select 1 from csm_iteminfo where itemcode=?", {"901"}));
 
-        TransactionGuard guard;
-        QCOMPARE(QueryExec("insert into csm_iteminfo(itemcode,itemname,typecode) values(?,?,?)",
+        LegacyTransactionGuard guard;
+        QCOMPARE(LegacyQueryExec("insert into csm_iteminfo(itemcode,itemname,typecode) values(?,?,?)",
                            {"902", "b", "001"}), QString());
         QVERIFY(guard.commit());
-        QVERIFY(QueryExists("select 1 from csm_iteminfo where itemcode=?", {"902"}));
+        QVERIFY(LegacyQueryExists("select 1 from csm_iteminfo where itemcode=?", {"902"}));
         // commit and rollback without an open transaction do nothing
         TransRollback();
-        QVERIFY(TransCommit());
+        QVERIFY(LegacyTransCommit());
     }
 
     void sequencesInsideSequences()
     {
         const QString insert = "insert into csm_iteminfo(itemcode,itemname,typecode) values(?,?,?)";
         {
-            TransactionGuard outer;
-            QCOMPARE(QueryExec(insert, {"910", "outer", "001"}), QString());
+            LegacyTransactionGuard outer;
+            QCOMPARE(LegacyQueryExec(insert, {"910", "outer", "001"}), QString());
             {
                 // an inner sequence that fails goes back alone
-                TransactionGuard inner;
+                LegacyTransactionGuard inner;
                 QVERIFY(inner.ok());
-                QCOMPARE(QueryExec(insert, {"911", "inner", "001"}), QString());
-                QVERIFY(!QueryExec(insert, {"910", "duplicate", "001"}).isEmpty());
+                QCOMPARE(LegacyQueryExec(insert, {"911", "inner", "001"}), QString());
+                QVERIFY(!LegacyQueryExec(insert, {"910", "duplicate", "001"}).isEmpty());
             }
-            QCOMPARE(QueryExec(insert, {"912", "after", "001"}), QString());
+            QCOMPARE(LegacyQueryExec(insert, {"912", "after", "001"}), QString());
             QVERIFY(outer.commit());
         }
-        QVERIFY(QueryExists("select 1 from csm_iteminfo where itemcode='910'"));
-        QVERIFY(!QueryExists("select 1 from csm_iteminfo where itemcode='911'"));
-        QVERIFY(QueryExists("select 1 from csm_iteminfo where itemcode='912'"));
+        QVERIFY(LegacyQueryExists("select 1 from csm_iteminfo where itemcode='910'"));
+        QVERIFY(!LegacyQueryExists("select 1 from csm_iteminfo where itemcode='911'"));
+        QVERIFY(LegacyQueryExists("select 1 from csm_iteminfo where itemcode='912'"));
         {
             // an inner commit is not permanent while the outer sequence can still fail
-            TransactionGuard outer;
+            LegacyTransactionGuard outer;
             {
-                TransactionGuard inner;
-                QCOMPARE(QueryExec(insert, {"913", "inner", "001"}), QString());
+                LegacyTransactionGuard inner;
+                QCOMPARE(LegacyQueryExec(insert, {"913", "inner", "001"}), QString());
                 QVERIFY(inner.commit());
             }
         }
-        QVERIFY(!QueryExists("select 1 from csm_iteminfo where itemcode='913'"));
+        QVERIFY(!LegacyQueryExists("select 1 from csm_iteminfo where itemcode='913'"));
         QVERIFY(!DMMain().inTransaction());
     }
 
     void aFailedStatementFailsTheCommit()
     {
         // carrying on after an error must not report a half sequence as saved
-        TransactionGuard guard;
-        QCOMPARE(QueryExec("update csm_iteminfo set itemname='changed' where itemcode='001'"), QString());
-        QVERIFY(!QueryExec("insert into csm_iteminfo(itemcode,itemname,typecode) values('001','dup','001')").isEmpty());
+        LegacyTransactionGuard guard;
+        QCOMPARE(LegacyQueryExec("update csm_iteminfo set itemname='changed' where itemcode='001'"), QString());
+        QVERIFY(!LegacyQueryExec("insert into csm_iteminfo(itemcode,itemname,typecode) values('001','dup','001')").isEmpty());
         QString error;
         QVERIFY(!guard.commit(&error));
         QVERIFY(!error.isEmpty());
-        QVERIFY(!QueryExists("select 1 from csm_iteminfo where itemname='changed'"));
+        QVERIFY(!LegacyQueryExists("select 1 from csm_iteminfo where itemname='changed'"));
     }
 
     void ownTransactionRollsBackOnlyItsOwn()
     {
-        QCOMPARE(QueryExec("insert into csm_iteminfo(itemcode,itemname,typecode) values(?,?,?)",
+        QCOMPARE(LegacyQueryExec("insert into csm_iteminfo(itemcode,itemname,typecode) values(?,?,?)",
                            {"903", "c", "001"}, true), QString());
-        QVERIFY(!QueryExec("insert into csm_iteminfo(itemcode,itemname,typecode) values(?,?,?)",
+        QVERIFY(!LegacyQueryExec("insert into csm_iteminfo(itemcode,itemname,typecode) values(?,?,?)",
                            {"903", "dup", "001"}, true).isEmpty());
         QVERIFY(!DMMain().inTransaction());
-        QCOMPARE(TextValue(QueryValue("select itemname from csm_iteminfo where itemcode=?", {"903"})), QString("c"));
+        QCOMPARE(TextValue(LegacyQueryValue("select itemname from csm_iteminfo where itemcode=?", {"903"})), QString("c"));
     }
 
     void rowsAffectedReportsConditionalWrites()
     {
         int n = -1;
-        QCOMPARE(QueryExec("update csm_iteminfo set itemname=? where itemcode=?", {"x", "001"}, false, &n), QString());
+        QCOMPARE(LegacyQueryExec("update csm_iteminfo set itemname=? where itemcode=?", {"x", "001"}, false, &n), QString());
         QCOMPARE(n, 1);
-        QCOMPARE(QueryExec("update csm_iteminfo set itemname=? where itemcode=?", {"x", "nope"}, false, &n), QString());
+        QCOMPARE(LegacyQueryExec("update csm_iteminfo set itemname=? where itemcode=?", {"x", "nope"}, false, &n), QString());
         QCOMPARE(n, 0);
     }
 
     void moneyAndTimesRoundTrip()
     {
         const QDateTime t(QDate(2026, 2, 28), QTime(23, 59, 58));
-        QCOMPARE(QueryExec("insert into csm_collect(type,paycode,banmny,bandate,bancode) values(?,?,?,?,?)",
+        QCOMPARE(LegacyQueryExec("insert into csm_collect(type,paycode,banmny,bandate,bancode) values(?,?,?,?,?)",
                            {"0", "0", Money::fromRaw(123456789).toSql(), SqlDateTime(t), "B1"}), QString());
         QSqlQuery q = NewQuery();
-        QCOMPARE(QueryOpen(q, "select banmny,bandate,banmny*3 from csm_collect where bancode=?", {"B1"}), QString());
+        QCOMPARE(LegacyQueryOpen(q, "select banmny,bandate,banmny*3 from csm_collect where bancode=?", {"B1"}), QString());
         QVERIFY(q.next());
         QCOMPARE(MoneyValue(q.value(0)), Money::fromRaw(123456789));
         QCOMPARE(DateTimeValue(q.value(1)), t);
         QCOMPARE(MoneyValue(q.value(2)), Money::fromRaw(370370367));
-        QVERIFY(QueryExists("select 1 from csm_collect where bandate between ? and ?",
+        QVERIFY(LegacyQueryExists("select 1 from csm_collect where bandate between ? and ?",
                             {SqlDateTime(t.addSecs(-1)), SqlDateTime(t.addSecs(1))}));
     }
 
@@ -153,18 +153,18 @@ private slots:
 
         DMMain().close();
         QCOMPARE(ServerNow(), ZeroDate());
-        QVERIFY_THROWS_EXCEPTION(DatabaseError, QueryExists("select 1"));
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, LegacyQueryExists("select 1"));
     }
 
     void calcTurnMoneyReadsTheScheme()
     {
-        QCOMPARE(QueryExec("insert into csm_feeproject(prjcode,prjname,prjunit,prjprice,minminute,notype,lateminute) "
+        QCOMPARE(LegacyQueryExec("insert into csm_feeproject(prjcode,prjname,prjunit,prjprice,minminute,notype,lateminute) "
                            "values(?,?,?,?,?,?,?)", {"T1", "t", 60, Money::fromInt(30).toSql(), 30, 0, 10}), QString());
         const QDateTime start(QDate(2026, 1, 1), QTime(10, 0));
         // 100 minutes, 10 free: one unit and 30 of 60 minutes
-        QCOMPARE(CalcTurnMoney("T1", 'J', start, start.addSecs(100 * 60)), Money::fromInt(45));
-        QCOMPARE(CalcTurnMoney("T1", 'S', start, start.addSecs(100 * 60)), Money::fromRaw(15000));
-        QCOMPARE(CalcTurnMoney("missing", 'J', start, start.addSecs(100 * 60)), Money());
+        QCOMPARE(LegacyCalcTurnMoney("T1", 'J', start, start.addSecs(100 * 60)), Money::fromInt(45));
+        QCOMPARE(LegacyCalcTurnMoney("T1", 'S', start, start.addSecs(100 * 60)), Money::fromRaw(15000));
+        QCOMPARE(LegacyCalcTurnMoney("missing", 'J', start, start.addSecs(100 * 60)), Money());
     }
 
     void operationLogAndRights()
@@ -172,7 +172,7 @@ private slots:
         SystemInfomation.OperatorName = "测试员";
         WriteOperationLog("登录", "登录成功");
         QSqlQuery q = NewQuery();
-        QCOMPARE(QueryOpen(q, "select Operator,Ltype,LContents,Operatdatetime from syslogin"), QString());
+        QCOMPARE(LegacyQueryOpen(q, "select Operator,Ltype,LContents,Operatdatetime from syslogin"), QString());
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toString(), QString("测试员"));
         QCOMPARE(q.value(1).toString(), QString("登录"));
@@ -192,7 +192,7 @@ private slots:
 
     void loadSetCollectCopiesTheRow()
     {
-        QCOMPARE(QueryExec("update csm_setcollect set discountratio=?,roundflag=1,roundmny=1,Purezero=null,"
+        QCOMPARE(LegacyQueryExec("update csm_setcollect set discountratio=?,roundflag=1,roundmny=1,Purezero=null,"
                            "yystarttime=?", {Money::fromRaw(8500).toSql(), SqlDateTime(QDateTime(QDate(1900, 1, 1), QTime(9, 30)))}),
                  QString());
         SysConInfomation.warehouseid = "1000";

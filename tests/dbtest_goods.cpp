@@ -45,7 +45,7 @@ private slots:
         QCOMPARE(GoodsTypeDeleteRefusal(code), refusal);
         // The delete statement itself keeps built-in and used types, whatever was checked.
         exec(DeleteGoodsTypeSql, {code, code});
-        QCOMPARE(QueryExists("select 1 from csm_brandtype where brandtypecode=?", {code}), !refusal.isEmpty());
+        QCOMPARE(LegacyQueryExists("select 1 from csm_brandtype where brandtypecode=?", {code}), !refusal.isEmpty());
     }
 
     void packagesAndRoomsHaveTheirOwnWindows()
@@ -57,7 +57,7 @@ private slots:
 
     void aTypeWithStockedGoodsStaysOutOfServices()
     {
-        const QString stocked = TextValue(QueryValue("select brandtypecode from csm_brandinfo where coalesce(kcflag,0)=1 limit 1"));
+        const QString stocked = TextValue(LegacyQueryValue("select brandtypecode from csm_brandinfo where coalesce(kcflag,0)=1 limit 1"));
         QVERIFY(!stocked.isEmpty());
         QCOMPARE(GoodsTypeServiceRefusal(stocked, true), QString("此类别下有参与库存管理的商品，不能设为服务类别！"));
         QCOMPARE(GoodsTypeServiceRefusal(stocked, false), QString());
@@ -104,7 +104,7 @@ private slots:
     void schemePickerStatementNamesItsFields()
     {
         QSqlQuery q = NewQuery();
-        QCOMPARE(QueryOpen(q, SchemePickerSql), QString());
+        QCOMPARE(LegacyQueryOpen(q, SchemePickerSql), QString());
         const QSqlRecord fields = q.record();
         for (const QString &name : SchemePickerReturnFields.split(','))
             QVERIFY2(fields.indexOf(name) >= 0, qPrintable(name));
@@ -140,27 +140,27 @@ private slots:
         bool refused = false;
         QCOMPARE(DeleteGoods(code, &refused), refusal);
         QCOMPARE(refused, !refusal.isEmpty());
-        QCOMPARE(QueryExists("select 1 from csm_brandinfo where brandcode=?", {code}), !refusal.isEmpty());
+        QCOMPARE(LegacyQueryExists("select 1 from csm_brandinfo where brandcode=?", {code}), !refusal.isEmpty());
     }
 
     void deletingGoodsTakesItsOwnRowsAlong()
     {
         // A service's commissions go with it.
-        QVERIFY(QueryExists("select 1 from csm_servertc where brandcode='2004'"));
+        QVERIFY(LegacyQueryExists("select 1 from csm_servertc where brandcode='2004'"));
         QCOMPARE(DeleteGoods("2004"), QString());
-        QVERIFY(!QueryExists("select 1 from csm_servertc where brandcode='2004'"));
-        QVERIFY(QueryExists("select 1 from csm_servertc where brandcode='2003'"));
+        QVERIFY(!LegacyQueryExists("select 1 from csm_servertc where brandcode='2004'"));
+        QVERIFY(LegacyQueryExists("select 1 from csm_servertc where brandcode='2003'"));
         // A room leaves the room list together with its goods row, and nothing else does.
-        const int places = QueryValue("select count(*) from csm_romhandinfo").toInt();
+        const int places = LegacyQueryValue("select count(*) from csm_romhandinfo").toInt();
         QCOMPARE(DeleteGoods("V01"), QString());
-        QVERIFY(!QueryExists("select 1 from csm_brandinfo where brandcode='V01'"));
-        QVERIFY(!QueryExists("select 1 from csm_romhandinfo where romhandcode='V01'"));
-        QCOMPARE(QueryValue("select count(*) from csm_romhandinfo").toInt(), places - 1);
+        QVERIFY(!LegacyQueryExists("select 1 from csm_brandinfo where brandcode='V01'"));
+        QVERIFY(!LegacyQueryExists("select 1 from csm_romhandinfo where romhandcode='V01'"));
+        QCOMPARE(LegacyQueryValue("select count(*) from csm_romhandinfo").toInt(), places - 1);
         // Other goods do not touch a place of the same code.
         exec("insert into csm_brandinfo(brandcode,brandname,brandtypecode) values('V02X','x','008')");
         exec("insert into csm_romhandinfo(romhandcode,romhandname,itemcode) values('V02X','x','001')");
         QCOMPARE(DeleteGoods("V02X"), QString());
-        QVERIFY(QueryExists("select 1 from csm_romhandinfo where romhandcode='V02X'"));
+        QVERIFY(LegacyQueryExists("select 1 from csm_romhandinfo where romhandcode='V02X'"));
     }
 
     void commissionsOnlyForServices()
@@ -175,7 +175,7 @@ private slots:
 private:
     void exec(const QString &sql, const QVariantList &args = {})
     {
-        const QString error = QueryExec(sql, args);
+        const QString error = LegacyQueryExec(sql, args);
         QVERIFY2(error.isEmpty(), qPrintable(error));
     }
 };

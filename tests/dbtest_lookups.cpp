@@ -21,7 +21,7 @@ private slots:
         QCOMPARE(sexes[0].name + sexes[0].code + sexes[1].name + sexes[1].code, QString("男0女1"));
         QVERIFY(ColumnValues("no such class").isEmpty());
 
-        QCOMPARE(QueryExec("insert into csm_iteminfo(itemcode,itemname,typecode) values('010','十号区','001')"), QString());
+        QCOMPARE(LegacyQueryExec("insert into csm_iteminfo(itemcode,itemname,typecode) values('010','十号区','001')"), QString());
         const QList<CodeItem> zones = DistinctValues("itemname", "itemcode", "csm_iteminfo");
         QVERIFY(zones.size() >= 3);
         QCOMPARE(zones.last().code, QString("010"));
@@ -46,9 +46,9 @@ private slots:
         QFETCH(QString, goods);
         QFETCH(QString, quantity);
         QFETCH(bool, sufficient);
-        QCOMPARE(QueryExec("insert into csm_ck(brandcode,warehouseId,brandnum) values('D1',1000,?)",
+        QCOMPARE(LegacyQueryExec("insert into csm_ck(brandcode,warehouseId,brandnum) values('D1',1000,?)",
                            {Money::fromText("12.5").toSql()}), QString());
-        QCOMPARE(QueryExec("insert into csm_ck(brandcode,warehouseId,brandnum) values('D3',1000,null)"), QString());
+        QCOMPARE(LegacyQueryExec("insert into csm_ck(brandcode,warehouseId,brandnum) values('D3',1000,null)"), QString());
         QCOMPARE(StockSufficient("1000", goods, quantity), sufficient);
         QCOMPARE(GetStockQuantity("1000", "D1"), QString("12.5"));
         QCOMPARE(GetStockQuantity("1000", "D3"), QString("0"));
@@ -59,7 +59,7 @@ private slots:
     void documentNumbersInUse()
     {
         QVERIFY(PurchaseIdUnused("jh202612120001"));
-        QCOMPARE(QueryExec("insert into csm_purchaseinfo(purchaseid,supplierid,warehouseid,status) values(?,?,?,?)",
+        QCOMPARE(LegacyQueryExec("insert into csm_purchaseinfo(purchaseid,supplierid,warehouseid,status) values(?,?,?,?)",
                            {"jh202612120001", "", 1000, "进货"}), QString());
         QVERIFY(!PurchaseIdUnused("jh202612120001"));
     }
@@ -72,12 +72,12 @@ private slots:
         const QString table = WorkTableName(doc);
         QCOMPARE(table, QString("tmp_jh202612120001"));
         for (int i = 0; i < 2; ++i)
-            QCOMPARE(QueryExec(QString("insert into %1(brandcode,brandname,brandnum,brandprice) values(?,?,?,?)").arg(table),
+            QCOMPARE(LegacyQueryExec(QString("insert into %1(brandcode,brandname,brandnum,brandprice) values(?,?,?,?)").arg(table),
                                {"D1", "矿泉水", Money::fromInt(2).toSql(), Money::fromText("1.5").toSql()}), QString());
-        QCOMPARE(QueryValue(QString("select max(ID) from %1").arg(table)).toInt(), 2);
+        QCOMPARE(LegacyQueryValue(QString("select max(ID) from %1").arg(table)).toInt(), 2);
         // creating it again starts empty
         QVERIFY(CreateTempTable(doc));
-        QCOMPARE(QueryValue(QString("select count(*) from %1").arg(table)).toInt(), 0);
+        QCOMPARE(LegacyQueryValue(QString("select count(*) from %1").arg(table)).toInt(), 0);
         // private to this connection
         {
             TDMMain other;

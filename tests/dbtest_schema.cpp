@@ -81,7 +81,7 @@ const QList<QPair<const char *, const char *>> RightsCodes = {
 QStringList column(const QString &sql, const QVariantList &args = {})
 {
     QSqlQuery q = NewQuery();
-    const QString error = QueryOpen(q, sql, args);
+    const QString error = LegacyQueryOpen(q, sql, args);
     if (!error.isEmpty())
         return {QStringLiteral("ERROR: ") + error};
     QStringList values;
@@ -92,7 +92,7 @@ QStringList column(const QString &sql, const QVariantList &args = {})
 
 int count(const QString &sql, const QVariantList &args = {})
 {
-    return IntValue(QueryValue(sql, args), -1);
+    return IntValue(LegacyQueryValue(sql, args), -1);
 }
 
 } // namespace
@@ -122,7 +122,7 @@ private slots:
         QFETCH(QString, columns);
         QSqlQuery q = NewQuery();
         const QString sql = QStringLiteral("select %1 from %2 where 1=0").arg(columns, table);
-        QCOMPARE(QueryOpen(q, sql), QString());
+        QCOMPARE(LegacyQueryOpen(q, sql), QString());
     }
 
     // Rows written without a flag, and rows whose flag is NULL, read as 0; the payment-type
@@ -153,17 +153,17 @@ private slots:
         QFETCH(QString, insert);
         QFETCH(QVariantList, values);
         QFETCH(QString, flag);
-        TransactionGuard guard;
-        QCOMPARE(QueryExec(insert, values), QString());
-        const QVariant value = QueryValue(flag);
+        LegacyTransactionGuard guard;
+        QCOMPARE(LegacyQueryExec(insert, values), QString());
+        const QVariant value = LegacyQueryValue(flag);
         QVERIFY(!value.isNull());
         QCOMPARE(FlagValue(value), 0);
     }
 
     void offeredPaymentMeansIncludeNewRows()
     {
-        TransactionGuard guard;
-        QCOMPARE(QueryExec("insert into csm_paytype (paycode,payname) values (?,?)", {"79", "代金券"}), QString());
+        LegacyTransactionGuard guard;
+        QCOMPARE(LegacyQueryExec("insert into csm_paytype (paycode,payname) values (?,?)", {"79", "代金券"}), QString());
         QVERIFY(column("select paycode from csm_paytype where coalesce(sysflag,0)=0").contains("79"));
         QVERIFY(!column("select paycode from csm_paytype where coalesce(sysflag,0)=0").contains("0"));
     }
@@ -172,41 +172,41 @@ private slots:
     // of forty Chinese characters, password hashes, bill numbers of fifty characters.
     void valuesRoundTrip()
     {
-        TransactionGuard guard;
+        LegacyTransactionGuard guard;
         const QDateTime when(QDate(2024, 5, 1), QTime(23, 59, 58));
         const QString billNo = QString("ZD").leftJustified(50, '9');
-        QCOMPARE(QueryExec("insert into csm_collect (bancode,type,paycode,banmny,bandate) values (?,?,?,?,?)",
+        QCOMPARE(LegacyQueryExec("insert into csm_collect (bancode,type,paycode,banmny,bandate) values (?,?,?,?,?)",
                            {billNo, "0", "0", Money::parse("-12345678.1234")->toSql(), SqlDateTime(when)}),
                  QString());
         QSqlQuery q = NewQuery();
-        QCOMPARE(QueryOpen(q, "select banmny,bandate,id from csm_collect where bancode=?", {billNo}), QString());
+        QCOMPARE(LegacyQueryOpen(q, "select banmny,bandate,id from csm_collect where bancode=?", {billNo}), QString());
         QVERIFY(q.next());
         QCOMPARE(MoneyValue(q.value(0)), *Money::parse("-12345678.1234"));
         QCOMPARE(DateTimeValue(q.value(1)), when);
         QVERIFY(IntValue(q.value(2)) > 0);
 
         const QString name = QString("浴").repeated(40);
-        QCOMPARE(QueryExec("insert into csm_brandinfo (brandcode,brandname,brandUnit) values (?,?,?)",
+        QCOMPARE(LegacyQueryExec("insert into csm_brandinfo (brandcode,brandname,brandUnit) values (?,?,?)",
                            {"T78", name, "小时小时小时小时"}), QString());
-        QCOMPARE(TextValue(QueryValue("select brandname from csm_brandinfo where brandcode=?", {"T78"})), name);
+        QCOMPARE(TextValue(LegacyQueryValue("select brandname from csm_brandinfo where brandcode=?", {"T78"})), name);
 
         const QString hash = HashCardPassword("246810");
-        QCOMPARE(QueryExec("update csm_memberinfo set password=? where membercode=?", {hash, "M0001"}), QString());
-        QVERIFY(CardPasswordMatches(TextValue(QueryValue("select password from csm_memberinfo where membercode=?",
+        QCOMPARE(LegacyQueryExec("update csm_memberinfo set password=? where membercode=?", {hash, "M0001"}), QString());
+        QVERIFY(CardPasswordMatches(TextValue(LegacyQueryValue("select password from csm_memberinfo where membercode=?",
                                                          {"M0001"})), "246810"));
     }
 
     // Identity columns number the rows themselves, ascending.
     void identitiesNumberRows()
     {
-        TransactionGuard guard;
+        LegacyTransactionGuard guard;
         for (int i = 0; i < 2; ++i) {
-            QCOMPARE(QueryExec("insert into csm_tmpdetail (DPK,brandcode) values (?,?)", {"{ID}", "001"}), QString());
-            QCOMPARE(QueryExec("insert into syslogin (Operatdatetime,Operator,Ltype,LContents) values (?,?,?,?)",
+            QCOMPARE(LegacyQueryExec("insert into csm_tmpdetail (DPK,brandcode) values (?,?)", {"{ID}", "001"}), QString());
+            QCOMPARE(LegacyQueryExec("insert into syslogin (Operatdatetime,Operator,Ltype,LContents) values (?,?,?,?)",
                                {"2024-05-01 10:00:00", "admin", "登录", "登录成功"}), QString());
-            QCOMPARE(QueryExec("insert into csm_yyjbrec (oprator,dbtime) values (?,?)",
+            QCOMPARE(LegacyQueryExec("insert into csm_yyjbrec (oprator,dbtime) values (?,?)",
                                {QString("收银员%1").arg(i), "2024-05-01 10:00:00"}), QString());
-            QCOMPARE(QueryExec("insert into csm_bookinfo (name,handcode,status) values (?,?,0)", {"刘", "A001"}), QString());
+            QCOMPARE(LegacyQueryExec("insert into csm_bookinfo (name,handcode,status) values (?,?,0)", {"刘", "A001"}), QString());
         }
         for (const char *sql : {"select id from csm_tmpdetail where DPK='{ID}' order by id",
                                 "select id from syslogin order by id",
@@ -253,8 +253,8 @@ private slots:
                                    .arg(table, columns.join(','), QStringList(QList<QString>(columns.size(), "?")).join(','),
                                         where.join(" and "));
         // The first row is there (built in, demo, or written now); a second one is refused.
-        QCOMPARE(QueryExec(insert, values + values), QString());
-        QVERIFY(!QueryExec(QStringLiteral("insert into %1 (%2) values (%3)")
+        QCOMPARE(LegacyQueryExec(insert, values + values), QString());
+        QVERIFY(!LegacyQueryExec(QStringLiteral("insert into %1 (%2) values (%3)")
                                .arg(table, columns.join(','), QStringList(QList<QString>(columns.size(), "?")).join(',')),
                            values).isEmpty());
         QCOMPARE(count(QStringLiteral("select count(*) from %1 where %2").arg(table, where.join(" and ")), values), 1);
@@ -263,16 +263,16 @@ private slots:
     // The stock windows write these tables by position ("insert into t select …").
     void positionalInsertsLandInTheirColumns()
     {
-        TransactionGuard guard;
-        QCOMPARE(QueryExec("insert into csm_ckchange values (?,?,?,?,?,?,1,?,?)",
+        LegacyTransactionGuard guard;
+        QCOMPARE(LegacyQueryExec("insert into csm_ckchange values (?,?,?,?,?,?,1,?,?)",
                            {"1001", "db202405010001", "5", "张", "2024-05-01 10:00:00", "系统管理员", 1000, 1001}),
                  QString());
-        QCOMPARE(QueryExec("insert into csm_brandininfo values (?,?,?,?,?)",
+        QCOMPARE(LegacyQueryExec("insert into csm_brandininfo values (?,?,?,?,?)",
                            {"jh202405010001", "1001", "24", "2.5", "2024-05-01 00:00:00"}), QString());
-        QCOMPARE(QueryExec("insert into csm_syinfo values (?,?,?,?,?,?)",
+        QCOMPARE(LegacyQueryExec("insert into csm_syinfo values (?,?,?,?,?,?)",
                            {"pd202405010001", "1001", "8", "10", "-2", "5"}), QString());
         QSqlQuery q = NewQuery();
-        QCOMPARE(QueryOpen(q, "select c.plnum,c.warehouseid_out,c.warehouseid_in,b.brandprice,s.synum "
+        QCOMPARE(LegacyQueryOpen(q, "select c.plnum,c.warehouseid_out,c.warehouseid_in,b.brandprice,s.synum "
                               "from csm_ckchange c, csm_brandininfo b, csm_syinfo s "
                               "where c.purchaseid='db202405010001' and b.purchaseid='jh202405010001' "
                               "and s.purchaseid='pd202405010001'"), QString());
@@ -320,7 +320,7 @@ private slots:
         QVERIFY(!column("select prefix from csm_billregister where classname=?", {"账单号"}).value(0).isEmpty());
 
         QSqlQuery q = NewQuery();
-        QCOMPARE(QueryOpen(q, "select discountratio,yystarttime,yyendtime,yydate,coalesce(Purezero,0),"
+        QCOMPARE(LegacyQueryOpen(q, "select discountratio,yystarttime,yyendtime,yydate,coalesce(Purezero,0),"
                               "coalesce(roundflag,0) from csm_setcollect"), QString());
         QVERIFY(q.next());
         QCOMPARE(MoneyValue(q.value(0)), Money::fromInt(1));
@@ -328,7 +328,7 @@ private slots:
         QVERIFY(DateTimeValue(q.value(2)).isValid());
         QCOMPARE(IntValue(q.value(4)) + IntValue(q.value(5)), 0);
 
-        QCOMPARE(QueryOpen(q, "select name,password,operateright,coalesce(rightgroupid,'') from sys_operator "
+        QCOMPARE(LegacyQueryOpen(q, "select name,password,operateright,coalesce(rightgroupid,'') from sys_operator "
                               "where operatorid='admin'"), QString());
         QVERIFY(q.next());
         QCOMPARE(TextValue(q.value(2)), QString("QMWR"));
@@ -343,7 +343,7 @@ private slots:
     void rightsTreeHoldsEveryCode()
     {
         QSqlQuery q = NewQuery();
-        QCOMPARE(QueryOpen(q, "select a.fun_code,coalesce(p.fun_code,''),a.fun_level,a.funid,a.fun_name "
+        QCOMPARE(LegacyQueryOpen(q, "select a.fun_code,coalesce(p.fun_code,''),a.fun_level,a.funid,a.fun_name "
                               "from sys_rightitem a left join sys_rightitem p on p.funid=a.parent_id"), QString());
         QHash<QString, QString> parentOf;
         QSet<QString> ids;
@@ -468,8 +468,7 @@ private slots:
 
         auto markAndCount = [&](bool mark) {
             TDMMain module;
-            QString failure;
-            if (!module.open(target, &failure))
+            if (!module.open(target))
                 return -1;
             QSqlQuery q(module.database());
             if (mark && !q.exec("insert into csm_paytype (paycode,payname) values ('99','marker')"))

@@ -13,7 +13,7 @@ const QString Referenced = QStringLiteral("当前数据已被引用，不允许�
 
 int countOf(const QString &sql, const QVariantList &args = {})
 {
-    return IntValue(QueryValue(sql, args));
+    return IntValue(LegacyQueryValue(sql, args));
 }
 } // namespace
 
@@ -43,12 +43,12 @@ private slots:
     void goodsFollowARenamedScheme()
     {
         {
-            TransactionGuard transaction;
+            LegacyTransactionGuard transaction;
             exec("update csm_feeproject set prjcode='13' where prjcode='03'");
             QCOMPARE(MoveSchemeGoods("03", "13"), QString());
             QVERIFY(transaction.commit());
         }
-        QCOMPARE(TextValue(QueryValue("select prjcode from csm_brandinfo where brandcode='3001'")), QString("13"));
+        QCOMPARE(TextValue(LegacyQueryValue("select prjcode from csm_brandinfo where brandcode='3001'")), QString("13"));
         QCOMPARE(countOf("select count(*) from csm_brandinfo where prjcode='03'"), 0);
         // the room charges of the other schemes are untouched
         QCOMPARE(countOf("select count(*) from csm_brandinfo where prjcode='01'"), 5);
@@ -74,15 +74,15 @@ private slots:
     void contentsKeepThePriceTheyWereAddedAt()
     {
         QCOMPARE(AddPackageContent("8001", "1002"), QString());
-        QCOMPARE(MoneyValue(QueryValue("select price from csm_tickinfo where tickcode='8001' and brandcode='1002'")),
+        QCOMPARE(MoneyValue(LegacyQueryValue("select price from csm_tickinfo where tickcode='8001' and brandcode='1002'")),
                  Money::fromInt(6));
         exec("update csm_brandinfo set bdprice=? where brandcode='1002'", {Money::fromText("7.5").toSql()});
-        QCOMPARE(MoneyValue(QueryValue("select price from csm_tickinfo where tickcode='8001' and brandcode='1002'")),
+        QCOMPARE(MoneyValue(LegacyQueryValue("select price from csm_tickinfo where tickcode='8001' and brandcode='1002'")),
                  Money::fromInt(6));
 
         // The contents with their names, in code order; their sum need not be the package price.
         QSqlQuery q = NewQuery();
-        QCOMPARE(QueryOpen(q, PackageContentsSql, {"8001"}), QString());
+        QCOMPARE(LegacyQueryOpen(q, PackageContentsSql, {"8001"}), QString());
         QStringList codes;
         Money sum;
         while (q.next()) {
@@ -123,7 +123,7 @@ private slots:
     void pickerOffersNeitherPackagesNorRooms()
     {
         QSqlQuery q = NewQuery();
-        QCOMPARE(QueryOpen(q, ContentPickerSql), QString());
+        QCOMPARE(LegacyQueryOpen(q, ContentPickerSql), QString());
         for (const QString &field : ContentPickerReturnFields.split(','))
             QVERIFY2(q.record().indexOf(field) >= 0, qPrintable(field));
         QStringList codes;
@@ -198,15 +198,15 @@ private slots:
         QCOMPARE(NewPaytypeRefusal("7"), QString());
         // what the window writes: code and name only
         exec("insert into csm_paytype(paycode,payname) values('7','美团')");
-        QCOMPARE(IntValue(QueryValue("select sysflag from csm_paytype where paycode='7'"), -1), 0);
-        QVERIFY(QueryExists("select 1 from csm_paytype where sysflag=0 and paycode='7'"));
+        QCOMPARE(IntValue(LegacyQueryValue("select sysflag from csm_paytype where paycode='7'"), -1), 0);
+        QVERIFY(LegacyQueryExists("select 1 from csm_paytype where sysflag=0 and paycode='7'"));
         QCOMPARE(PaytypeDeleteRefusal("7"), QString());
     }
 
 private:
     void exec(const QString &sql, const QVariantList &args = {})
     {
-        const QString error = QueryExec(sql, args);
+        const QString error = LegacyQueryExec(sql, args);
         QVERIFY2(error.isEmpty(), qPrintable(error));
     }
 };

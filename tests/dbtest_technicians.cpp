@@ -29,7 +29,7 @@ private slots:
         list.append();
         list.setValue("typecode", QStringLiteral(""));
         QCOMPARE(post(list, table), QString());
-        QCOMPARE(QueryValue("select count(*) from csm_servertype where typecode=''").toInt(), 1);
+        QCOMPARE(LegacyQueryValue("select count(*) from csm_servertype where typecode=''").toInt(), 1);
         QCOMPARE(TechnicianTypeCodeRefusal(""), QString("编号[]重复！"));
 
         // A type that a technician has stays.
@@ -37,9 +37,9 @@ private slots:
         QCOMPARE(TechnicianTypeDeleteRefusal("01"), ReferencedRowRefusal);
         QCOMPARE(TechnicianTypeDeleteRefusal(""), QString());
         QCOMPARE(run(TechnicianTypeDelete("01")), QString());
-        QVERIFY(QueryExists("select 1 from csm_servertype where typecode='01'"));
+        QVERIFY(LegacyQueryExists("select 1 from csm_servertype where typecode='01'"));
         QCOMPARE(run(TechnicianTypeDelete("")), QString());
-        QVERIFY(!QueryExists("select 1 from csm_servertype where typecode=''"));
+        QVERIFY(!LegacyQueryExists("select 1 from csm_servertype where typecode=''"));
     }
 
     void shiftTimes_data()
@@ -67,7 +67,7 @@ private slots:
         list.setValue("overttime", ShiftTimeValue(end));
         QCOMPARE(post(list, table), QString());
         QSqlQuery q = NewQuery();
-        QCOMPARE(QueryOpen(q, "select begintime,overttime from csm_classinfo where classcode='09'"), QString());
+        QCOMPARE(LegacyQueryOpen(q, "select begintime,overttime from csm_classinfo where classcode='09'"), QString());
         QVERIFY(q.next());
         // Stored as entered, on the zero date.
         QCOMPARE(ShiftTimeOfDay(q.value(0)), begin);
@@ -86,15 +86,15 @@ private slots:
         exec("insert into csm_serverinfo(servercode,servername,classcode) values('T2','乙','02')");
         QCOMPARE(ShiftDeleteRefusal("01"), ReferencedRowRefusal);
         QCOMPARE(run(ShiftDelete("01")), QString());
-        QVERIFY(QueryExists("select 1 from csm_classinfo where classcode='01'"));
+        QVERIFY(LegacyQueryExists("select 1 from csm_classinfo where classcode='01'"));
 
         // A renamed shift takes its technicians along, and only those.
         QCOMPARE(MoveShiftTechnicians("01", "11"), QString());
-        QCOMPARE(QueryValue("select classcode from csm_serverinfo where servercode='T1'").toString(), QString("11"));
-        QCOMPARE(QueryValue("select classcode from csm_serverinfo where servercode='T2'").toString(), QString("02"));
+        QCOMPARE(LegacyQueryValue("select classcode from csm_serverinfo where servercode='T1'").toString(), QString("11"));
+        QCOMPARE(LegacyQueryValue("select classcode from csm_serverinfo where servercode='T2'").toString(), QString("02"));
         QCOMPARE(ShiftDeleteRefusal("01"), QString());
         QCOMPARE(run(ShiftDelete("01")), QString());
-        QVERIFY(!QueryExists("select 1 from csm_classinfo where classcode='01'"));
+        QVERIFY(!LegacyQueryExists("select 1 from csm_classinfo where classcode='01'"));
     }
 
     void newTechnicianGoesLast_data()
@@ -117,9 +117,9 @@ private slots:
         }
         exec("insert into csm_serverinfo(servercode,servername) values('NEW','新人')");
         QCOMPARE(PlaceTechnicianLast("NEW"), QString());
-        QCOMPARE(QueryValue("select sortid from csm_serverinfo where servercode='NEW'").toInt(), place);
+        QCOMPARE(LegacyQueryValue("select sortid from csm_serverinfo where servercode='NEW'").toInt(), place);
         for (const QString &row : existing) // the others keep their places
-            QCOMPARE(TextValue(QueryValue("select sortid from csm_serverinfo where servercode=?", {row.section(':', 0, 0)})),
+            QCOMPARE(TextValue(LegacyQueryValue("select sortid from csm_serverinfo where servercode=?", {row.section(':', 0, 0)})),
                      row.section(':', 1));
     }
 
@@ -149,9 +149,9 @@ private slots:
         QCOMPARE(TechnicianCodeRefusal("T3"), QString());
 
         // The list reads the names of the codes, the sex compared as text.
-        const QString zone = TextValue(QueryValue("select itemname from csm_iteminfo where itemcode='001'"));
+        const QString zone = TextValue(LegacyQueryValue("select itemname from csm_iteminfo where itemcode='001'"));
         QSqlQuery q = NewQuery();
-        QCOMPARE(QueryOpen(q, TechnicianListSql()), QString());
+        QCOMPARE(LegacyQueryOpen(q, TechnicianListSql()), QString());
         QVERIFY(q.next());
         QCOMPARE(q.value("servercode").toString() + q.value("sexname").toString() + q.value("servertype").toString()
                      + q.value("classname").toString() + q.value("itemname").toString(),
@@ -164,10 +164,10 @@ private slots:
         exec("insert into csm_tmpdetail(DPK,brandcode,servercode,overflag) values('{M1}','2001','T1',1)");
         QCOMPARE(TechnicianDeleteRefusal("T1"), ReferencedRowRefusal);
         QCOMPARE(run(TechnicianDelete("T1")), QString());
-        QVERIFY(QueryExists("select 1 from csm_serverinfo where servercode='T1'"));
+        QVERIFY(LegacyQueryExists("select 1 from csm_serverinfo where servercode='T1'"));
         QCOMPARE(TechnicianDeleteRefusal("T2"), QString());
         QCOMPARE(run(TechnicianDelete("T2")), QString());
-        QVERIFY(!QueryExists("select 1 from csm_serverinfo where servercode='T2'"));
+        QVERIFY(!LegacyQueryExists("select 1 from csm_serverinfo where servercode='T2'"));
     }
 
     void commissions()
@@ -190,7 +190,7 @@ private slots:
 
         // Only the goods' own rows are listed.
         QSqlQuery q = NewQuery();
-        QCOMPARE(QueryOpen(q, CommissionListSql(), {"S1"}), QString());
+        QCOMPARE(LegacyQueryOpen(q, CommissionListSql(), {"S1"}), QString());
         QVERIFY(q.next());
         QCOMPARE(q.value("typename").toString(), QString("足疗师"));
         QCOMPARE(MoneyValue(q.value("roundmny")), Money::fromText("35.5"));
@@ -204,24 +204,24 @@ private slots:
         QCOMPARE(SetCommissionMode("S1", CommissionPriceRatio), QString());
         QCOMPARE(ReadCommissionGoods("S1").mode, int(CommissionPriceRatio));
         QCOMPARE(SetCommissionMode("S2", CommissionFixedAmount), QString());
-        QCOMPARE(FlagValue(QueryValue("select tcflag from csm_brandinfo where brandcode='S2'")), 0);
-        QCOMPARE(FlagValue(QueryValue("select tcflag from csm_brandinfo where brandcode='S1'")), 1);
+        QCOMPARE(FlagValue(LegacyQueryValue("select tcflag from csm_brandinfo where brandcode='S2'")), 0);
+        QCOMPARE(FlagValue(LegacyQueryValue("select tcflag from csm_brandinfo where brandcode='S1'")), 1);
 
         QCOMPARE(DeleteCommission("S1", "01"), QString());
-        QVERIFY(!QueryExists("select 1 from csm_servertc where brandcode='S1'"));
-        QVERIFY(QueryExists("select 1 from csm_servertc where brandcode='S2' and typecode='01'"));
+        QVERIFY(!LegacyQueryExists("select 1 from csm_servertc where brandcode='S1'"));
+        QVERIFY(LegacyQueryExists("select 1 from csm_servertc where brandcode='S2' and typecode='01'"));
     }
 
 private:
     void exec(const QString &sql, const QVariantList &args = {})
     {
-        const QString error = QueryExec(sql, args);
+        const QString error = LegacyQueryExec(sql, args);
         QVERIFY2(error.isEmpty(), qPrintable(error));
     }
-    static QString run(const BoundStatement &statement) { return QueryExec(statement.sql, statement.args); }
+    static QString run(const BoundStatement &statement) { return LegacyQueryExec(statement.sql, statement.args); }
     static QString post(RecordList &list, const RecordTable &table)
     {
-        TransactionGuard transaction;
+        LegacyTransactionGuard transaction;
         QString error = list.post(table, [](const QString &field) { return field; });
         if (error.isEmpty())
             transaction.commit(&error);
@@ -230,7 +230,7 @@ private:
     static QString places()
     {
         QSqlQuery q = NewQuery();
-        QueryOpen(q, "select servercode,sortid from csm_serverinfo order by servercode");
+        LegacyQueryOpen(q, "select servercode,sortid from csm_serverinfo order by servercode");
         QStringList out;
         while (q.next())
             out << q.value(0).toString() + "=" + TextValue(q.value(1));

@@ -43,9 +43,9 @@ private slots:
         QCOMPARE(ZoneDeleteRefusal(code), refusal);
         // The delete statement refuses the same rows by itself.
         int deleted = -1;
-        QCOMPARE(QueryExec(ZoneDeleteStatement(), {code, code}, false, &deleted), QString());
+        QCOMPARE(LegacyQueryExec(ZoneDeleteStatement(), {code, code}, false, &deleted), QString());
         QCOMPARE(deleted, refusal.isEmpty() ? 1 : 0);
-        QCOMPARE(QueryExists("select 1 from csm_iteminfo where itemcode=?", {code}), !refusal.isEmpty());
+        QCOMPARE(LegacyQueryExists("select 1 from csm_iteminfo where itemcode=?", {code}), !refusal.isEmpty());
     }
 
     void duplicateCodes()
@@ -62,7 +62,7 @@ private slots:
         QCOMPARE(ZoneNature("020"), QString("002"));
         QCOMPARE(ZoneNature("999"), QString());
         {
-            TransactionGuard transaction;
+            LegacyTransactionGuard transaction;
             exec("insert into csm_romhandinfo(romhandcode,romhandname,itemcode,status) values('R02','二号房','020',0)");
             QCOMPARE(WriteRoomGoodsRow("R02", "二号房", "020"), QString());
             exec("insert into csm_romhandinfo(romhandcode,romhandname,itemcode,status) values('T02','手牌','010',0)");
@@ -70,7 +70,7 @@ private slots:
             QVERIFY(transaction.commit());
         }
         QSqlQuery q = NewQuery();
-        QCOMPARE(QueryOpen(q, "select brandname,brandtypecode,sysflag,pycode,bdprice from csm_brandinfo "
+        QCOMPARE(LegacyQueryOpen(q, "select brandname,brandtypecode,sysflag,pycode,bdprice from csm_brandinfo "
                               "where brandcode='R02'"),
                  QString());
         QVERIFY(q.next());
@@ -79,7 +79,7 @@ private slots:
         QCOMPARE(FlagValue(q.value(2)), 0);
         QCOMPARE(TextValue(q.value(3)), GetPinyinCode("二号房"));
         QVERIFY(q.value(4).isNull()); // the goods window maintains the rest
-        QVERIFY(!QueryExists("select 1 from csm_brandinfo where brandcode='T02'"));
+        QVERIFY(!LegacyQueryExists("select 1 from csm_brandinfo where brandcode='T02'"));
 
         // A code that a goods item holds cannot become a room; a tag may share it.
         exec("insert into csm_brandinfo(brandcode,brandname,brandtypecode) values('G01','啤酒','001')");
@@ -95,14 +95,14 @@ private slots:
         bool refused = true;
         QCOMPARE(DeleteRoomOrTag("T01", &refused), QString());
         QVERIFY(!refused);
-        QVERIFY(!QueryExists("select 1 from csm_romhandinfo where romhandcode='T01'"));
-        QVERIFY(QueryExists("select 1 from csm_brandinfo where brandcode='T01'"));
+        QVERIFY(!LegacyQueryExists("select 1 from csm_romhandinfo where romhandcode='T01'"));
+        QVERIFY(LegacyQueryExists("select 1 from csm_brandinfo where brandcode='T01'"));
 
         // A room goes with its goods row, whatever its state.
         QCOMPARE(RoomDeleteRefusal("R01"), QString());
         QCOMPARE(DeleteRoomOrTag("R01"), QString());
-        QVERIFY(!QueryExists("select 1 from csm_romhandinfo where romhandcode='R01'"));
-        QVERIFY(!QueryExists("select 1 from csm_brandinfo where brandcode='R01'"));
+        QVERIFY(!LegacyQueryExists("select 1 from csm_romhandinfo where romhandcode='R01'"));
+        QVERIFY(!LegacyQueryExists("select 1 from csm_brandinfo where brandcode='R01'"));
     }
 
     void aRoomThatWasOnABillStays_data()
@@ -128,8 +128,8 @@ private slots:
         bool refused = false;
         QCOMPARE(DeleteRoomOrTag("R01", &refused), QString("当前数据已被引用，不允许删除！"));
         QVERIFY(refused);
-        QVERIFY(QueryExists("select 1 from csm_romhandinfo where romhandcode='R01'"));
-        QVERIFY(QueryExists("select 1 from csm_brandinfo where brandcode='R01'"));
+        QVERIFY(LegacyQueryExists("select 1 from csm_romhandinfo where romhandcode='R01'"));
+        QVERIFY(LegacyQueryExists("select 1 from csm_brandinfo where brandcode='R01'"));
     }
 
     void batchCodes_data()
@@ -165,10 +165,10 @@ private slots:
         expected.sort();
         QCOMPARE(codesIn("010"), expected);
         // Tags are named after their zone, start free and have no goods rows.
-        QCOMPARE(TextValue(QueryValue("select romhandname from csm_romhandinfo where romhandcode=?", {codes.last()})),
+        QCOMPARE(TextValue(LegacyQueryValue("select romhandname from csm_romhandinfo where romhandcode=?", {codes.last()})),
                  QString("男宾二区"));
-        QCOMPARE(IntValue(QueryValue("select status from csm_romhandinfo where romhandcode=?", {codes.last()}), -1), 0);
-        QCOMPARE(IntValue(QueryValue("select count(*) from csm_brandinfo")), 1);
+        QCOMPARE(IntValue(LegacyQueryValue("select status from csm_romhandinfo where romhandcode=?", {codes.last()}), -1), 0);
+        QCOMPARE(IntValue(LegacyQueryValue("select count(*) from csm_brandinfo")), 1);
     }
 
     void batchOfRoomsWritesTheirGoodsRows()
@@ -180,11 +180,11 @@ private slots:
         QCOMPARE(result.skipped, 2);
         QCOMPARE(result.message, QString("批量添加成功！新增2个，已存在的2个编号未改动。"));
         // The existing rows are untouched; only the new rooms got goods rows.
-        QCOMPARE(IntValue(QueryValue("select status from csm_romhandinfo where romhandcode='R03'")), 1);
-        QCOMPARE(TextValue(QueryValue("select romhandname from csm_romhandinfo where romhandcode='R01'")), QString("一号房"));
-        QCOMPARE(IntValue(QueryValue("select count(*) from csm_brandinfo where brandcode='R03'")), 0);
+        QCOMPARE(IntValue(LegacyQueryValue("select status from csm_romhandinfo where romhandcode='R03'")), 1);
+        QCOMPARE(TextValue(LegacyQueryValue("select romhandname from csm_romhandinfo where romhandcode='R01'")), QString("一号房"));
+        QCOMPARE(IntValue(LegacyQueryValue("select count(*) from csm_brandinfo where brandcode='R03'")), 0);
         QSqlQuery q = NewQuery();
-        QCOMPARE(QueryOpen(q, "select brandcode,brandname,brandtypecode,pycode from csm_brandinfo "
+        QCOMPARE(LegacyQueryOpen(q, "select brandcode,brandname,brandtypecode,pycode from csm_brandinfo "
                               "where brandcode in ('R02','R04') order by brandcode"),
                  QString());
         for (const char *code : {"R02", "R04"}) {
@@ -233,7 +233,7 @@ private slots:
         QVERIFY(!result.ok);
         QCOMPARE(result.message, message);
         QCOMPARE(result.created, 0);
-        QCOMPARE(IntValue(QueryValue("select count(*) from csm_romhandinfo")), 2);
+        QCOMPARE(IntValue(LegacyQueryValue("select count(*) from csm_romhandinfo")), 2);
     }
 
     void batchStopsWholeWhenARoomCodeIsAGoodsCode()
@@ -243,24 +243,24 @@ private slots:
         const BatchAddResult result = BatchAddRoomsOrTags({"020", "1", "5", "2", "V", true});
         QVERIFY(!result.ok);
         QCOMPARE(result.message, QString("商品编码[V03]已被使用，不能作为房间编号！"));
-        QCOMPARE(IntValue(QueryValue("select count(*) from csm_romhandinfo")), 2);
-        QCOMPARE(IntValue(QueryValue("select count(*) from csm_brandinfo")), 2);
+        QCOMPARE(IntValue(LegacyQueryValue("select count(*) from csm_romhandinfo")), 2);
+        QCOMPARE(IntValue(LegacyQueryValue("select count(*) from csm_brandinfo")), 2);
         // Into a tag zone the same codes are fine: tags have no goods rows.
         QVERIFY(BatchAddRoomsOrTags({"010", "1", "5", "2", "V", true}).ok);
-        QCOMPARE(IntValue(QueryValue("select count(*) from csm_romhandinfo where itemcode='010'")), 6);
+        QCOMPARE(IntValue(LegacyQueryValue("select count(*) from csm_romhandinfo where itemcode='010'")), 6);
     }
 
 private:
     void exec(const QString &sql, const QVariantList &args = {})
     {
-        const QString error = QueryExec(sql, args);
+        const QString error = LegacyQueryExec(sql, args);
         QVERIFY2(error.isEmpty(), qPrintable(error));
     }
     QStringList codesIn(const QString &zone)
     {
         QSqlQuery q = NewQuery();
         QStringList codes;
-        if (!QueryOpen(q, "select romhandcode from csm_romhandinfo where itemcode=?", {zone}).isEmpty())
+        if (!LegacyQueryOpen(q, "select romhandcode from csm_romhandinfo where itemcode=?", {zone}).isEmpty())
             return codes;
         while (q.next())
             codes << TextValue(q.value(0));

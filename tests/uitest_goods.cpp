@@ -33,7 +33,7 @@ void pickType(Tfrm_base &w, const QString &code)
 
 QString goodsValue(const char *field, const QString &code)
 {
-    return TextValue(QueryValue(QString("select %1 from csm_brandinfo where brandcode=?").arg(field), {code}));
+    return TextValue(LegacyQueryValue(QString("select %1 from csm_brandinfo where brandcode=?").arg(field), {code}));
 }
 
 // Stands in for the commission window: remembers the goods it was opened for and sets the
@@ -48,7 +48,7 @@ protected:
     {
         QDialog::showEvent(event);
         openedFor = DeskCode(this);
-        QueryExec("update csm_brandinfo set tcflag=1 where brandcode=?", {openedFor});
+        LegacyQueryExec("update csm_brandinfo set tcflag=1 where brandcode=?", {openedFor});
         QTimer::singleShot(0, this, &QDialog::accept);
     }
 };
@@ -79,11 +79,11 @@ private slots:
         QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.texts().join('|')));
         QCOMPARE(goodsValue("pycode", "5001"), GetPinyinCode("冰红茶"));
         QCOMPARE(goodsValue("brandtypecode", "5001"), QString("004"));
-        QCOMPARE(MoneyValue(QueryValue("select bdprice from csm_brandinfo where brandcode='5001'")), Money::fromText("6.5"));
+        QCOMPARE(MoneyValue(LegacyQueryValue("select bdprice from csm_brandinfo where brandcode='5001'")), Money::fromText("6.5"));
         QCOMPARE(editor(w, "brandcode")->text(), QString("5001")); // the saved row is current
 
         // Changing without touching the name keeps the stored initials; a new name rewrites them.
-        QCOMPARE(QueryExec("update csm_brandinfo set pycode='keep' where brandcode='1001'"), QString());
+        QCOMPARE(LegacyQueryExec("update csm_brandinfo set pycode='keep' where brandcode='1001'"), QString());
         tool(w, "btn_fresh")->trigger();
         goTo(w, "brandcode", "1001");
         tool(w, "btn_change")->trigger();
@@ -117,10 +117,10 @@ private slots:
         w.findChild<TDBCheckBox *>("kcflag")->setChecked(true);
         tool(w, "btn_save")->trigger();
         QCOMPARE(messages.last(), QString("“按摩足疗”商品不允许库存管理！"));
-        QVERIFY(!QueryExists("select 1 from csm_brandinfo where brandcode='2005'"));
+        QVERIFY(!LegacyQueryExists("select 1 from csm_brandinfo where brandcode='2005'"));
         w.findChild<TDBCheckBox *>("kcflag")->setChecked(false);
         tool(w, "btn_save")->trigger();
-        QVERIFY(QueryExists("select 1 from csm_brandinfo where brandcode='2005'"));
+        QVERIFY(LegacyQueryExists("select 1 from csm_brandinfo where brandcode='2005'"));
     }
 
     void goodsTypeWindowRefusals()
@@ -137,7 +137,7 @@ private slots:
         goTo(w, "brandtypecode", "004");
         tool(w, "btn_delete")->trigger();
         QCOMPARE(messages.last(), QString("此项目已被引用，不允许删除！"));
-        QCOMPARE(QueryValue("select count(*) from csm_brandtype where brandtypecode in ('002','004')").toInt(), 2);
+        QCOMPARE(LegacyQueryValue("select count(*) from csm_brandtype where brandtypecode in ('002','004')").toInt(), 2);
 
         tool(w, "btn_add")->trigger();
         QVERIFY(options->isEnabled());
@@ -151,12 +151,12 @@ private slots:
         messages.clear();
         tool(w, "btn_save")->trigger();
         QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.texts().join('|')));
-        QCOMPARE(FlagValue(QueryValue("select clflag from csm_brandtype where brandtypecode='010'")), 1);
+        QCOMPARE(FlagValue(LegacyQueryValue("select clflag from csm_brandtype where brandtypecode='010'")), 1);
         QVERIFY(!options->isEnabled());
         // an unused type goes after its confirmation
         messages.answers = {MsgYes};
         tool(w, "btn_delete")->trigger();
-        QVERIFY(!QueryExists("select 1 from csm_brandtype where brandtypecode='010'"));
+        QVERIFY(!LegacyQueryExists("select 1 from csm_brandtype where brandtypecode='010'"));
     }
 
     void pickingASchemeFillsTheField()
@@ -202,17 +202,17 @@ private slots:
         goTo(w, "brandcode", "8001");
         tool(w, "btn_delete")->trigger();
         QCOMPARE(messages.last(), QString("套票请从套票信息管理中删除！"));
-        QVERIFY(QueryExists("select 1 from csm_brandinfo where brandcode='8001'"));
+        QVERIFY(LegacyQueryExists("select 1 from csm_brandinfo where brandcode='8001'"));
         // A room: No keeps it, Yes removes the goods row and the room.
         goTo(w, "brandcode", "V03");
         messages.answers = {MsgNo};
         tool(w, "btn_delete")->trigger();
-        QVERIFY(QueryExists("select 1 from csm_romhandinfo where romhandcode='V03'"));
+        QVERIFY(LegacyQueryExists("select 1 from csm_romhandinfo where romhandcode='V03'"));
         const int rows = w.adobase->count();
         messages.answers = {MsgYes};
         tool(w, "btn_delete")->trigger();
-        QVERIFY(!QueryExists("select 1 from csm_brandinfo where brandcode='V03'"));
-        QVERIFY(!QueryExists("select 1 from csm_romhandinfo where romhandcode='V03'"));
+        QVERIFY(!LegacyQueryExists("select 1 from csm_brandinfo where brandcode='V03'"));
+        QVERIFY(!LegacyQueryExists("select 1 from csm_romhandinfo where romhandcode='V03'"));
         QCOMPARE(w.adobase->count(), rows - 1);
     }
 

@@ -28,9 +28,9 @@ private slots:
     {
         DatabaseTestCase::init();
         QVERIFY(databaseReady());
-        QCOMPARE(QueryExec("insert into sys_operator(operatorid,name,password,rightgroupid,operateright) values(?,?,?,?,?)",
+        QCOMPARE(LegacyQueryExec("insert into sys_operator(operatorid,name,password,rightgroupid,operateright) values(?,?,?,?,?)",
                            {"cash1", "收银员甲", HashOperatorPassword("pw1"), "NO", "&0301&"}), QString());
-        QCOMPARE(QueryExec("insert into sys_operator(operatorid,name,password,rightgroupid,operateright) values(?,?,?,?,?)",
+        QCOMPARE(LegacyQueryExec("insert into sys_operator(operatorid,name,password,rightgroupid,operateright) values(?,?,?,?,?)",
                            {"norights", "无权限", HashOperatorPassword("pw"), "NO", "NO"}), QString());
         pointIniAtTestDatabase();
         SystemInfomation = {};
@@ -96,7 +96,7 @@ private slots:
         QCOMPARE(login.result(), int(QDialog::Accepted));
         QCOMPARE(SystemInfomation.OperatorName, QString("收银员甲"));
         QCOMPARE(IniFile(SystemIniPath()).value("database", "userid"), QString("cash1"));
-        QVERIFY(QueryExists("select 1 from csm_yyjbrec where oprator=? and jbstatus=0", {"收银员甲"}));
+        QVERIFY(LegacyQueryExists("select 1 from csm_yyjbrec where oprator=? and jbstatus=0", {"收银员甲"}));
     }
 
     void cancelClosesTheConnection()
@@ -146,7 +146,7 @@ private slots:
     {
         SystemInfomation.OperatorName = "上一班";
         SystemInfomation.OperatorRights = "&0101&";
-        QCOMPARE(QueryExec("drop table syslogin"), QString()); // the log cannot be written
+        QCOMPARE(LegacyQueryExec("drop table syslogin"), QString()); // the log cannot be written
         MessageRecorder messages;
         Tfrm_Login login;
         login.ShiftChangeMode = true;
@@ -157,7 +157,7 @@ private slots:
         QVERIFY(messages.last().startsWith("出错原因："));
         QCOMPARE(SystemInfomation.OperatorName, QString("上一班"));
         QCOMPARE(SystemInfomation.OperatorRights, QString("&0101&"));
-        QVERIFY(!QueryExists("select 1 from csm_yyjbrec where oprator='收银员甲'"));
+        QVERIFY(!LegacyQueryExists("select 1 from csm_yyjbrec where oprator='收银员甲'"));
     }
 
     void unreachableDatabaseOffersTheSetupWindow()

@@ -20,7 +20,7 @@
 namespace {
 void exec(const QString &sql, const QVariantList &args = {})
 {
-    const QString error = QueryExec(sql, args);
+    const QString error = LegacyQueryExec(sql, args);
     if (!error.isEmpty())
         QFAIL(qPrintable(sql + ": " + error));
 }
@@ -161,7 +161,7 @@ private slots:
         exec("insert into csm_tmpdetail(DPK,brandcode,number,price,zkrate,xfmny,overflag,tallymen) "
              "select '{M1}',brandcode,2,bdprice,1,bdprice*2,1,'收银员' from csm_brandinfo where brandcode="
              "(select min(brandcode) from csm_brandinfo where coalesce(kcflag,0)=1)");
-        const Money amount = MoneyValue(QueryValue("select xfmny from csm_tmpdetail where DPK='{M1}'"));
+        const Money amount = MoneyValue(LegacyQueryValue("select xfmny from csm_tmpdetail where DPK='{M1}'"));
         showBoard();
         QVERIFY(!window->QuickFind("nope"));
         QVERIFY(window->QuickFind(" a005 "));
@@ -320,7 +320,7 @@ private slots:
         action("act_stoproom")->trigger();
         QCOMPARE(messages.last(), QString("退房成功！"));
         QCOMPARE(iconStatus(icon("002", "V02")), 0);
-        QVERIFY(MoneyValue(QueryValue("select xfmny from csm_tmpdetail where DPK=?", {mpk})) > Money());
+        QVERIFY(MoneyValue(LegacyQueryValue("select xfmny from csm_tmpdetail where DPK=?", {mpk})) > Money());
         // a second desk's menu, opened before the room was stopped
         action("act_stoproom")->setEnabled(true);
         action("act_stoproom")->trigger();
@@ -380,7 +380,7 @@ private slots:
         QVERIFY(window->close());
         QVERIFY(!DMMain().isOpen());
         QVERIFY(DMMain().open(db->target()));
-        QCOMPARE(QueryValue("select count(*) from syslogin where Ltype='退出系统' and LContents='退出系统'").toInt(), 1);
+        QCOMPARE(LegacyQueryValue("select count(*) from syslogin where Ltype='退出系统' and LContents='退出系统'").toInt(), 1);
         window.reset();
     }
 };

@@ -86,7 +86,7 @@ private slots:
         QCOMPARE(w.persons->text(), QString("12.5."));
         tool(w, "btn_cancell")->trigger();
         QVERIFY(w.code->isReadOnly());
-        QCOMPARE(w.persons->text(), TextValue(QueryValue("select persons from csm_iteminfo where itemcode='001'")));
+        QCOMPARE(w.persons->text(), TextValue(LegacyQueryValue("select persons from csm_iteminfo where itemcode='001'")));
     }
 
     void requiredFieldsAndTooLongInputWriteNothing()
@@ -108,7 +108,7 @@ private slots:
         tool(w, "btn_save")->trigger();
         QVERIFY(messages.last().startsWith("[项目名称]超出长度"));
         QVERIFY(w.adobase->editing());
-        QVERIFY(!QueryExists("select 1 from csm_iteminfo where itemcode='010'"));
+        QVERIFY(!LegacyQueryExists("select 1 from csm_iteminfo where itemcode='010'"));
 
         typeInto(w.name, "新区");
         typeInto(w.minimum, "12.345");
@@ -119,8 +119,8 @@ private slots:
         QVERIFY(!w.adobase->editing());
         QCOMPARE(w.adobase->count(), 3);
         QCOMPARE(w.code->text(), QString("010")); // the saved row is current
-        QCOMPARE(MoneyValue(QueryValue("select lastconsume from csm_iteminfo where itemcode='010'")), Money::fromText("12.345"));
-        QCOMPARE(FlagValue(QueryValue("select nobathmny from csm_iteminfo where itemcode='010'")), 1);
+        QCOMPARE(MoneyValue(LegacyQueryValue("select lastconsume from csm_iteminfo where itemcode='010'")), Money::fromText("12.345"));
+        QCOMPARE(FlagValue(LegacyQueryValue("select nobathmny from csm_iteminfo where itemcode='010'")), 1);
         QCOMPARE(w.minimum->text(), QString("12.35"));
     }
 
@@ -142,7 +142,7 @@ private slots:
         QCOMPARE(closing.last(), QString("编辑状态不允许退出！"));
         QVERIFY(w.isVisible());
         tool(w, "btn_cancell")->trigger();
-        QCOMPARE(TextValue(QueryValue("select itemname from csm_iteminfo where itemcode='001'")) == "重复", false);
+        QCOMPARE(TextValue(LegacyQueryValue("select itemname from csm_iteminfo where itemcode='001'")) == "重复", false);
     }
 
     void deletePaths()
@@ -162,13 +162,13 @@ private slots:
         messages.answers = {MsgYes};
         tool(w, "btn_delete")->trigger();
         QVERIFY(w.DeleteSQL.isEmpty());
-        QVERIFY(!QueryExists("select 1 from csm_iteminfo where itemcode='011'"));
+        QVERIFY(!LegacyQueryExists("select 1 from csm_iteminfo where itemcode='011'"));
         // the current row by its key
         w.adobase->setCurrentRow(2);
         QCOMPARE(w.code->text(), QString("010"));
         messages.answers = {MsgYes};
         tool(w, "btn_delete")->trigger();
-        QVERIFY(!QueryExists("select 1 from csm_iteminfo where itemcode='010'"));
+        QVERIFY(!LegacyQueryExists("select 1 from csm_iteminfo where itemcode='010'"));
         // a failing statement
         w.DeleteSQL = "delete from nosuchtable";
         messages.answers = {MsgYes};
@@ -268,7 +268,7 @@ private slots:
 private:
     void exec(const QString &sql)
     {
-        const QString error = QueryExec(sql);
+        const QString error = LegacyQueryExec(sql);
         QVERIFY2(error.isEmpty(), qPrintable(error));
     }
 };

@@ -24,7 +24,7 @@
 namespace {
 TDBEdit *editor(QWidget &w, const char *field) { return w.findChild<TDBEdit *>(field); }
 
-QString value(const QString &sql, const QVariantList &args = {}) { return TextValue(QueryValue(sql, args)); }
+QString value(const QString &sql, const QVariantList &args = {}) { return TextValue(LegacyQueryValue(sql, args)); }
 
 // Answers the goods picker with the row of `code` once it shows.
 void pickGoodsWhenAsked(const QString &code, bool *picked)
@@ -100,7 +100,7 @@ private slots:
         QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.texts().join('|')));
         QVERIFY(!w.adobase->editing());
         QCOMPARE(value("select prjname from csm_feeproject where prjcode='09'"), QString("夜场计时"));
-        QCOMPARE(MoneyValue(QueryValue("select prjprice from csm_feeproject where prjcode='09'")), Money::fromText("12.5"));
+        QCOMPARE(MoneyValue(LegacyQueryValue("select prjprice from csm_feeproject where prjcode='09'")), Money::fromText("12.5"));
         QCOMPARE(value("select notype from csm_feeproject where prjcode='09'"), QString("1"));
         QCOMPARE(value("select lateminute from csm_feeproject where prjcode='09'"), QString("5"));
         // the saved scheme is current and shows its choice
@@ -112,19 +112,19 @@ private slots:
 
     void schemesInUseStay()
     {
-        QCOMPARE(QueryExec("insert into csm_feeproject(prjcode,prjname) values('09','空闲')"), QString());
+        QCOMPARE(LegacyQueryExec("insert into csm_feeproject(prjcode,prjname) values('09','空闲')"), QString());
         MessageRecorder messages;
         Tfrm_jsfa w;
         w.show();
         goTo(w, "prjcode", "03");
         tool(w, "btn_delete")->trigger();
         QCOMPARE(messages.texts(), QStringList{"当前数据已被引用，不允许删除！"});
-        QVERIFY(QueryExists("select 1 from csm_feeproject where prjcode='03'"));
+        QVERIFY(LegacyQueryExists("select 1 from csm_feeproject where prjcode='03'"));
 
         goTo(w, "prjcode", "09");
         messages.answers = {MsgYes};
         tool(w, "btn_delete")->trigger();
-        QVERIFY(!QueryExists("select 1 from csm_feeproject where prjcode='09'"));
+        QVERIFY(!LegacyQueryExists("select 1 from csm_feeproject where prjcode='09'"));
         QCOMPARE(w.adobase->count(), 3);
     }
 
@@ -143,7 +143,7 @@ private slots:
         tool(w, "btn_save")->trigger();
         QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.texts().join('|')));
         QCOMPARE(value("select prjcode from csm_brandinfo where brandcode='3001'"), QString("13"));
-        QVERIFY(!QueryExists("select 1 from csm_feeproject where prjcode='03'"));
+        QVERIFY(!LegacyQueryExists("select 1 from csm_feeproject where prjcode='03'"));
     }
 
     void addingAPackage()
@@ -215,7 +215,7 @@ private slots:
         w.findChild<QToolButton *>("btn_DelGoods")->click();
         QVERIFY(messages.shown.isEmpty());
         QCOMPARE(contentCodes(w), QStringList({"001", "1002", "2001"}));
-        QVERIFY(!QueryExists("select 1 from csm_tickinfo where tickcode='8001' and brandcode='1001'"));
+        QVERIFY(!LegacyQueryExists("select 1 from csm_tickinfo where tickcode='8001' and brandcode='1001'"));
 
         // the contents follow the current package
         goTo(w, "brandcode", "8002");
@@ -224,7 +224,7 @@ private slots:
 
     void deletingAPackage()
     {
-        QCOMPARE(QueryExec("insert into csm_tmpdetail(DPK,brandcode,number,price,xfmny) values('x','8002',1,199,199)"),
+        QCOMPARE(LegacyQueryExec("insert into csm_tmpdetail(DPK,brandcode,number,price,xfmny) values('x','8002',1,199,199)"),
                  QString());
         MessageRecorder messages;
         Tfrm_TicketInfo w;
@@ -236,19 +236,19 @@ private slots:
         goTo(w, "brandcode", "8001");
         messages.answers = {MsgNo};
         tool(w, "btn_delete")->trigger();
-        QVERIFY(QueryExists("select 1 from csm_brandinfo where brandcode='8001'"));
-        QVERIFY(QueryExists("select 1 from csm_tickinfo where tickcode='8001'"));
+        QVERIFY(LegacyQueryExists("select 1 from csm_brandinfo where brandcode='8001'"));
+        QVERIFY(LegacyQueryExists("select 1 from csm_tickinfo where tickcode='8001'"));
         messages.answers = {MsgYes};
         tool(w, "btn_delete")->trigger();
-        QVERIFY(!QueryExists("select 1 from csm_brandinfo where brandcode='8001'"));
-        QVERIFY(!QueryExists("select 1 from csm_tickinfo where tickcode='8001'"));
+        QVERIFY(!LegacyQueryExists("select 1 from csm_brandinfo where brandcode='8001'"));
+        QVERIFY(!LegacyQueryExists("select 1 from csm_tickinfo where tickcode='8001'"));
         QCOMPARE(w.adobase->count(), 1);
         QCOMPARE(contentCodes(w), QStringList({"001", "1003", "2002"}));
     }
 
     void paymentMeans()
     {
-        QCOMPARE(QueryExec("insert into csm_collect(bancode,type,paycode,banmny,bandate) "
+        QCOMPARE(LegacyQueryExec("insert into csm_collect(bancode,type,paycode,banmny,bandate) "
                            "values('ZD1','0','5',10,'2001-02-03 04:05:06')"),
                  QString());
         MessageRecorder messages;
@@ -265,7 +265,7 @@ private slots:
         tool(w, "btn_save")->trigger();
         QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.texts().join('|')));
         // offered at checkout
-        QVERIFY(QueryExists("select 1 from csm_paytype where paycode='7' and sysflag=0"));
+        QVERIFY(LegacyQueryExists("select 1 from csm_paytype where paycode='7' and sysflag=0"));
 
         tool(w, "btn_change")->trigger();
         QVERIFY(editor(w, "paycode")->isReadOnly());
@@ -281,7 +281,7 @@ private slots:
         goTo(w, "paycode", "7");
         messages.answers = {MsgYes};
         tool(w, "btn_delete")->trigger();
-        QVERIFY(!QueryExists("select 1 from csm_paytype where paycode='7'"));
+        QVERIFY(!LegacyQueryExists("select 1 from csm_paytype where paycode='7'"));
         QCOMPARE(w.adobase->count(), 5);
     }
 };

@@ -46,7 +46,7 @@ private slots:
         trigger(w, "btn_add");
         trigger(w, "btn_save");
         QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.texts().join('|')));
-        QVERIFY(QueryExists("select 1 from csm_servertype where typecode=''"));
+        QVERIFY(LegacyQueryExists("select 1 from csm_servertype where typecode=''"));
         // A duplicate code is refused before anything is written.
         trigger(w, "btn_add");
         typeInto(child<TDBEdit>(w, "typecode"), "01");
@@ -65,7 +65,7 @@ private slots:
         messages.clear();
         trigger(w, "btn_delete");
         QCOMPARE(messages.texts(), QStringList{"当前数据已被引用，不允许删除！"});
-        QVERIFY(QueryExists("select 1 from csm_servertype where typecode='01'"));
+        QVERIFY(LegacyQueryExists("select 1 from csm_servertype where typecode='01'"));
     }
 
     void shifts()
@@ -115,14 +115,14 @@ private slots:
         typeInto(child<TDBEdit>(w, "classcode"), "11");
         trigger(w, "btn_save");
         QVERIFY(!w.adobase->editing());
-        QCOMPARE(TextValue(QueryValue("select classcode from csm_serverinfo where servercode='T1'")), QString("11"));
+        QCOMPARE(TextValue(LegacyQueryValue("select classcode from csm_serverinfo where servercode='T1'")), QString("11"));
 
         // A shift that technicians work cannot be deleted.
         messages.clear();
         QCOMPARE(w.adobase->text("classcode"), QString("11"));
         trigger(w, "btn_delete");
         QCOMPARE(messages.texts(), QStringList{"当前数据已被引用，不允许删除！"});
-        QVERIFY(QueryExists("select 1 from csm_classinfo where classcode='11'"));
+        QVERIFY(LegacyQueryExists("select 1 from csm_classinfo where classcode='11'"));
     }
 
     void technicians()
@@ -150,7 +150,7 @@ private slots:
         trigger(w, "btn_save");
         QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.texts().join('|')));
         // The newcomer goes to the end of the rotation.
-        QCOMPARE(QueryValue("select sortid from csm_serverinfo where servercode='T3'").toInt(), 5);
+        QCOMPARE(LegacyQueryValue("select sortid from csm_serverinfo where servercode='T3'").toInt(), 5);
         QCOMPARE(w.adobase->text("servercode"), QString("T3"));
 
         // Changing a technician keeps the code and the place.
@@ -158,8 +158,8 @@ private slots:
         QVERIFY(child<TDBEdit>(w, "servercode")->isReadOnly());
         pick(child<TDBCodeComboBox>(w, "classcode"), "01");
         trigger(w, "btn_save");
-        QCOMPARE(TextValue(QueryValue("select classcode from csm_serverinfo where servercode='T3'")), QString("01"));
-        QCOMPARE(QueryValue("select sortid from csm_serverinfo where servercode='T3'").toInt(), 5);
+        QCOMPARE(TextValue(LegacyQueryValue("select classcode from csm_serverinfo where servercode='T3'")), QString("01"));
+        QCOMPARE(LegacyQueryValue("select sortid from csm_serverinfo where servercode='T3'").toInt(), 5);
 
         // A code in use is refused.
         trigger(w, "btn_add");
@@ -168,7 +168,7 @@ private slots:
         trigger(w, "btn_save");
         QCOMPARE(messages.last(), QString("编号[T1]重复！"));
         trigger(w, "btn_cancell");
-        QCOMPARE(TextValue(QueryValue("select servername from csm_serverinfo where servercode='T1'")), QString("甲"));
+        QCOMPARE(TextValue(LegacyQueryValue("select servername from csm_serverinfo where servercode='T1'")), QString("甲"));
 
         // A technician on a consumption line stays; another one goes.
         w.adobase->setCurrentRow(0);
@@ -179,8 +179,8 @@ private slots:
         w.adobase->setCurrentRow(1);
         messages.answers = {MsgYes};
         trigger(w, "btn_delete");
-        QVERIFY(!QueryExists("select 1 from csm_serverinfo where servercode='T2'"));
-        QVERIFY(QueryExists("select 1 from csm_serverinfo where servercode='T1'"));
+        QVERIFY(!LegacyQueryExists("select 1 from csm_serverinfo where servercode='T2'"));
+        QVERIFY(LegacyQueryExists("select 1 from csm_serverinfo where servercode='T1'"));
     }
 
     void commissionsPerTechnicianType()
@@ -216,9 +216,9 @@ private slots:
         QCOMPARE(w.adobase->count(), 1);
         QCOMPARE(w.dbgBase->model()->index(0, 0).data().toString(), QString("足疗师"));
         QCOMPARE(w.dbgBase->model()->index(0, 1).data().toString(), QString("0.30"));
-        QCOMPARE(MoneyValue(QueryValue("select roundmny from csm_servertc where brandcode='S1' and typecode='01'")),
+        QCOMPARE(MoneyValue(LegacyQueryValue("select roundmny from csm_servertc where brandcode='S1' and typecode='01'")),
                  Money::fromText("0.25"));
-        QCOMPARE(FlagValue(QueryValue("select tcflag from csm_brandinfo where brandcode='S1'")), 1);
+        QCOMPARE(FlagValue(LegacyQueryValue("select tcflag from csm_brandinfo where brandcode='S1'")), 1);
 
         // One row per type.
         trigger(w, "btn_add");
@@ -234,7 +234,7 @@ private slots:
         modes->findChildren<QRadioButton *>()[0]->setChecked(true);
         trigger(w, "btn_save");
         QCOMPARE(w.adobase->count(), 2);
-        QCOMPARE(FlagValue(QueryValue("select tcflag from csm_brandinfo where brandcode='S1'")), 0);
+        QCOMPARE(FlagValue(LegacyQueryValue("select tcflag from csm_brandinfo where brandcode='S1'")), 0);
 
         // A row keeps its type when changed.
         w.adobase->setCurrentRow(0);
@@ -242,7 +242,7 @@ private slots:
         QVERIFY(!type->isEnabled());
         typeInto(child<TDBEdit>(w, "roundmny"), "1");
         trigger(w, "btn_save");
-        QCOMPARE(MoneyValue(QueryValue("select roundmny from csm_servertc where brandcode='S1' and typecode='01'")),
+        QCOMPARE(MoneyValue(LegacyQueryValue("select roundmny from csm_servertc where brandcode='S1' and typecode='01'")),
                  Money::fromInt(1));
 
         // Delete asks first; only this goods' row goes.
@@ -254,18 +254,18 @@ private slots:
         messages.answers = {MsgYes};
         trigger(w, "btn_delete");
         QCOMPARE(w.adobase->count(), 1);
-        QVERIFY(!QueryExists("select 1 from csm_servertc where brandcode='S1' and typecode='01'"));
-        QVERIFY(QueryExists("select 1 from csm_servertc where brandcode='S2' and typecode='01'"));
+        QVERIFY(!LegacyQueryExists("select 1 from csm_servertc where brandcode='S1' and typecode='01'"));
+        QVERIFY(LegacyQueryExists("select 1 from csm_servertc where brandcode='S2' and typecode='01'"));
     }
 
 private:
     static QString storedTime(const QString &column, const QString &shift)
     {
-        return DateTimeText(DateTimeValue(QueryValue("select " + column + " from csm_classinfo where classcode=?", {shift})));
+        return DateTimeText(DateTimeValue(LegacyQueryValue("select " + column + " from csm_classinfo where classcode=?", {shift})));
     }
     void exec(const QString &sql)
     {
-        const QString error = QueryExec(sql);
+        const QString error = LegacyQueryExec(sql);
         QVERIFY2(error.isEmpty(), qPrintable(error));
     }
 };

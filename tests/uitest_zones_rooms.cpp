@@ -22,7 +22,7 @@
 #include <QtTest>
 
 namespace {
-int count(const QString &sql) { return IntValue(QueryValue(sql)); }
+int count(const QString &sql) { return IntValue(LegacyQueryValue(sql)); }
 } // namespace
 
 class ZonesRoomsWindowTest : public DatabaseTestCase {
@@ -60,7 +60,7 @@ private slots:
         tool(w, "btn_save")->trigger();
         QVERIFY(!w.adobase->editing());
         QCOMPARE(w.adobase->count(), 3);
-        QCOMPARE(TextValue(QueryValue("select typecode from csm_iteminfo where itemcode='010'")), QString("002"));
+        QCOMPARE(TextValue(LegacyQueryValue("select typecode from csm_iteminfo where itemcode='010'")), QString("002"));
         QVERIFY(code->isReadOnly());
 
         // Code and nature stay as they are on a change.
@@ -72,9 +72,9 @@ private slots:
 
     void deletingZones()
     {
-        QCOMPARE(QueryExec("insert into csm_iteminfo(itemcode,itemname,typecode) values('010','甲区','001')"), QString());
-        QCOMPARE(QueryExec("insert into csm_iteminfo(itemcode,itemname,typecode) values('011','乙区','001')"), QString());
-        QCOMPARE(QueryExec("insert into csm_romhandinfo(romhandcode,romhandname,itemcode) values('A1','甲','010')"), QString());
+        QCOMPARE(LegacyQueryExec("insert into csm_iteminfo(itemcode,itemname,typecode) values('010','甲区','001')"), QString());
+        QCOMPARE(LegacyQueryExec("insert into csm_iteminfo(itemcode,itemname,typecode) values('011','乙区','001')"), QString());
+        QCOMPARE(LegacyQueryExec("insert into csm_romhandinfo(romhandcode,romhandname,itemcode) values('A1','甲','010')"), QString());
         MessageRecorder messages;
         Tfrm_iteminfo w;
         w.show();
@@ -95,7 +95,7 @@ private slots:
         tool(w, "btn_delete")->trigger();
         QCOMPARE(messages.last(), QString("是否确认要删除记录吗？"));
         QCOMPARE(w.adobase->count(), 3);
-        QVERIFY(!QueryExists("select 1 from csm_iteminfo where itemcode='011'"));
+        QVERIFY(!LegacyQueryExists("select 1 from csm_iteminfo where itemcode='011'"));
     }
 
     void addingAndDeletingARoom()
@@ -121,7 +121,7 @@ private slots:
         tool(w, "btn_save")->trigger();
         QVERIFY(!w.adobase->editing());
         QCOMPARE(count("select count(*) from csm_romhandinfo where romhandcode='R01' and status=0"), 1);
-        QCOMPARE(TextValue(QueryValue("select brandname from csm_brandinfo where brandcode='R01' and brandtypecode='003'")),
+        QCOMPARE(TextValue(LegacyQueryValue("select brandname from csm_brandinfo where brandcode='R01' and brandtypecode='003'")),
                  QString("一号房"));
         QCOMPARE(w.adobase->text("columnname"), QString("可供"));
         QVERIFY(child<QPushButton>(w, "btn_BatchAdd")->isEnabled());
@@ -153,8 +153,8 @@ private slots:
 
     void aTagOnABillCannotBeDeleted()
     {
-        QCOMPARE(QueryExec("insert into csm_romhandinfo(romhandcode,romhandname,itemcode) values('A1','甲','001')"), QString());
-        QCOMPARE(QueryExec("insert into csm_tmpmaster(MPK,romhandcode,status) values('K1','A1',1)"), QString());
+        QCOMPARE(LegacyQueryExec("insert into csm_romhandinfo(romhandcode,romhandname,itemcode) values('A1','甲','001')"), QString());
+        QCOMPARE(LegacyQueryExec("insert into csm_tmpmaster(MPK,romhandcode,status) values('K1','A1',1)"), QString());
         MessageRecorder messages;
         Tfrm_RomhandInfo w;
         w.show();

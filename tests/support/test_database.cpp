@@ -49,8 +49,10 @@ TestDatabase::TestDatabase(bool demoData)
         return;
     module_ = std::make_unique<TDMMain>();
     module_->setConnectionString(connectionString());
-    if (!module_->open(target_, &error_))
+    if (auto opened = module_->open(target_); !opened) {
+        error_ = opened.error().text;
         return;
+    }
     module_->makeCurrent();
     ok_ = true;
 }

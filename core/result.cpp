@@ -1,0 +1,37 @@
+#include "core/result.h"
+
+#include "core/logging.h"
+
+std::unexpected<Error> Refusal(const QString &message)
+{
+    return std::unexpected<Error>(Error{ErrorKind::Refused, message, QString()});
+}
+
+std::unexpected<Error> ConflictError(const QString &message)
+{
+    qCInfo(lcDesk).noquote() << "conflict:" << message;
+    return std::unexpected<Error>(Error{ErrorKind::Conflict, message, QString()});
+}
+
+std::unexpected<Error> DatabaseFailure(const QString &cause, const QString &code)
+{
+    qCWarning(lcDatabase).noquote() << "failure:" << cause;
+    return std::unexpected<Error>(Error{ErrorKind::DatabaseFailure, cause, code});
+}
+
+std::unexpected<Error> ConnectionLostError(const QString &cause)
+{
+    qCWarning(lcDatabase).noquote() << "connection lost:" << cause;
+    return std::unexpected<Error>(Error{ErrorKind::ConnectionLost, cause, QString()});
+}
+
+QString ErrorMessage(const Error &error)
+{
+    switch (error.kind) {
+    case ErrorKind::ConnectionLost: return ConnectionLostMessage;
+    case ErrorKind::Refused:
+    case ErrorKind::Conflict: return error.text;
+    case ErrorKind::DatabaseFailure: break;
+    }
+    return QStringLiteral("出错原因：\n   ") + error.text;
+}

@@ -1,0 +1,45 @@
+#pragma once
+// The one way a routine that can fail reports it: a value, or an error of a kind. Logic
+// returns it and never shows a message; the window decides what the user sees (its own
+// message, with the error's text where that helps).
+#include <QString>
+#include <expected>
+#include <utility>
+
+enum class ErrorKind {
+    ConnectionLost,   // the database cannot be reached any more
+    Conflict,         // another desk changed or took the same thing first
+    Refused,          // a rule said no; the text is the user's message
+    DatabaseFailure,  // the database refused the statement; the text is its cause
+};
+
+struct Error {
+    ErrorKind kind = ErrorKind::DatabaseFailure;
+    QString text;   // Refused / Conflict: the message for the user; otherwise the cause
+    QString code;   // the engine's own code (SQLSTATE, SQLite result code), when there is one
+
+    bool is(ErrorKind k) const { return kind == k; }
+};
+
+template <typename T = void>
+class [[nodiscard]] Result : public std::expected<T, Error> {
+public:
+    using std::expected<T, Error>::expected;
+    Result(const std::expected<T, Error> &other) : std::expected<T, Error>(other) {}
+    Result(std::expected<T, Error> &&other) : std::expected<T, Error>(std::move(other)) {}
+};
+
+// The failures, ready to return from any Result function. Database failures and lost
+// connections are logged with their cause where they arise (core/logging.h).
+std::unexpected<Error> Refusal(const QString &message);
+std::unexpected<Error> ConflictError(const QString &message);
+std::unexpected<Error> DatabaseFailure(const QString &cause, const QString &code = QString());
+std::unexpected<Error> ConnectionLostError(const QString &cause);
+// Passes an error on unchanged (for results of another value type).
+inline std::unexpected<Error> Forward(const Error &error) { return std::unexpected<Error>(error); }
+
+// The message shown to the user for an error whose window has no message of its own: the
+// rule's text, the lost-connection text, or "出错原因：" with the cause.
+QString ErrorMessage(const Error &error);
+// The text every window shows when the database can no longer be reached.
+inline const QString ConnectionLostMessage = QStringLiteral("网络连接失败，请与管理员联系！");
