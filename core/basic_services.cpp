@@ -8,21 +8,22 @@
 
 #include <QUuid>
 
-bool CheckRight(const QString &code)
+bool HoldsRight(const QString &code)
 {
-    if (RightGranted(SystemInfomation.OperatorRights, code))
-        return true;
-    ShowInfo(QStringLiteral("对不起，您没有此权限！"));
-    return false;
+    return RightGranted(SystemInfomation.OperatorRights, code);
 }
 
-void WriteOperationLog(const QString &type, const QString &contents)
+Result<> WriteOperationLog(const QString &type, const QString &contents)
 {
-    const QString error = LegacyQueryExec(
+    auto now = ReadServerNow();
+    if (!now)
+        return Forward(now.error());
+    auto written = QueryExec(
         QStringLiteral("insert into syslogin(Operatdatetime,Operator,Ltype,LContents) values(?,?,?,?)"),
-        {SqlDateTime(ServerNow()), SystemInfomation.OperatorName, type, contents.left(100)});
-    if (!error.isEmpty())
-        throw DatabaseError(error);
+        {SqlDateTime(*now), SystemInfomation.OperatorName, type, contents.left(100)});
+    if (!written)
+        return Forward(written.error());
+    return {};
 }
 
 QDateTime ZeroDate()
@@ -30,18 +31,23 @@ QDateTime ZeroDate()
     return QDateTime(QDate(1899, 12, 30), QTime(0, 0));
 }
 
-QDateTime ServerNow()
+Result<QDateTime> ReadServerNow()
 {
     if (!HasDMMain() || !DMMain().isOpen())
-        return ZeroDate();
-    QSqlQuery query = NewQuery();
-    const QString sql = DMMain().engine() == Engine::PostgreSQL
-        ? QStringLiteral("select to_char(localtimestamp,'YYYY-MM-DD HH24:MI:SS')")
-        : QStringLiteral("select datetime('now','localtime')");
-    if (!LegacyQueryOpen(query, sql).isEmpty() || !query.next())
-        return ZeroDate();
-    const QDateTime now = DateTimeValue(query.value(0));
-    return now.isValid() ? now : ZeroDate();
+        return ConnectionLostError(QStringLiteral("the database is not open"));
+    auto value = QueryValue(DMMain().dialect().serverNowQuery());
+    if (!value)
+        return Forward(value.error());
+    const QDateTime now = DateTimeValue(*value);
+    if (!now.isValid())
+        return DatabaseFailure(QStringLiteral("the database clock cannot be read"));
+    return now;
+}
+
+QDateTime ServerNow()
+{
+    auto now = ReadServerNow();
+    return now ? *now : ZeroDate();
 }
 
 QString TodayCode()

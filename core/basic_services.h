@@ -5,11 +5,15 @@
 #include <QDateTime>
 #include <QString>
 
-// Granted when the logged-in operator holds the code (or every right); otherwise shows
-// "对不起，您没有此权限！" and returns false.
-bool CheckRight(const QString &code);
-// A row in syslogin, at the server's time, by the logged-in operator. Throws DatabaseError.
-void WriteOperationLog(const QString &type, const QString &contents);
+#include "core/result.h"
+
+// Whether the logged-in operator holds the code (or every right). Windows ask through
+// CheckRight (core/window_rights.h), which also tells the operator.
+bool HoldsRight(const QString &code);
+// A row in syslogin, at the server's time, by the logged-in operator.
+Result<> WriteOperationLog(const QString &type, const QString &contents);
+// The database clock, to the second.
+Result<QDateTime> ReadServerNow();
 // The database clock, to the second; the zero date (1899-12-30 0:00) when it cannot be read.
 QDateTime ServerNow();
 QDateTime ZeroDate();

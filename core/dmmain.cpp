@@ -37,37 +37,21 @@ bool preparable(const QString &sql)
 }
 
 // What kind of failure a database error is (see QueryOpen).
-Error classify(const QSqlError &sqlError, Engine engine)
+Error classify(const QSqlError &sqlError, const SqlDialect &dialect)
 {
     Error error;
-    error.text = SqlErrorText(sqlError);
+    error.text = dialect.describe(sqlError);
     error.code = sqlError.nativeErrorCode();
-    if (engine == Engine::PostgreSQL) {
-        const QString &state = error.code;
-        if (state == QLatin1String("23505") || state == QLatin1String("23503") || state == QLatin1String("40001")
-            || state == QLatin1String("40P01") || state == QLatin1String("55P03"))
-            error.kind = ErrorKind::Conflict;
-        else if (state.startsWith(QLatin1String("08")) || state.startsWith(QLatin1String("57P")))
-            error.kind = ErrorKind::ConnectionLost;
-        else if (state.isEmpty() && HasDMMain() && !DMMain().answers())
-            error.kind = ErrorKind::ConnectionLost;
-    } else {
-        const int code = error.code.toInt() & 0xff;
-        if (code == 5 || code == 6)  // busy, locked: another desk's write held on too long
-            error.kind = ErrorKind::Conflict;
-        else if (code == 19 && (error.text.contains(QLatin1String("UNIQUE")) || error.text.contains(QLatin1String("FOREIGN KEY"))))
-            error.kind = ErrorKind::Conflict;
-        else if (code == 10 || code == 14 || code == 26)  // I/O error, cannot open, not a database
-            error.kind = ErrorKind::ConnectionLost;
-        else if (code == 8)
-            error.text = QStringLiteral("数据库文件是只读的，无法保存：%1").arg(error.text);
-    }
+    error.kind = dialect.classify(sqlError);
+    // An error without the engine's own code may be a connection that went away under us.
+    if (error.kind == ErrorKind::DatabaseFailure && error.code.isEmpty() && HasDMMain() && !DMMain().answers())
+        error.kind = ErrorKind::ConnectionLost;
     return error;
 }
 
 std::unexpected<Error> failed(const QSqlError &sqlError, const QString &sql)
 {
-    const Error error = classify(sqlError, HasDMMain() ? DMMain().engine() : Engine::SQLite);
+    const Error error = classify(sqlError, DialectOf(HasDMMain() ? DMMain().engine() : Engine::SQLite));
     if (error.kind == ErrorKind::Conflict)
         qCInfo(lcDatabase).noquote() << "conflict:" << error.text << "in" << sql.simplified();
     else
@@ -141,16 +125,6 @@ bool prepareAndRun(QSqlQuery &query, const QString &sql, const QVariantList &arg
     return ok;
 }
 } // namespace
-
-QString SqlErrorText(const QSqlError &error)
-{
-    QString text = error.databaseText().trimmed();
-    if (text.isEmpty())
-        text = error.driverText().trimmed();
-    if (text.isEmpty())
-        text = error.text().trimmed();
-    return text.isEmpty() ? QStringLiteral("数据库错误") : text;
-}
 
 TDMMain::TDMMain()
     : connectionName_(QStringLiteral("velmora_%1").arg(connectionCounter.fetchAndAddRelaxed(1)))
@@ -296,7 +270,7 @@ Result<> TDMMain::beginTransaction()
     // and only the outermost commit makes anything permanent.
     QString sql;
     if (levels_.isEmpty())
-        sql = engine_ == Engine::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN");
+        sql = dialect().beginWrite();
     else
         sql = QStringLiteral("SAVEPOINT velmora_%1").arg(levels_.size());
     QSqlQuery q(database());

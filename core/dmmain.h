@@ -3,6 +3,7 @@
 // window reaches the database. Statements are portable SQL with bound values ("?").
 #include "core/money.h"
 #include "core/result.h"
+#include "core/sql_dialect.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -13,8 +14,6 @@
 #include <memory>
 #include <stdexcept>
 #include <vector>
-
-enum class Engine { SQLite, PostgreSQL };
 
 // Where the connection goes. For SQLite only `sqliteFile` matters.
 struct ConnectionTarget {
@@ -58,6 +57,7 @@ public:
     void close();
     bool isOpen() const;
     Engine engine() const { return engine_; }
+    const SqlDialect &dialect() const { return DialectOf(engine_); }
     QSqlDatabase database() const;
 
     // The shared scratch query for short look-ups; valid until its next use.
@@ -97,7 +97,9 @@ bool HasDMMain();
 QSqlQuery NewQuery();
 
 // The rows of a reading statement. Reads like a forward-only QSqlQuery; the statement goes
-// back to the connection's prepared statements when the rows are dropped.
+// back to the connection's prepared statements when the rows are dropped. Drop them before
+// writing: open rows hold SQLite's read snapshot, and a write from an old snapshot fails at
+// once when another desk has written since.
 class Rows {
 public:
     explicit Rows(std::shared_ptr<QSqlQuery> query) : query_(std::move(query)) {}
@@ -197,4 +199,3 @@ private:
 // Throws DatabaseError when the scheme cannot be read.
 Money LegacyCalcTurnMoney(const QString &schemeCode, QChar mode, const QDateTime &start, const QDateTime &end);
 
-QString SqlErrorText(const class QSqlError &error);

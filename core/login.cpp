@@ -12,91 +12,83 @@ namespace {
 LoginResult refuse(LoginOutcome outcome, const QString &text) { return {outcome, text}; }
 }
 
-QString OpenShiftRecord(const QString &operatorName)
+Result<> OpenShiftRecord(const QString &operatorName)
 {
-    try {
-        if (LegacyQueryExists(QStringLiteral("select 1 from csm_yyjbrec where coalesce(jbstatus,0)=0 and oprator=?"),
-                        {operatorName}))
-            return {};
-    } catch (const DatabaseError &e) {
-        return e.message();
-    }
+    auto now = ReadServerNow();
+    if (!now)
+        return Forward(now.error());
     // The unique index on open records makes a second desk's simultaneous insert a no-op.
-    return LegacyQueryExec(QStringLiteral("insert into csm_yyjbrec(oprator,dbtime,jbstatus) values(?,?,0) "
-                                    "on conflict do nothing"),
-                     {operatorName, SqlDateTime(ServerNow())});
+    auto opened = QueryExec(QStringLiteral("insert into csm_yyjbrec(oprator,dbtime,jbstatus) values(?,?,0) "
+                                           "on conflict do nothing"),
+                            {operatorName, SqlDateTime(*now)});
+    if (!opened)
+        return Forward(opened.error());
+    return {};
 }
 
 LoginResult AttemptLogin(const QString &operatorAsTyped, const QString &password,
                          const QString &serverField, IniFile &ini)
 {
     const QString operatorId = operatorAsTyped.trimmed();
-    try {
-        QSqlQuery query = NewQuery();
-        QString error = LegacyQueryOpen(query,
+    const auto failed = [](const Error &error) { return refuse(LoginOutcome::Failed, error.text); };
+    QString id, name, stored, rights;
+    {
+        auto rows = QueryOpen(
             QStringLiteral("select operatorid,name,password,operateright from sys_operator where operatorid=?"),
             {operatorId});
-        if (!error.isEmpty())
-            return refuse(LoginOutcome::Failed, error);
-        if (!query.next())
+        if (!rows)
+            return failed(rows.error());
+        if (!rows->next())
             return refuse(LoginOutcome::UnknownOperator, QStringLiteral("用户名不存在！"));
-        const QString id = TextValue(query.value(0));
-        const QString name = TextValue(query.value(1));
-        QString stored = TextValue(query.value(2));
-        const QString rights = TextValue(query.value(3));
-        query.finish();
+        id = TextValue(rows->value(0));
+        name = TextValue(rows->value(1));
+        stored = TextValue(rows->value(2));
+        rights = TextValue(rows->value(3));
+    }
 
-        const QString typed = password.trimmed();
-        if (!OperatorPasswordMatches(stored, typed))
-            return refuse(LoginOutcome::WrongPassword, QStringLiteral("用户密码不正确！"));
-        if (rights == QLatin1String("NO"))
-            return refuse(LoginOutcome::NoRights, QStringLiteral("用户尚未分配权限，请与管理员联系！"));
+    const QString typed = password.trimmed();
+    if (!OperatorPasswordMatches(stored, typed))
+        return refuse(LoginOutcome::WrongPassword, QStringLiteral("用户密码不正确！"));
+    if (rights == QLatin1String("NO"))
+        return refuse(LoginOutcome::NoRights, QStringLiteral("用户尚未分配权限，请与管理员联系！"));
 
-        if (IsLegacyPlainPassword(stored)) {
-            // Replace the plain value only if it is still the one we checked.
-            const QString hashed = HashOperatorPassword(typed);
-            int changed = 0;
-            if (!hashed.isEmpty()
-                && LegacyQueryExec(QStringLiteral("update sys_operator set password=? where operatorid=? and password=?"),
-                             {hashed, id, stored}, false, &changed).isEmpty()
-                && changed == 1)
+    if (IsLegacyPlainPassword(stored)) {
+        // Replace the plain value only if it is still the one we checked.
+        const QString hashed = HashOperatorPassword(typed);
+        if (!hashed.isEmpty()) {
+            auto changed = QueryExec(QStringLiteral("update sys_operator set password=? where operatorid=? and password=?"),
+                                     {hashed, id, stored});
+            if (changed && *changed == 1)
                 stored = hashed;
         }
-
-        // A login that fails half way leaves the desk as it was (a shift change keeps the
-        // previous operator).
-        const SystemInfomationRecord previousLogin = SystemInfomation;
-        const SysConInfomationRecord previousSettings = SysConInfomation;
-        const auto refuseAndRestore = [&](const QString &text) {
-            SystemInfomation = previousLogin;
-            SysConInfomation = previousSettings;
-            return refuse(LoginOutcome::Failed, text);
-        };
-        const DeskIni desk = ReadDeskIni(ini);
-        SystemInfomation.OperatorId = id;
-        SystemInfomation.OperatorName = name;
-        SystemInfomation.OperatorRights = rights;
-        SystemInfomation.OperatorPassword = stored;
-        SystemInfomation.ServerName = serverField.trimmed();
-        SystemInfomation.BoardRefreshMs = desk.boardRefreshMs();
-        SystemInfomation.BookingCheckMs = desk.bookingCheckMs();
-        SysConInfomation.warehouseid = ReadDatabaseIni(ini).warehouseid;
-
-        error = LoadSetCollect();
-        if (!error.isEmpty())
-            return refuseAndRestore(error);
-        try {
-            WriteOperationLog(QStringLiteral("登录"), QStringLiteral("登录成功"));
-        } catch (const DatabaseError &e) {
-            return refuseAndRestore(e.message());
-        }
-        error = OpenShiftRecord(name);
-        if (!error.isEmpty())
-            return refuseAndRestore(error);
-        // Remembered only once the login stands.
-        WriteLoginKeys(ini, operatorAsTyped, serverField);
-        return {LoginOutcome::Success, {}};
-    } catch (const DatabaseError &e) {
-        return refuse(LoginOutcome::Failed, e.message());
     }
+
+    // A login that fails half way leaves the desk as it was (a shift change keeps the
+    // previous operator).
+    const SystemInfomationRecord previousLogin = SystemInfomation;
+    const SysConInfomationRecord previousSettings = SysConInfomation;
+    const auto refuseAndRestore = [&](const Error &error) {
+        SystemInfomation = previousLogin;
+        SysConInfomation = previousSettings;
+        return refuse(LoginOutcome::Failed, error.text);
+    };
+    const DeskIni desk = ReadDeskIni(ini);
+    SystemInfomation.OperatorId = id;
+    SystemInfomation.OperatorName = name;
+    SystemInfomation.OperatorRights = rights;
+    SystemInfomation.OperatorPassword = stored;
+    SystemInfomation.ServerName = serverField.trimmed();
+    SystemInfomation.BoardRefreshMs = desk.boardRefreshMs();
+    SystemInfomation.BookingCheckMs = desk.bookingCheckMs();
+    SysConInfomation.warehouseid = ReadDatabaseIni(ini).warehouseid;
+
+    if (auto loaded = LoadSetCollect(); !loaded)
+        return refuseAndRestore(loaded.error());
+    if (auto logged = WriteOperationLog(QStringLiteral("登录"), QStringLiteral("登录成功")); !logged)
+        return refuseAndRestore(logged.error());
+    if (auto opened = OpenShiftRecord(name); !opened)
+        return refuseAndRestore(opened.error());
+    // Remembered only once the login stands.
+    WriteLoginKeys(ini, operatorAsTyped, serverField);
+    return {LoginOutcome::Success, {}};
 }

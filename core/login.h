@@ -1,6 +1,8 @@
 #pragma once
 // The login check and everything a successful login sets up: the login record, the desk
 // settings, the remembered operator and server, the log row and the operator's shift record.
+#include "core/result.h"
+
 #include <QString>
 
 class IniFile;
@@ -20,5 +22,5 @@ LoginResult AttemptLogin(const QString &operatorAsTyped, const QString &password
                          const QString &serverField, IniFile &ini);
 
 // Opens a shift record for the operator unless one is open already; one statement, so two
-// desks logging in at once cannot open two. Returns the error text, empty on success.
-QString OpenShiftRecord(const QString &operatorName);
+// desks logging in at once cannot open two.
+Result<> OpenShiftRecord(const QString &operatorName);

@@ -2,6 +2,7 @@
 // Look-ups shared by many windows: code lists, stock quantities, document numbers in use,
 // the rows of a tree query.
 #include "core/money.h"
+#include "core/result.h"
 
 #include <QList>
 #include <QString>
@@ -11,20 +12,19 @@ struct CodeItem {
     QString code;
 };
 
-// The pairs of a pub_columnvalues class, in list order. Throws DatabaseError.
-QList<CodeItem> ColumnValues(const QString &columnClass);
+// The pairs of a pub_columnvalues class, in list order.
+Result<QList<CodeItem>> ColumnValues(const QString &columnClass);
 // Distinct name/code pairs of a table, ordered by code. Table and column names must be plain
-// identifiers (they cannot be bound); other names give an empty list. Throws DatabaseError.
-QList<CodeItem> DistinctValues(const QString &nameColumn, const QString &codeColumn, const QString &table);
+// identifiers (they cannot be bound); other names give an empty list.
+Result<QList<CodeItem>> DistinctValues(const QString &nameColumn, const QString &codeColumn, const QString &table);
 
 // Stock of one goods item in a warehouse as text; empty when the goods has no stock row.
-// Throws DatabaseError.
-QString GetStockQuantity(const QString &warehouse, const QString &goods);
+Result<QString> GetStockQuantity(const QString &warehouse, const QString &goods);
 // True when the quantity (text read as money; junk reads as 0) is at most the stock
-// (0 when there is no stock row). Throws DatabaseError.
-bool StockSufficient(const QString &warehouse, const QString &goods, const QString &quantity);
-// True when no stock document has this number. Throws DatabaseError.
-bool PurchaseIdUnused(const QString &number);
+// (0 when there is no stock row).
+Result<bool> StockSufficient(const QString &warehouse, const QString &goods, const QString &quantity);
+// True when no stock document has this number.
+Result<bool> PurchaseIdUnused(const QString &number);
 
 // Where a tree's data comes from: the names of the id, code, name, level and parent columns.
 struct TTreeField {
@@ -35,6 +35,5 @@ struct TTreeRecord {
     int level = 0;
     QString parentId;
 };
-// The rows of a tree statement as records (parent "0" when the row has none). Error text in
-// *error, empty on success.
-QList<TTreeRecord> ReadTreeRecords(const QString &statement, const TTreeField &fields, QString *error);
+// The rows of a tree statement as records (parent "0" when the row has none).
+Result<QList<TTreeRecord>> ReadTreeRecords(const QString &statement, const TTreeField &fields);

@@ -2,87 +2,134 @@
 
 #include "core/basic_services.h"
 #include "core/dmmain.h"
-#include "core/messages.h"
 #include "core/sql_values.h"
-#include "core/mp_getpkno.h"
 
 namespace {
-// Claims counter n for prefix/today; false when another desk holds it already.
-bool claim(const QString &prefix, const QString &today, qint64 n, int status, QString *error)
+// The failure of one step, under the text that names the step (the cause is in the log).
+std::unexpected<Error> stepFailed(const Error &error, const QString &step)
 {
-    int inserted = 0;
-    *error = LegacyQueryExec(QStringLiteral("insert into csm_getcode(codetype,codeheader,codenum,status) "
-                                      "values(?,?,?,?) on conflict(codetype,codeheader,codenum) do nothing"),
-                       {prefix, today, CounterText(n), status}, false, &inserted);
-    return error->isEmpty() && inserted == 1;
+    Error named = error;
+    named.text = step;
+    return std::unexpected<Error>(named);
+}
+
+// Counter part of the highest number in table.column that starts with `head`, compared as
+// numbers (so "10000" is above "9999"); 0 when there is none.
+Result<qint64> highestNumberWithHead(const QString &table, const QString &column, const QString &head)
+{
+    if (!IsPlainIdentifier(table) || !IsPlainIdentifier(column))
+        return Refusal(QStringLiteral("invalid table or column name"));
+    // Longest first, then highest: compares the running numbers as numbers.
+    auto value = QueryValue(QStringLiteral("select %2 from %1 where %2 like ? order by length(%2) desc, %2 desc limit 1")
+                                .arg(table, column),
+                            {head + QLatin1Char('%')});
+    if (!value)
+        return Forward(value.error());
+    bool ok = false;
+    const qint64 n = TextValue(*value).mid(head.size()).trimmed().toLongLong(&ok);
+    return ok ? n : 0;
+}
+
+// The day's next number for the prefix: at least one above `used`. One statement, so it is
+// atomic on both engines; counters of other days are dropped first.
+Result<qint64> nextDailyNumber(const QString &prefix, const QString &day, qint64 used)
+{
+    if (auto dropped = QueryExec(QStringLiteral("delete from csm_pkcounter where prefix=? and codeheader<>?"), {prefix, day});
+        !dropped)
+        return Forward(dropped.error());
+    auto value = QueryValue(
+        QStringLiteral("insert into csm_pkcounter(prefix,codeheader,lastno) values(?,?,?) "
+                       "on conflict(prefix,codeheader) do update set lastno = case "
+                       "when csm_pkcounter.lastno + 1 > excluded.lastno then csm_pkcounter.lastno + 1 "
+                       "else excluded.lastno end returning lastno"),
+        {prefix, day, used + 1});
+    if (!value)
+        return Forward(value.error());
+    return value->toLongLong();
 }
 } // namespace
 
-QString NewDocumentCode(const QString &prefix, const QString &table, const QString &column)
+QString CounterText(qint64 n)
 {
-    const QString today = TodayCode();
-    if (!LegacyQueryExec(QStringLiteral("delete from csm_getcode where codeheader<>?"), {today}).isEmpty()) {
-        ShowInfo(QStringLiteral("编号数据清除失败!!"));
-        return {};
-    }
-    // Another desk may take the number between our read and our insert; the unique key then
-    // refuses ours and we move on to the next one.
-    for (int attempt = 0; attempt < 1000; ++attempt) {
-        QSqlQuery query = NewQuery();
-        QString error = LegacyQueryOpen(query, QStringLiteral("select codenum from csm_getcode where codetype=? and codeheader=? "
-                                                "order by length(codenum) desc, codenum desc limit 1"),
-                          {prefix, today});
-        if (!error.isEmpty()) {
-            ShowInfo(QStringLiteral("编号数据保存失败!!"));
-            return {};
-        }
-        if (query.next()) {
-            const qint64 next = TextValue(query.value(0)).toLongLong() + 1;
-            query.finish();
-            if (claim(prefix, today, next, 0, &error))
-                return prefix + today + CounterText(next);
-            if (!error.isEmpty()) {
-                ShowInfo(QStringLiteral("编号数据保存失败!!"));
-                return {};
-            }
-            continue;
-        }
-        query.finish();
-        // First number of this kind today: continue after documents already saved today.
-        const qint64 used = HighestNumberWithHead(table, column, prefix + today, &error);
-        if (!error.isEmpty()) {
-            ShowInfo(QStringLiteral("编号数据生成失败!!"));
-            return {};
-        }
-        if (used == 0) {
-            if (claim(prefix, today, 1, 0, &error))
-                return prefix + today + CounterText(1);
-            if (!error.isEmpty()) {
-                ShowInfo(QStringLiteral("编号数据生成失败!!"));
-                return {};
-            }
-            continue;
-        }
-        claim(prefix, today, used, 1, &error);
-        if (!error.isEmpty()) {
-            ShowInfo(QStringLiteral("编号数据复制失败!!"));
-            return {};
-        }
-    }
-    ShowInfo(QStringLiteral("编号数据保存失败!!"));
-    return {};
+    return QString::number(n).rightJustified(4, QLatin1Char('0'));
 }
 
-QString NewBillNo(const QString &kind)
+Result<QString> mp_GetPKNo(const QString &tablename, const QString &fieldname, const QString &prefix)
 {
-    QSqlQuery query = NewQuery();
-    if (!LegacyQueryOpen(query, QStringLiteral("select tablename,fieldname,prefix from csm_billregister where classname=?"),
-                   {kind}).isEmpty()
-        || !query.next())
-        return {};
-    const QString table = TextValue(query.value(0)).trimmed();
-    const QString field = TextValue(query.value(1)).trimmed();
-    const QString prefix = TextValue(query.value(2)).trimmed();
-    query.finish();
+    // One write sequence: SQLite takes its writer lock first, so a desk never reads the
+    // table and then finds another desk's write in the way of its own.
+    TransactionGuard sequence;
+    if (!sequence.begun())
+        return Forward(sequence.begun().error());
+    auto now = ReadServerNow();
+    if (!now)
+        return Forward(now.error());
+    const QString today = now->date().toString(QStringLiteral("yyyyMMdd"));
+    auto used = highestNumberWithHead(tablename, fieldname, prefix + today);
+    if (!used)
+        return Forward(used.error());
+    auto number = nextDailyNumber(prefix, today, *used);
+    if (!number)
+        return Forward(number.error());
+    if (auto done = sequence.commit(); !done)
+        return Forward(done.error());
+    return prefix + today + CounterText(*number);
+}
+
+Result<QString> NewDocumentCode(const QString &prefix, const QString &table, const QString &column)
+{
+    TransactionGuard sequence;
+    if (!sequence.begun())
+        return stepFailed(sequence.begun().error(), QStringLiteral("编号数据保存失败!!"));
+    auto now = ReadServerNow();
+    if (!now)
+        return stepFailed(now.error(), QStringLiteral("编号数据生成失败!!"));
+    const QString today = now->date().toString(QStringLiteral("yyyyMMdd"));
+    if (auto cleared = QueryExec(QStringLiteral("delete from csm_getcode where codeheader<>?"), {today}); !cleared)
+        return stepFailed(cleared.error(), QStringLiteral("编号数据清除失败!!"));
+    // The day's first number continues after documents already saved today (e.g. entered
+    // before a restore); the counter taken over is kept as a used row (status 1).
+    auto saved = highestNumberWithHead(table, column, prefix + today);
+    if (!saved)
+        return stepFailed(saved.error(), QStringLiteral("编号数据生成失败!!"));
+    auto counted = QueryValue(QStringLiteral("select codenum from csm_getcode where codetype=? and codeheader=? "
+                                             "order by length(codenum) desc, codenum desc limit 1"),
+                              {prefix, today});
+    if (!counted)
+        return stepFailed(counted.error(), QStringLiteral("编号数据生成失败!!"));
+    const qint64 reservedToday = TextValue(*counted).trimmed().toLongLong();
+    if (*saved > reservedToday) {
+        auto takenOver = QueryExec(QStringLiteral("insert into csm_getcode(codetype,codeheader,codenum,status) "
+                                                  "values(?,?,?,1) on conflict(codetype,codeheader,codenum) do nothing"),
+                                   {prefix, today, CounterText(*saved)});
+        if (!takenOver)
+            return stepFailed(takenOver.error(), QStringLiteral("编号数据复制失败!!"));
+    }
+    auto number = nextDailyNumber(prefix, today, std::max(*saved, reservedToday));
+    if (!number)
+        return stepFailed(number.error(), QStringLiteral("编号数据保存失败!!"));
+    auto kept = QueryExec(QStringLiteral("insert into csm_getcode(codetype,codeheader,codenum,status) values(?,?,?,0)"),
+                          {prefix, today, CounterText(*number)});
+    if (!kept)
+        return stepFailed(kept.error(), QStringLiteral("编号数据保存失败!!"));
+    if (auto done = sequence.commit(); !done)
+        return stepFailed(done.error(), QStringLiteral("编号数据保存失败!!"));
+    return prefix + today + CounterText(*number);
+}
+
+Result<QString> NewBillNo(const QString &kind)
+{
+    QString table, field, prefix;
+    {
+        auto rows = QueryOpen(QStringLiteral("select tablename,fieldname,prefix from csm_billregister where classname=?"),
+                              {kind});
+        if (!rows)
+            return Forward(rows.error());
+        if (!rows->next())
+            return Refusal(QStringLiteral("没有登记的编号类别：%1").arg(kind));
+        table = TextValue(rows->value(0)).trimmed();
+        field = TextValue(rows->value(1)).trimmed();
+        prefix = TextValue(rows->value(2)).trimmed();
+    }
     return mp_GetPKNo(table, field, prefix);
 }

@@ -1,5 +1,6 @@
 #pragma once
 // The two process-wide records: who is logged in, and the desk settings shared by all desks.
+#include "core/result.h"
 #include "core/money.h"
 
 #include <QDateTime>
@@ -35,6 +36,6 @@ struct SysConInfomationRecord {
 extern SystemInfomationRecord SystemInfomation;
 extern SysConInfomationRecord SysConInfomation;
 
-// Fills SysConInfomation (all but warehouseid) from the single csm_setcollect row. Returns
-// the error text, empty on success; the record is left as it was when nothing can be read.
-QString LoadSetCollect();
+// Fills SysConInfomation (all but warehouseid) from the single csm_setcollect row; the record
+// is left as it was when nothing can be read.
+Result<> LoadSetCollect();

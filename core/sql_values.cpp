@@ -1,4 +1,5 @@
 #include "core/sql_values.h"
+#include <QRegularExpression>
 
 QVariant SqlDateTime(const QDateTime &time)
 {
@@ -70,4 +71,10 @@ QString TextValue(const QVariant &value)
     if (value.typeId() == QMetaType::Double)
         return Money::fromVariant(value).toDecimalText();
     return value.toString();
+}
+
+bool IsPlainIdentifier(const QString &name)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,62}$"));
+    return plain.match(name).hasMatch();
 }

@@ -22,3 +22,7 @@ int IntValue(const QVariant &value, int fallback = 0);
 // A text column: NULL gives empty text; numbers are shown without a trailing ".0".
 QString TextValue(const QVariant &value);
 inline Money MoneyValue(const QVariant &value) { return Money::fromVariant(value); }
+
+// True for a plain SQL identifier (letters, digits, underscore; not starting with a digit):
+// the only names that may be put into a statement's text.
+bool IsPlainIdentifier(const QString &name);

@@ -1,13 +1,20 @@
 #include "core/window_code_lists.h"
 
 #include "core/lookups.h"
+#include "core/messages.h"
 
 #include <QComboBox>
 
 namespace {
-void append(QComboBox *list, const QList<CodeItem> &items)
+// A list that cannot be read stays empty and says why; the window's save then refuses the
+// empty choice like any other missing value.
+void append(QComboBox *list, const Result<QList<CodeItem>> &items)
 {
-    for (const CodeItem &item : items)
+    if (!items) {
+        ShowError(ErrorMessage(items.error()));
+        return;
+    }
+    for (const CodeItem &item : *items)
         list->addItem(item.name, item.code);
 }
 } // namespace

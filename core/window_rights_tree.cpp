@@ -34,12 +34,12 @@ bool LoadTreeMenu(const QString &rootCaption, const QString &statement, const TT
 {
     if (statement.trimmed().isEmpty())
         return false;
-    QString error;
-    const QList<TTreeRecord> records = ReadTreeRecords(statement, fields, &error);
-    if (!error.isEmpty()) {
+    const auto read = ReadTreeRecords(statement, fields);
+    if (!read) {
         ShowError(QStringLiteral("树型菜单启动失败！"));
         return false;
     }
+    const QList<TTreeRecord> &records = *read;
     tree->clear();
     const QString rootText = QStringLiteral("【") + rootCaption + QStringLiteral("】");
     auto *root = new QTreeWidgetItem(tree, QStringList{rootText});

@@ -2,6 +2,7 @@
 
 #include "core/basic_rules.h"
 #include "core/basic_services.h"
+#include "core/window_rights.h"
 #include "core/dmmain.h"
 #include "core/messages.h"
 #include "core/records.h"

@@ -2,7 +2,7 @@
 
 #include "core/dmmain.h"
 #include "core/messages.h"
-#include "core/mp_getpkno.h"
+#include "core/sql_values.h"
 #include "schema/tables.h"
 
 QString WorkTableName(const QString &name)

@@ -170,7 +170,7 @@ private slots:
     void operationLogAndRights()
     {
         SystemInfomation.OperatorName = "测试员";
-        WriteOperationLog("登录", "登录成功");
+        QVERIFY(WriteOperationLog("登录", "登录成功"));
         QSqlQuery q = NewQuery();
         QCOMPARE(LegacyQueryOpen(q, "select Operator,Ltype,LContents,Operatdatetime from syslogin"), QString());
         QVERIFY(q.next());
@@ -179,15 +179,11 @@ private slots:
         QCOMPARE(q.value(2).toString(), QString("登录成功"));
         QVERIFY(DateTimeValue(q.value(3)).isValid());
 
-        MessageRecorder messages;
         SystemInfomation.OperatorRights = "&0401&0301&";
-        QVERIFY(CheckRight("0401"));
-        QVERIFY(messages.shown.isEmpty());
-        QVERIFY(!CheckRight("04"));
-        QCOMPARE(messages.last(), QString("对不起，您没有此权限！"));
-        QCOMPARE(messages.shown.last().caption, QString("提示"));
+        QVERIFY(HoldsRight("0401"));
+        QVERIFY(!HoldsRight("04"));
         SystemInfomation.OperatorRights = "QMWR";
-        QVERIFY(CheckRight("9999"));
+        QVERIFY(HoldsRight("9999"));
     }
 
     void loadSetCollectCopiesTheRow()
@@ -196,7 +192,7 @@ private slots:
                            "yystarttime=?", {Money::fromRaw(8500).toSql(), SqlDateTime(QDateTime(QDate(1900, 1, 1), QTime(9, 30)))}),
                  QString());
         SysConInfomation.warehouseid = "1000";
-        QCOMPARE(LoadSetCollect(), QString());
+        QVERIFY(LoadSetCollect());
         QCOMPARE(SysConInfomation.discountratio, Money::fromRaw(8500));
         QVERIFY(SysConInfomation.roundflag);
         QCOMPARE(SysConInfomation.roundmny, 1);

@@ -100,11 +100,11 @@ private slots:
         QCOMPARE(openShiftCount("收银员甲"), 1);
         // a NULL status counts as open
         QCOMPARE(LegacyQueryExec("update csm_yyjbrec set jbstatus=null"), QString());
-        QCOMPARE(OpenShiftRecord("收银员甲"), QString());
+        QVERIFY(OpenShiftRecord("收银员甲"));
         QCOMPARE(openShiftCount("收银员甲"), 1);
         // once handed over, the next login opens a new one
         QCOMPARE(LegacyQueryExec("update csm_yyjbrec set jbstatus=1"), QString());
-        QCOMPARE(OpenShiftRecord("收银员甲"), QString());
+        QVERIFY(OpenShiftRecord("收银员甲"));
         QCOMPARE(openShiftCount("收银员甲"), 1);
         QCOMPARE(LegacyQueryValue("select count(*) from csm_yyjbrec").toInt(), 2);
     }

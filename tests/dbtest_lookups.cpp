@@ -16,17 +16,17 @@ private slots:
 
     void codeLists()
     {
-        const QList<CodeItem> sexes = ColumnValues("性别");
+        const QList<CodeItem> sexes = ColumnValues("性别").value_or(QList<CodeItem>());
         QCOMPARE(sexes.size(), 2);
         QCOMPARE(sexes[0].name + sexes[0].code + sexes[1].name + sexes[1].code, QString("男0女1"));
-        QVERIFY(ColumnValues("no such class").isEmpty());
+        QVERIFY(ColumnValues("no such class").value_or(QList<CodeItem>()).isEmpty());
 
         QCOMPARE(LegacyQueryExec("insert into csm_iteminfo(itemcode,itemname,typecode) values('010','十号区','001')"), QString());
-        const QList<CodeItem> zones = DistinctValues("itemname", "itemcode", "csm_iteminfo");
+        const QList<CodeItem> zones = DistinctValues("itemname", "itemcode", "csm_iteminfo").value_or(QList<CodeItem>());
         QVERIFY(zones.size() >= 3);
         QCOMPARE(zones.last().code, QString("010"));
         // names that cannot be bound are refused rather than spliced
-        QVERIFY(DistinctValues("itemname", "itemcode", "csm_iteminfo; drop table x").isEmpty());
+        QVERIFY(DistinctValues("itemname", "itemcode", "csm_iteminfo; drop table x").value_or(QList<CodeItem>()).isEmpty());
     }
 
     void stock_data()
@@ -49,19 +49,19 @@ private slots:
         QCOMPARE(LegacyQueryExec("insert into csm_ck(brandcode,warehouseId,brandnum) values('D1',1000,?)",
                            {Money::fromText("12.5").toSql()}), QString());
         QCOMPARE(LegacyQueryExec("insert into csm_ck(brandcode,warehouseId,brandnum) values('D3',1000,null)"), QString());
-        QCOMPARE(StockSufficient("1000", goods, quantity), sufficient);
-        QCOMPARE(GetStockQuantity("1000", "D1"), QString("12.5"));
-        QCOMPARE(GetStockQuantity("1000", "D3"), QString("0"));
-        QCOMPARE(GetStockQuantity("1000", "D2"), QString());
-        QCOMPARE(GetStockQuantity("1001", "D1"), QString());
+        QCOMPARE(StockSufficient("1000", goods, quantity).value_or(!sufficient), sufficient);
+        QCOMPARE(GetStockQuantity("1000", "D1").value_or(QStringLiteral("?")), QString("12.5"));
+        QCOMPARE(GetStockQuantity("1000", "D3").value_or(QStringLiteral("?")), QString("0"));
+        QCOMPARE(GetStockQuantity("1000", "D2").value_or(QStringLiteral("?")), QString());
+        QCOMPARE(GetStockQuantity("1001", "D1").value_or(QStringLiteral("?")), QString());
     }
 
     void documentNumbersInUse()
     {
-        QVERIFY(PurchaseIdUnused("jh202612120001"));
+        QVERIFY(PurchaseIdUnused("jh202612120001").value_or(false));
         QCOMPARE(LegacyQueryExec("insert into csm_purchaseinfo(purchaseid,supplierid,warehouseid,status) values(?,?,?,?)",
                            {"jh202612120001", "", 1000, "进货"}), QString());
-        QVERIFY(!PurchaseIdUnused("jh202612120001"));
+        QVERIFY(!PurchaseIdUnused("jh202612120001").value_or(true));
     }
 
     void workTables()
@@ -95,10 +95,10 @@ private slots:
 
     void rightsTreeRows()
     {
-        QString error;
-        const QList<TTreeRecord> rows = ReadTreeRecords("select * from sys_rightitem order by fun_code asc",
-                                                        {"funid", "fun_code", "fun_name", "fun_level", "parent_id"}, &error);
-        QCOMPARE(error, QString());
+        const auto read = ReadTreeRecords("select * from sys_rightitem order by fun_code asc",
+                                          {"funid", "fun_code", "fun_name", "fun_level", "parent_id"});
+        QVERIFY(read);
+        const QList<TTreeRecord> &rows = *read;
         QHash<QString, TTreeRecord> byCode;
         for (const TTreeRecord &r : rows)
             byCode.insert(r.code, r);
@@ -107,8 +107,7 @@ private slots:
         QCOMPARE(byCode["0103"].parentId, byCode["01"].id);
         QCOMPARE(byCode["010301"].parentId, byCode["0103"].id);
         QCOMPARE(byCode["0101"].name, QString("用户管理"));
-        ReadTreeRecords("select * from sys_rightitem", {"funid", "nope", "fun_name", "fun_level", "parent_id"}, &error);
-        QVERIFY(!error.isEmpty());
+        QVERIFY(!ReadTreeRecords("select * from sys_rightitem", {"funid", "nope", "fun_name", "fun_level", "parent_id"}));
     }
 };
 

@@ -21,7 +21,7 @@ QStringList askAsDesk(const ConnectionTarget &target, int count, bool bill)
     if (!module.open(target))
         return numbers;
     for (int i = 0; i < count; ++i)
-        numbers << (bill ? NewBillNo("账单号") : NewDocumentCode("jh", "csm_purchaseinfo", "purchaseid"));
+        numbers << (bill ? NewBillNo("账单号").value_or(QString()) : NewDocumentCode("jh", "csm_purchaseinfo", "purchaseid").value_or(QString()));
     module.close();
     return numbers;
 }
@@ -47,12 +47,12 @@ private slots:
 
     void documentNumbersRunPerKindAndDay()
     {
-        QCOMPARE(NewDocumentCode("jh", "csm_purchaseinfo", "purchaseid"), "jh" + today + "0001");
-        QCOMPARE(NewDocumentCode("jh", "csm_purchaseinfo", "purchaseid"), "jh" + today + "0002");
-        QCOMPARE(NewDocumentCode("th", "csm_purchaseinfo", "purchaseid"), "th" + today + "0001");
+        QCOMPARE(NewDocumentCode("jh", "csm_purchaseinfo", "purchaseid").value_or(QString()), "jh" + today + "0001");
+        QCOMPARE(NewDocumentCode("jh", "csm_purchaseinfo", "purchaseid").value_or(QString()), "jh" + today + "0002");
+        QCOMPARE(NewDocumentCode("th", "csm_purchaseinfo", "purchaseid").value_or(QString()), "th" + today + "0001");
         // counters of other days are dropped whenever a number is handed out
         QCOMPARE(LegacyQueryExec("insert into csm_getcode(codetype,codeheader,codenum,status) values('jh','20000101','0005',0)"), QString());
-        QCOMPARE(NewDocumentCode("jh", "csm_purchaseinfo", "purchaseid"), "jh" + today + "0003");
+        QCOMPARE(NewDocumentCode("jh", "csm_purchaseinfo", "purchaseid").value_or(QString()), "jh" + today + "0003");
         QVERIFY(!LegacyQueryExists("select 1 from csm_getcode where codeheader='20000101'"));
     }
 
@@ -60,7 +60,7 @@ private slots:
     {
         addPurchase("jh" + today + "0007");
         addPurchase("jh" + today + "0003");
-        QCOMPARE(NewDocumentCode("jh", "csm_purchaseinfo", "purchaseid"), "jh" + today + "0008");
+        QCOMPARE(NewDocumentCode("jh", "csm_purchaseinfo", "purchaseid").value_or(QString()), "jh" + today + "0008");
         QCOMPARE(FlagValue(LegacyQueryValue("select status from csm_getcode where codenum='0007'")), 1);
     }
 
@@ -68,21 +68,21 @@ private slots:
     {
         QCOMPARE(LegacyQueryExec("insert into csm_getcode(codetype,codeheader,codenum,status) values(?,?,?,0)",
                            {"jh", today, "9999"}), QString());
-        QCOMPARE(NewDocumentCode("jh", "csm_purchaseinfo", "purchaseid"), "jh" + today + "10000");
+        QCOMPARE(NewDocumentCode("jh", "csm_purchaseinfo", "purchaseid").value_or(QString()), "jh" + today + "10000");
         // "10000" sorts below "9999" as text; the next number must still be higher
-        QCOMPARE(NewDocumentCode("jh", "csm_purchaseinfo", "purchaseid"), "jh" + today + "10001");
+        QCOMPARE(NewDocumentCode("jh", "csm_purchaseinfo", "purchaseid").value_or(QString()), "jh" + today + "10001");
     }
 
     void billNumbersUseTheRegister()
     {
         const QString prefix = TextValue(LegacyQueryValue("select prefix from csm_billregister where classname=?", {"账单号"}));
-        const QString first = NewBillNo("账单号");
+        const QString first = NewBillNo("账单号").value_or(QString());
         QCOMPARE(first, prefix + today + "0001");
-        QCOMPARE(NewBillNo("账单号"), prefix + today + "0002");
-        QCOMPARE(NewBillNo("no such kind"), QString());
+        QCOMPARE(NewBillNo("账单号").value_or(QString()), prefix + today + "0002");
+        QCOMPARE(NewBillNo("no such kind").value_or(QString()), QString());
         // numbers already used by bills are skipped, e.g. after a restore
         QCOMPARE(LegacyQueryExec("insert into csm_billmaster(billcode) values(?)", {prefix + today + "0050"}), QString());
-        QCOMPARE(NewBillNo("账单号"), prefix + today + "0051");
+        QCOMPARE(NewBillNo("账单号").value_or(QString()), prefix + today + "0051");
     }
 
     void twoDesksNeverGetTheSameNumber_data()

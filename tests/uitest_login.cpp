@@ -6,6 +6,7 @@
 #include "core/program_folder.h"
 #include "core/records.h"
 #include "core/system_ini.h"
+#include "core/window_rights.h"
 #include "support/message_recorder.h"
 #include "support/test_database.h"
 
@@ -24,6 +25,19 @@ class LoginWindowTest : public DatabaseTestCase {
     }
 
 private slots:
+    void rightsRefusalTellsTheOperator()
+    {
+        MessageRecorder messages;
+        SystemInfomation.OperatorRights = "&0401&0301&";
+        QVERIFY(CheckRight("0401"));
+        QVERIFY(messages.shown.isEmpty());
+        QVERIFY(!CheckRight("04"));
+        QCOMPARE(messages.last(), QString("对不起，您没有此权限！"));
+        QCOMPARE(messages.shown.last().caption, QString("提示"));
+        SystemInfomation.OperatorRights = "QMWR";
+        QVERIFY(CheckRight("9999"));
+    }
+
     void init()
     {
         DatabaseTestCase::init();
