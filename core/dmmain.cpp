@@ -74,8 +74,12 @@ Result<std::shared_ptr<QSqlQuery>> run(const QString &sql, const QVariantList &a
     bool ok = false;
     if (preparable(sql)) {
         auto prepared = module.preparedStatement(sql);
-        if (!prepared)
+        if (!prepared) {
+            // A statement that cannot even be prepared spoils the sequence all the same.
+            if (module.inTransaction())
+                module.noteStatementFailure();
             return Forward(prepared.error());
+        }
         query = *prepared;
         for (int i = 0; i < args.size(); ++i)
             query->bindValue(i, args.at(i));

@@ -1,6 +1,7 @@
 // The data module's routines on a real database: error texts instead of exceptions where the
 // callers expect them, transactions that leave nothing half-written, the server clock.
 #include "core/basic_services.h"
+#include "core/result.h"
 #include "core/dmmain.h"
 #include "core/records.h"
 #include "core/sql_values.h"
@@ -199,6 +200,105 @@ private slots:
         QVERIFY(!SysConInfomation.Purezero);
         QCOMPARE(SysConInfomation.yystarttime.time(), QTime(9, 30));
         QCOMPARE(SysConInfomation.warehouseid, QString("1000"));
+    }
+
+    // The kinds a window tells apart: a rule's refusal is the logic's own; the data module
+    // tells a failed statement from another desk's conflicting write and from a lost
+    // connection.
+    void failuresComeWithTheirKind()
+    {
+        auto missing = QueryOpen("select nosuchcolumn from csm_iteminfo");
+        QVERIFY(!missing);
+        QCOMPARE(missing.error().kind, ErrorKind::DatabaseFailure);
+        QVERIFY(!missing.error().text.isEmpty());
+
+        auto duplicate = QueryExec("insert into csm_iteminfo(itemcode,itemname,typecode) values(?,?,?)", {"001", "dup", "001"});
+        QVERIFY(!duplicate);
+        QCOMPARE(duplicate.error().kind, ErrorKind::Conflict);
+
+        DMMain().close();
+        auto gone = QueryValue("select 1");
+        QVERIFY(!gone);
+        QCOMPARE(gone.error().kind, ErrorKind::ConnectionLost);
+        QCOMPARE(ErrorMessage(gone.error()), ConnectionLostMessage);
+        QVERIFY(!TransBegin());
+    }
+
+    // Two desks: the second writer of the same key is told it lost to the other desk, and
+    // neither desk's sequence is left half-done.
+    void secondDeskWritingTheSameKeyGetsAConflict()
+    {
+        TDMMain other;
+        QVERIFY(other.open(db->target()));
+        TransactionGuard mine;
+        QVERIFY(mine.begun());
+        QVERIFY(QueryExec("insert into csm_iteminfo(itemcode,itemname,typecode) values(?,?,?)", {"950", "mine", "001"}));
+        QVERIFY(mine.commit());
+
+        other.makeCurrent();
+        auto theirs = QueryExec("insert into csm_iteminfo(itemcode,itemname,typecode) values(?,?,?)", {"950", "theirs", "001"});
+        db->module().makeCurrent();
+        QVERIFY(!theirs);
+        QCOMPARE(theirs.error().kind, ErrorKind::Conflict);
+        QCOMPARE(TextValue(QueryValue("select itemname from csm_iteminfo where itemcode=?", {"950"}).value_or(QVariant())),
+                 QString("mine"));
+    }
+
+    // A statement is prepared once and reused; the same text read twice at once (a nested
+    // loop) gets a second copy instead of disturbing the first.
+    void reusedStatementsDoNotDisturbEachOther()
+    {
+        const QString sql = "select itemcode from csm_iteminfo where typecode=? order by itemcode";
+        auto outer = QueryOpen(sql, {"001"});
+        QVERIFY(outer);
+        QStringList outerCodes, innerCodes;
+        while (outer->next()) {
+            outerCodes << TextValue(outer->value(0));
+            auto inner = QueryOpen(sql, {"001"});
+            QVERIFY(inner);
+            innerCodes.clear();
+            while (inner->next())
+                innerCodes << TextValue(inner->value(0));
+        }
+        QVERIFY(!outerCodes.isEmpty());
+        QCOMPARE(innerCodes, outerCodes);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(QueryValue("select count(*) from csm_iteminfo where itemcode=?", {"001"}).value_or(QVariant()).toInt(), 1);
+    }
+
+    // numeric comes back exactly: no double on the way from PostgreSQL, and SQLite's REAL
+    // is rounded to the ten-thousandth where it is read.
+    void moneyIsReadExactly_data()
+    {
+        QTest::addColumn<qint64>("raw");
+        QTest::newRow("smallest step") << qint64(1);
+        QTest::newRow("negative step") << qint64(-1);
+        QTest::newRow("largest accepted") << qint64(999999999999999);
+        QTest::newRow("smallest accepted") << qint64(-999999999999999);
+        QTest::newRow("awkward") << qint64(123456789012345);
+    }
+    void moneyIsReadExactly()
+    {
+        QFETCH(qint64, raw);
+        QVERIFY(QueryExec("insert into csm_collect(type,paycode,banmny,bancode) values(?,?,?,?)",
+                          {"0", "0", Money::fromRaw(raw).toSql(), "M1"}));
+        auto read = QueryValue("select banmny from csm_collect where bancode=?", {"M1"});
+        QVERIFY(read);
+        QCOMPARE(MoneyValue(*read), Money::fromRaw(raw));
+    }
+
+    void writeSequencesReportTheirEnd()
+    {
+        {
+            TransactionGuard sequence;
+            QVERIFY(sequence.begun());
+            QVERIFY(QueryExec("update csm_iteminfo set itemname='kept' where itemcode='001'"));
+            QVERIFY(!QueryExec("insert into nosuchtable values(1)"));
+            auto done = sequence.commit();
+            QVERIFY(!done);
+        }
+        QVERIFY(!DMMain().inTransaction());
+        QVERIFY(!QueryExists("select 1 from csm_iteminfo where itemname='kept'").value_or(true));
     }
 };
 
