@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -20,6 +21,11 @@ TFrm_setdatabaseclien::TFrm_setdatabaseclien(QWidget *parent)
     setObjectName(QStringLiteral("TFrm_setdatabaseclien"));
     setWindowTitle(QStringLiteral("数据库配置"));
 
+    lbl_problem = new QLabel(this);
+    lbl_problem->setObjectName(QStringLiteral("lbl_problem"));
+    lbl_problem->setWordWrap(true);
+    lbl_problem->setStyleSheet(QStringLiteral("color: #b00000"));
+    lbl_problem->hide();
     cmb_engine = new QComboBox(this);
     cmb_engine->setObjectName(QStringLiteral("cmb_engine"));
     cmb_engine->addItem(QStringLiteral("SQLite（单机）"), IniNames::EngineSqlite);
@@ -53,6 +59,7 @@ TFrm_setdatabaseclien::TFrm_setdatabaseclien(QWidget *parent)
     buttons->addWidget(btn_exit);
 
     auto *layout = new QVBoxLayout(this);
+    layout->addWidget(lbl_problem);
     layout->addLayout(form);
     layout->addLayout(buttons);
 
@@ -110,27 +117,36 @@ void TFrm_setdatabaseclien::btn_testClick()
     db.servername = edt_server->text();
     ConnectionTarget target = TDMMain::targetFromConnectionString(BuildConnectionString(db));
     target.connectTimeoutSeconds = 3;
-    bool connected = false;
+    Result<> connected;
     {
         TDMMain probe;
-        connected = bool(probe.open(target));
+        connected = probe.open(target);
         probe.close();
     }
     if (!connected) {
-        ShowInfo(QStringLiteral("连接失败，请检查网络和服务器名称！！"));
+        // The embedded database is a file: its failures are about the file, not the network.
+        const QString advice = target.engine == Engine::SQLite ? QStringLiteral("连接失败！")
+                                                               : QStringLiteral("连接失败，请检查网络和服务器名称！！");
+        ShowInfo(advice + QStringLiteral("\n出错原因：") + connected.error().text);
         return;
     }
     ShowInfo(QStringLiteral("连接成功！！"));
     btn_saveClick();
-    // The embedded database has no password: a successful test there is always the one to use.
-    if (!edt_password->text().isEmpty() || target.engine == Engine::SQLite) {
-        reconnectRequested_ = true;
+    // Whatever the password, the login window must drop the connection that failed and use
+    // the one just tested (a server may well accept an empty password).
+    reconnectRequested_ = true;
+    if (!edt_password->text().isEmpty() || target.engine == Engine::SQLite)
         accept();
-    }
 }
 
 void TFrm_setdatabaseclien::btn_exitClick()
 {
     exitRequested_ = true;
     reject();
+}
+
+void TFrm_setdatabaseclien::setProblem(const QString &why)
+{
+    lbl_problem->setText(QStringLiteral("无法连接数据库：") + why);
+    lbl_problem->setVisible(!why.isEmpty());
 }

@@ -2,6 +2,7 @@
 #include <QDialog>
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -14,8 +15,10 @@ public:
 
     // "退出" was pressed: the program ends.
     bool exitRequested() const { return exitRequested_; }
-    // A test succeeded with a password: the login window reconnects from the saved file.
+    // A test succeeded: the login window reconnects from the saved file.
     bool reconnectRequested() const { return reconnectRequested_; }
+    // Why the window opened by itself (the configured database could not be opened).
+    void setProblem(const QString &why);
 
     void FormShow();
     void btn_testClick();
@@ -26,6 +29,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    QLabel *lbl_problem;
     QComboBox *cmb_engine;
     QLineEdit *edt_server;
     QLineEdit *edt_database;

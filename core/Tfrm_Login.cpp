@@ -123,13 +123,17 @@ void Tfrm_Login::FormShow()
     TDMMain &module = DMMain();
     module.close();
     module.setConnectionString(BuildConnectionString(db));
-    if (!IsKnownEngine(db.engine) || !module.open())
+    const auto opened = module.open();
+    if (!opened) {
+        connectionProblem_ = opened.error().text;
         QTimer::singleShot(0, this, &Tfrm_Login::offerConnectionSetup);
+    }
 }
 
 void Tfrm_Login::offerConnectionSetup()
 {
     TFrm_setdatabaseclien setup(this);
+    setup.setProblem(connectionProblem_);
     setup.exec();
     if (setup.exitRequested()) {
         btn_cancelClick();

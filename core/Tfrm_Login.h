@@ -35,4 +35,5 @@ private:
     QPushButton *btn_ok;
     QPushButton *btn_cancel;
     std::unique_ptr<IniFile> ini_;
+    QString connectionProblem_;  // why the configured database could not be opened
 };

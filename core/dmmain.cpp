@@ -186,6 +186,11 @@ Result<> TDMMain::open(const ConnectionTarget &target)
         // Opening a missing file would silently create an empty database.
         if (target.sqliteFile.isEmpty() || !QFileInfo::exists(target.sqliteFile))
             return ConnectionLostError(QStringLiteral("数据库文件不存在：%1").arg(target.sqliteFile));
+        // SQLite writes its journal beside the file: a read-only folder or file would only
+        // show later as a failed save.
+        const QFileInfo file(target.sqliteFile);
+        if (!file.isWritable() || !QFileInfo(file.absolutePath()).isWritable())
+            return DatabaseFailure(QStringLiteral("数据库文件或其所在文件夹是只读的：%1").arg(file.absolutePath()));
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
         db.setDatabaseName(target.sqliteFile);
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -141,7 +142,9 @@ private slots:
         server->setText("DESK9");
         database->setText("NO_SUCH_DB");
         QTest::mouseClick(setup.findChild<QPushButton *>("btn_test"), Qt::LeftButton);
-        QCOMPARE(messages.last(), QString("连接失败，请检查网络和服务器名称！！"));
+        // the embedded database's failure names the file, not the network
+        QVERIFY(messages.last().startsWith("连接失败！\n出错原因："));
+        QVERIFY(messages.last().contains("NO_SUCH_DB"));
         QCOMPARE(IniFile(SystemIniPath()).value("database", "s_datebase"), db->target().database);
 
         // success on the embedded database (which has no password): saved, and the window
@@ -184,7 +187,9 @@ private slots:
         QTimer::singleShot(0, [&] {
             QTimer::singleShot(50, [&] {
                 if (auto *setup = qobject_cast<TFrm_setdatabaseclien *>(QApplication::activeModalWidget())) {
-                    offered = true;
+                    // it says why it opened
+                    auto *problem = setup->findChild<QLabel *>("lbl_problem");
+                    offered = problem && problem->isVisible() && problem->text().contains("NO_SUCH_DB");
                     QTest::mouseClick(setup->findChild<QPushButton *>("btn_exit"), Qt::LeftButton);
                 }
             });
