@@ -160,6 +160,7 @@ void Tfrm_Login::btn_okClick()
         accept();
         return;
     case LoginOutcome::WrongPassword:
+    case LoginOutcome::TooManyTries:
         ShowInfo(result.message);
         edt_password->setFocus();
         return;

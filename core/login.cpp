@@ -3,6 +3,8 @@
 #include "core/basic_services.h"
 #include "core/dmmain.h"
 #include "core/ini_file.h"
+#include "core/logging.h"
+#include "core/login_throttle.h"
 #include "core/passwords.h"
 #include "core/records.h"
 #include "core/sql_values.h"
@@ -46,9 +48,16 @@ LoginResult AttemptLogin(const QString &operatorAsTyped, const QString &password
         rights = TextValue(rows->value(3));
     }
 
+    LoginThrottle &throttle = LoginThrottle::desk();
+    if (const int wait = throttle.secondsToWait(id); wait > 0)
+        return refuse(LoginOutcome::TooManyTries, QStringLiteral("密码错误次数过多，请%1秒后再试！").arg(wait));
     const QString typed = password.trimmed();
-    if (!OperatorPasswordMatches(stored, typed))
+    if (!OperatorPasswordMatches(stored, typed)) {
+        throttle.recordFailure(id);
+        qCWarning(lcDesk).noquote() << "wrong password for operator" << id << "at this desk";
         return refuse(LoginOutcome::WrongPassword, QStringLiteral("用户密码不正确！"));
+    }
+    throttle.recordSuccess(id);
     if (rights == QLatin1String("NO"))
         return refuse(LoginOutcome::NoRights, QStringLiteral("用户尚未分配权限，请与管理员联系！"));
 

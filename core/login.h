@@ -7,7 +7,7 @@
 
 class IniFile;
 
-enum class LoginOutcome { Success, UnknownOperator, WrongPassword, NoRights, Failed };
+enum class LoginOutcome { Success, UnknownOperator, WrongPassword, NoRights, TooManyTries, Failed };
 
 struct LoginResult {
     LoginOutcome outcome = LoginOutcome::Failed;
@@ -18,6 +18,8 @@ struct LoginResult {
 // SystemInfomation and SysConInfomation, writes userid (as typed) and servername to the
 // ini file, logs "登录", and opens the shift record. A password still stored as plain text
 // is replaced by its hash. Database errors come back as outcome Failed with the error text.
+// After repeated wrong passwords the operator must wait before the next try (TooManyTries,
+// checked before the password); every wrong password is logged.
 LoginResult AttemptLogin(const QString &operatorAsTyped, const QString &password,
                          const QString &serverField, IniFile &ini);
 

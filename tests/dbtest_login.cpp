@@ -1,6 +1,7 @@
 // Login outcomes and what a successful login sets up, on both engines.
 #include "core/ini_file.h"
 #include "core/login.h"
+#include "core/login_throttle.h"
 #include "core/passwords.h"
 #include "core/program_folder.h"
 #include "core/records.h"
@@ -31,6 +32,8 @@ private slots:
         DatabaseTestCase::init();
         QVERIFY(databaseReady());
         SystemInfomation = {};
+        LoginThrottle::desk().clear();
+        LoginThrottle::desk().setClock(nullptr);
         addOperator("cash1", "收银员甲", HashOperatorPassword("pw1"), "&0301&");
         addOperator("norights", "无权限", HashOperatorPassword("pw"), "NO");
     }
@@ -59,6 +62,29 @@ private slots:
         QVERIFY(SystemInfomation.OperatorId.isEmpty());
         QCOMPARE(LegacyQueryValue("select count(*) from syslogin").toInt(), 0);
         QVERIFY(!QFile::exists(SystemIniPath()));
+    }
+
+    void repeatedWrongPasswordsSlowTheNextTry()
+    {
+        QDateTime now(QDate(2026, 12, 12), QTime(10, 0), Qt::UTC);
+        LoginThrottle::desk().setClock([&] { return now; });
+        IniFile ini(SystemIniPath());
+        for (int i = 0; i < LoginThrottle::FreeTries; ++i)
+            QCOMPARE(int(AttemptLogin("cash1", "bad", "DESK1", ini).outcome), int(LoginOutcome::WrongPassword));
+        // even the right password waits now, and the wait doubles with each further failure
+        LoginResult held = AttemptLogin("cash1", "pw1", "DESK1", ini);
+        QCOMPARE(int(held.outcome), int(LoginOutcome::TooManyTries));
+        QCOMPARE(held.message, QString("密码错误次数过多，请2秒后再试！"));
+        QVERIFY(SystemInfomation.OperatorId.isEmpty());
+        now = now.addSecs(2);
+        QCOMPARE(int(AttemptLogin("cash1", "bad", "DESK1", ini).outcome), int(LoginOutcome::WrongPassword));
+        QCOMPARE(AttemptLogin("cash1", "pw1", "DESK1", ini).message, QString("密码错误次数过多，请4秒后再试！"));
+        // another operator is not held up, and a success clears the count
+        QCOMPARE(int(AttemptLogin("norights", "pw", "DESK1", ini).outcome), int(LoginOutcome::NoRights));
+        now = now.addSecs(4);
+        QCOMPARE(int(AttemptLogin("cash1", "pw1", "DESK1", ini).outcome), int(LoginOutcome::Success));
+        QCOMPARE(int(AttemptLogin("cash1", "bad", "DESK1", ini).outcome), int(LoginOutcome::WrongPassword));
+        QCOMPARE(int(AttemptLogin("cash1", "pw1", "DESK1", ini).outcome), int(LoginOutcome::Success));
     }
 
     void successSetsUpTheDesk()
