@@ -354,7 +354,7 @@ GridExportData GridExportData::FromModel(const QAbstractItemModel &model,
 
 QStringList ExportFilterEntries()
 {
-    return {QStringLiteral("MS_EXCEL 电子表格(*.xls)"), QStringLiteral("MS_WORD 文档(*.rtf)"),
+    return {QStringLiteral("MS_EXCEL 电子表格(*.xlsx)"), QStringLiteral("MS_WORD 文档(*.rtf)"),
             QStringLiteral("TEXT 文本文件(*.txt)"), QStringLiteral("dBASE 数据库(*.dbf)"),
             QStringLiteral("PARADOX 数据库(*.db)"), QStringLiteral("HTML 超文本格式(*.htm)"),
             QStringLiteral("Comma Separated Values (*.csv)")};
@@ -373,7 +373,7 @@ bool ExportFormatFromIndex(int index, ExportFormat *format)
 QString ExportExtension(ExportFormat format)
 {
     switch (format) {
-    case ExportFormat::Xls: return QStringLiteral(".xls");
+    case ExportFormat::Xls: return QStringLiteral(".xlsx");
     case ExportFormat::Rtf: return QStringLiteral(".rtf");
     case ExportFormat::Txt: return QStringLiteral(".txt");
     case ExportFormat::Htm: return QStringLiteral(".htm");
@@ -386,6 +386,10 @@ QString ExportExtension(ExportFormat format)
 
 QString ExportFileName(const QString &chosen, ExportFormat format)
 {
+    // The workbook is an Excel 2007 file: under an ".xls" name Excel warns that the content
+    // does not match.
+    if (format == ExportFormat::Xls && chosen.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive))
+        return chosen + QLatin1Char('x');
     if (chosen.contains(QLatin1Char('.')))
         return chosen;
     return chosen + ExportExtension(format);

@@ -48,10 +48,11 @@ QString ExportFilterText();
 QStringList ExportFilterEntries();
 // The dialog's list index (1..7) as a format; false for an index outside the list.
 bool ExportFormatFromIndex(int index, ExportFormat *format);
-// ".xls", ".rtf", ".txt", ".htm", ".csv"; empty for the two database types.
+// ".xlsx", ".rtf", ".txt", ".htm", ".csv"; empty for the two database types.
 QString ExportExtension(ExportFormat format);
 // The chosen name with the format's extension appended when it contains no "." anywhere
-// (a dot in a folder name counts too); the database types get none.
+// (a dot in a folder name counts too); the database types get none. A workbook typed as
+// ".xls" becomes ".xlsx", the kind of file it is.
 QString ExportFileName(const QString &chosen, ExportFormat format);
 
 // The database types are offered in the dialog but not written.

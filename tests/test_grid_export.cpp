@@ -69,7 +69,7 @@ private slots:
     void filterListsTheTypesInOrder()
     {
         QCOMPARE(ExportFilterText(),
-                 QString("MS_EXCEL 电子表格(*.xls);;MS_WORD 文档(*.rtf);;TEXT 文本文件(*.txt);;"
+                 QString("MS_EXCEL 电子表格(*.xlsx);;MS_WORD 文档(*.rtf);;TEXT 文本文件(*.txt);;"
                          "dBASE 数据库(*.dbf);;PARADOX 数据库(*.db);;HTML 超文本格式(*.htm);;"
                          "Comma Separated Values (*.csv)"));
         ExportFormat format;
@@ -84,7 +84,9 @@ private slots:
         QTest::addColumn<QString>("chosen");
         QTest::addColumn<int>("format");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("xls") << "/home/u/清单" << 1 << "/home/u/清单.xls";
+        QTest::newRow("xls") << "/home/u/清单" << 1 << "/home/u/清单.xlsx";
+        QTest::newRow("xls typed") << "/home/u/清单.XLS" << 1 << "/home/u/清单.XLSx";
+        QTest::newRow("xlsx typed") << "/home/u/清单.xlsx" << 1 << "/home/u/清单.xlsx";
         QTest::newRow("rtf") << "/home/u/list" << 2 << "/home/u/list.rtf";
         QTest::newRow("txt") << "/home/u/list" << 3 << "/home/u/list.txt";
         QTest::newRow("htm") << "/home/u/list" << 6 << "/home/u/list.htm";
