@@ -6,6 +6,7 @@
 #include "core/records.h"
 #include "core/sql_values.h"
 #include "support/message_recorder.h"
+#include "support/sql_helpers.h"
 #include "support/test_database.h"
 
 #include <QtTest>
@@ -15,129 +16,127 @@ class DataAccessTest : public DatabaseTestCase {
 
 private slots:
 
-    void errorsComeBackAsText()
+    void errorsComeBackAsResults()
     {
-        QSqlQuery q = NewQuery();
-        QVERIFY(LegacyQueryOpen(q, "select nosuchcolumn from csm_iteminfo").size() > 0);
-        QVERIFY(LegacyQueryExec("insert into nosuchtable values(1)").size() > 0);
-        QVERIFY(LegacyQueryOpen(q, "select itemcode from csm_iteminfo where itemcode=?", {"001"}).isEmpty());
-        QVERIFY(q.next());
-        QVERIFY_THROWS_EXCEPTION(DatabaseError, LegacyQueryExists("select nosuch from csm_iteminfo"));
+        auto missing = QueryOpen("select nosuchcolumn from csm_iteminfo");
+        QVERIFY(!missing);
+        QVERIFY(!missing.error().text.isEmpty());
+        QVERIFY(!QueryExec("insert into nosuchtable values(1)"));
+        auto rows = QueryOpen("select itemcode from csm_iteminfo where itemcode=?", {"001"});
+        QVERIFY(rows);
+        QVERIFY(rows->next());
+        QVERIFY(!QueryExists("select nosuch from csm_iteminfo"));
+        QVERIFY(!QueryValue("select nosuch from csm_iteminfo"));
     }
 
     void valuesAreBoundNeverSpliced()
     {
         const QString hostile = "x'); delete from csm_iteminfo; --";
-        QCOMPARE(LegacyQueryExec("insert into csm_iteminfo(itemcode,itemname,typecode) values(?,?,?)",
+        QCOMPARE(SqlExec("insert into csm_iteminfo(itemcode,itemname,typecode) values(?,?,?)",
                            {"900", hostile, "001"}), QString());
-        QCOMPARE(TextValue(LegacyQueryValue("select itemname from csm_iteminfo where itemcode=?", {"900"})), hostile);
-        QVERIFY(LegacyQueryExists("select 1 from csm_iteminfo where itemcode=?", {"001"}));
+        QCOMPARE(TextValue(SqlValue("select itemname from csm_iteminfo where itemcode=?", {"900"})), hostile);
+        QVERIFY(SqlExists("select 1 from csm_iteminfo where itemcode=?", {"001"}));
     }
 
     void existsIsTrueForARowOfNulls()
     {
-        QVERIFY(LegacyQueryExists("select null"));
-        QVERIFY(!LegacyQueryExists("select 1 from csm_iteminfo where itemcode=?", {"nope"}));
+        QVERIFY(SqlExists("select null"));
+        QVERIFY(!SqlExists("select 1 from csm_iteminfo where itemcode=?", {"nope"}));
     }
 
     void failedSequenceLeavesNothing()
     {
         {
-            LegacyTransactionGuard guard;
-            QVERIFY(guard.ok());
-            QCOMPARE(LegacyQueryExec("insert into csm_iteminfo(itemcode,itemname,typecode) values(?,?,?)",
+            TransactionGuard guard;
+            QVERIFY(guard.begun());
+            QCOMPARE(SqlExec("insert into csm_iteminfo(itemcode,itemname,typecode) values(?,?,?)",
                                {"901", "a", "001"}), QString());
-            QVERIFY(!LegacyQueryExec("insert into nosuchtable values(1)").isEmpty());
+            QVERIFY(!SqlExec("insert into nosuchtable values(1)").isEmpty());
             // leaving the scope without commit rolls back
         }
         QVERIFY(!DMMain().inTransaction());
-        QVERIFY(!LegacyQueryExists("select 1 from csm_iteminfo where itemcode=?", {"901"}));
+        QVERIFY(!SqlExists("select 1 from csm_iteminfo where itemcode=?", {"901"}));
 
-        LegacyTransactionGuard guard;
-        QCOMPARE(LegacyQueryExec("insert into csm_iteminfo(itemcode,itemname,typecode) values(?,?,?)",
+        TransactionGuard guard;
+        QCOMPARE(SqlExec("insert into csm_iteminfo(itemcode,itemname,typecode) values(?,?,?)",
                            {"902", "b", "001"}), QString());
         QVERIFY(guard.commit());
-        QVERIFY(LegacyQueryExists("select 1 from csm_iteminfo where itemcode=?", {"902"}));
+        QVERIFY(SqlExists("select 1 from csm_iteminfo where itemcode=?", {"902"}));
         // commit and rollback without an open transaction do nothing
         TransRollback();
-        QVERIFY(LegacyTransCommit());
+        QVERIFY(TransCommit());
     }
 
     void sequencesInsideSequences()
     {
         const QString insert = "insert into csm_iteminfo(itemcode,itemname,typecode) values(?,?,?)";
         {
-            LegacyTransactionGuard outer;
-            QCOMPARE(LegacyQueryExec(insert, {"910", "outer", "001"}), QString());
+            TransactionGuard outer;
+            QCOMPARE(SqlExec(insert, {"910", "outer", "001"}), QString());
             {
                 // an inner sequence that fails goes back alone
-                LegacyTransactionGuard inner;
-                QVERIFY(inner.ok());
-                QCOMPARE(LegacyQueryExec(insert, {"911", "inner", "001"}), QString());
-                QVERIFY(!LegacyQueryExec(insert, {"910", "duplicate", "001"}).isEmpty());
+                TransactionGuard inner;
+                QVERIFY(inner.begun());
+                QCOMPARE(SqlExec(insert, {"911", "inner", "001"}), QString());
+                QVERIFY(!SqlExec(insert, {"910", "duplicate", "001"}).isEmpty());
             }
-            QCOMPARE(LegacyQueryExec(insert, {"912", "after", "001"}), QString());
+            QCOMPARE(SqlExec(insert, {"912", "after", "001"}), QString());
             QVERIFY(outer.commit());
         }
-        QVERIFY(LegacyQueryExists("select 1 from csm_iteminfo where itemcode='910'"));
-        QVERIFY(!LegacyQueryExists("select 1 from csm_iteminfo where itemcode='911'"));
-        QVERIFY(LegacyQueryExists("select 1 from csm_iteminfo where itemcode='912'"));
+        QVERIFY(SqlExists("select 1 from csm_iteminfo where itemcode='910'"));
+        QVERIFY(!SqlExists("select 1 from csm_iteminfo where itemcode='911'"));
+        QVERIFY(SqlExists("select 1 from csm_iteminfo where itemcode='912'"));
         {
             // an inner commit is not permanent while the outer sequence can still fail
-            LegacyTransactionGuard outer;
+            TransactionGuard outer;
             {
-                LegacyTransactionGuard inner;
-                QCOMPARE(LegacyQueryExec(insert, {"913", "inner", "001"}), QString());
+                TransactionGuard inner;
+                QCOMPARE(SqlExec(insert, {"913", "inner", "001"}), QString());
                 QVERIFY(inner.commit());
             }
         }
-        QVERIFY(!LegacyQueryExists("select 1 from csm_iteminfo where itemcode='913'"));
+        QVERIFY(!SqlExists("select 1 from csm_iteminfo where itemcode='913'"));
         QVERIFY(!DMMain().inTransaction());
     }
 
     void aFailedStatementFailsTheCommit()
     {
         // carrying on after an error must not report a half sequence as saved
-        LegacyTransactionGuard guard;
-        QCOMPARE(LegacyQueryExec("update csm_iteminfo set itemname='changed' where itemcode='001'"), QString());
-        QVERIFY(!LegacyQueryExec("insert into csm_iteminfo(itemcode,itemname,typecode) values('001','dup','001')").isEmpty());
-        QString error;
-        QVERIFY(!guard.commit(&error));
-        QVERIFY(!error.isEmpty());
-        QVERIFY(!LegacyQueryExists("select 1 from csm_iteminfo where itemname='changed'"));
+        TransactionGuard guard;
+        QCOMPARE(SqlExec("update csm_iteminfo set itemname='changed' where itemcode='001'"), QString());
+        QVERIFY(!SqlExec("insert into csm_iteminfo(itemcode,itemname,typecode) values('001','dup','001')").isEmpty());
+        auto done = guard.commit();
+        QVERIFY(!done);
+        QVERIFY(!done.error().text.isEmpty());
+        QVERIFY(!SqlExists("select 1 from csm_iteminfo where itemname='changed'"));
     }
 
-    void ownTransactionRollsBackOnlyItsOwn()
+    void aStatementOutsideASequenceStandsAlone()
     {
-        QCOMPARE(LegacyQueryExec("insert into csm_iteminfo(itemcode,itemname,typecode) values(?,?,?)",
-                           {"903", "c", "001"}, true), QString());
-        QVERIFY(!LegacyQueryExec("insert into csm_iteminfo(itemcode,itemname,typecode) values(?,?,?)",
-                           {"903", "dup", "001"}, true).isEmpty());
+        QVERIFY(QueryExec("insert into csm_iteminfo(itemcode,itemname,typecode) values(?,?,?)", {"903", "c", "001"}));
+        QVERIFY(!QueryExec("insert into csm_iteminfo(itemcode,itemname,typecode) values(?,?,?)", {"903", "dup", "001"}));
         QVERIFY(!DMMain().inTransaction());
-        QCOMPARE(TextValue(LegacyQueryValue("select itemname from csm_iteminfo where itemcode=?", {"903"})), QString("c"));
+        QCOMPARE(TextValue(SqlValue("select itemname from csm_iteminfo where itemcode=?", {"903"})), QString("c"));
     }
 
     void rowsAffectedReportsConditionalWrites()
     {
-        int n = -1;
-        QCOMPARE(LegacyQueryExec("update csm_iteminfo set itemname=? where itemcode=?", {"x", "001"}, false, &n), QString());
-        QCOMPARE(n, 1);
-        QCOMPARE(LegacyQueryExec("update csm_iteminfo set itemname=? where itemcode=?", {"x", "nope"}, false, &n), QString());
-        QCOMPARE(n, 0);
+        QCOMPARE(QueryExec("update csm_iteminfo set itemname=? where itemcode=?", {"x", "001"}).value_or(-1), 1);
+        QCOMPARE(QueryExec("update csm_iteminfo set itemname=? where itemcode=?", {"x", "nope"}).value_or(-1), 0);
     }
 
     void moneyAndTimesRoundTrip()
     {
         const QDateTime t(QDate(2026, 2, 28), QTime(23, 59, 58));
-        QCOMPARE(LegacyQueryExec("insert into csm_collect(type,paycode,banmny,bandate,bancode) values(?,?,?,?,?)",
+        QCOMPARE(SqlExec("insert into csm_collect(type,paycode,banmny,bandate,bancode) values(?,?,?,?,?)",
                            {"0", "0", Money::fromRaw(123456789).toSql(), SqlDateTime(t), "B1"}), QString());
         QSqlQuery q = NewQuery();
-        QCOMPARE(LegacyQueryOpen(q, "select banmny,bandate,banmny*3 from csm_collect where bancode=?", {"B1"}), QString());
+        QCOMPARE(SqlOpen(q, "select banmny,bandate,banmny*3 from csm_collect where bancode=?", {"B1"}), QString());
         QVERIFY(q.next());
         QCOMPARE(MoneyValue(q.value(0)), Money::fromRaw(123456789));
         QCOMPARE(DateTimeValue(q.value(1)), t);
         QCOMPARE(MoneyValue(q.value(2)), Money::fromRaw(370370367));
-        QVERIFY(LegacyQueryExists("select 1 from csm_collect where bandate between ? and ?",
+        QVERIFY(SqlExists("select 1 from csm_collect where bandate between ? and ?",
                             {SqlDateTime(t.addSecs(-1)), SqlDateTime(t.addSecs(1))}));
     }
 
@@ -154,18 +153,18 @@ private slots:
 
         DMMain().close();
         QCOMPARE(ServerNow(), ZeroDate());
-        QVERIFY_THROWS_EXCEPTION(DatabaseError, LegacyQueryExists("select 1"));
+        QCOMPARE(QueryExists("select 1").error().kind, ErrorKind::ConnectionLost);
     }
 
     void calcTurnMoneyReadsTheScheme()
     {
-        QCOMPARE(LegacyQueryExec("insert into csm_feeproject(prjcode,prjname,prjunit,prjprice,minminute,notype,lateminute) "
+        QCOMPARE(SqlExec("insert into csm_feeproject(prjcode,prjname,prjunit,prjprice,minminute,notype,lateminute) "
                            "values(?,?,?,?,?,?,?)", {"T1", "t", 60, Money::fromInt(30).toSql(), 30, 0, 10}), QString());
         const QDateTime start(QDate(2026, 1, 1), QTime(10, 0));
         // 100 minutes, 10 free: one unit and 30 of 60 minutes
-        QCOMPARE(LegacyCalcTurnMoney("T1", 'J', start, start.addSecs(100 * 60)), Money::fromInt(45));
-        QCOMPARE(LegacyCalcTurnMoney("T1", 'S', start, start.addSecs(100 * 60)), Money::fromRaw(15000));
-        QCOMPARE(LegacyCalcTurnMoney("missing", 'J', start, start.addSecs(100 * 60)), Money());
+        QCOMPARE(CalcTurnMoney("T1", 'J', start, start.addSecs(100 * 60)).value_or(Money()), Money::fromInt(45));
+        QCOMPARE(CalcTurnMoney("T1", 'S', start, start.addSecs(100 * 60)).value_or(Money()), Money::fromRaw(15000));
+        QCOMPARE(CalcTurnMoney("missing", 'J', start, start.addSecs(100 * 60)).value_or(Money::fromInt(1)), Money());
     }
 
     void operationLogAndRights()
@@ -173,7 +172,7 @@ private slots:
         SystemInfomation.OperatorName = "测试员";
         QVERIFY(WriteOperationLog("登录", "登录成功"));
         QSqlQuery q = NewQuery();
-        QCOMPARE(LegacyQueryOpen(q, "select Operator,Ltype,LContents,Operatdatetime from syslogin"), QString());
+        QCOMPARE(SqlOpen(q, "select Operator,Ltype,LContents,Operatdatetime from syslogin"), QString());
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toString(), QString("测试员"));
         QCOMPARE(q.value(1).toString(), QString("登录"));
@@ -189,7 +188,7 @@ private slots:
 
     void loadSetCollectCopiesTheRow()
     {
-        QCOMPARE(LegacyQueryExec("update csm_setcollect set discountratio=?,roundflag=1,roundmny=1,Purezero=null,"
+        QCOMPARE(SqlExec("update csm_setcollect set discountratio=?,roundflag=1,roundmny=1,Purezero=null,"
                            "yystarttime=?", {Money::fromRaw(8500).toSql(), SqlDateTime(QDateTime(QDate(1900, 1, 1), QTime(9, 30)))}),
                  QString());
         SysConInfomation.warehouseid = "1000";

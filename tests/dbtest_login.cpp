@@ -7,6 +7,7 @@
 #include "core/records.h"
 #include "core/sql_values.h"
 #include "core/system_ini.h"
+#include "support/sql_helpers.h"
 #include "support/test_database.h"
 
 #include <QtTest>
@@ -14,13 +15,13 @@
 namespace {
 void addOperator(const QString &id, const QString &name, const QString &storedPassword, const QString &rights)
 {
-    QCOMPARE(LegacyQueryExec("insert into sys_operator(operatorid,name,password,rightgroupid,operateright) values(?,?,?,?,?)",
+    QCOMPARE(SqlExec("insert into sys_operator(operatorid,name,password,rightgroupid,operateright) values(?,?,?,?,?)",
                        {id, name, storedPassword, "NO", rights}), QString());
 }
 
 int openShiftCount(const QString &name)
 {
-    return LegacyQueryValue("select count(*) from csm_yyjbrec where coalesce(jbstatus,0)=0 and oprator=?", {name}).toInt();
+    return SqlValue("select count(*) from csm_yyjbrec where coalesce(jbstatus,0)=0 and oprator=?", {name}).toInt();
 }
 } // namespace
 
@@ -60,7 +61,7 @@ private slots:
         QCOMPARE(int(result.outcome), outcome);
         QCOMPARE(result.message, message);
         QVERIFY(SystemInfomation.OperatorId.isEmpty());
-        QCOMPARE(LegacyQueryValue("select count(*) from syslogin").toInt(), 0);
+        QCOMPARE(SqlValue("select count(*) from syslogin").toInt(), 0);
         QVERIFY(!QFile::exists(SystemIniPath()));
     }
 
@@ -114,7 +115,7 @@ private slots:
         QVERIFY(raw.readAll().contains("userid=  cash1"));
 
         QSqlQuery q = NewQuery();
-        QCOMPARE(LegacyQueryOpen(q, "select Operator,Ltype,LContents from syslogin"), QString());
+        QCOMPARE(SqlOpen(q, "select Operator,Ltype,LContents from syslogin"), QString());
         QVERIFY(q.next());
         QCOMPARE(q.value(1).toString() + q.value(2).toString(), QString("登录登录成功"));
         QCOMPARE(q.value(0).toString(), QString("收银员甲"));
@@ -125,14 +126,14 @@ private slots:
         QCOMPARE(int(AttemptLogin("cash1", "pw1", "DESK2", again).outcome), int(LoginOutcome::Success));
         QCOMPARE(openShiftCount("收银员甲"), 1);
         // a NULL status counts as open
-        QCOMPARE(LegacyQueryExec("update csm_yyjbrec set jbstatus=null"), QString());
+        QCOMPARE(SqlExec("update csm_yyjbrec set jbstatus=null"), QString());
         QVERIFY(OpenShiftRecord("收银员甲"));
         QCOMPARE(openShiftCount("收银员甲"), 1);
         // once handed over, the next login opens a new one
-        QCOMPARE(LegacyQueryExec("update csm_yyjbrec set jbstatus=1"), QString());
+        QCOMPARE(SqlExec("update csm_yyjbrec set jbstatus=1"), QString());
         QVERIFY(OpenShiftRecord("收银员甲"));
         QCOMPARE(openShiftCount("收银员甲"), 1);
-        QCOMPARE(LegacyQueryValue("select count(*) from csm_yyjbrec").toInt(), 2);
+        QCOMPARE(SqlValue("select count(*) from csm_yyjbrec").toInt(), 2);
     }
 
     void plainPasswordIsAcceptedOnceAndHashed()
@@ -140,7 +141,7 @@ private slots:
         addOperator("old", "老员工", "secretV", "QMWR");
         IniFile ini(SystemIniPath());
         QCOMPARE(int(AttemptLogin("old", "secret", "DESK1", ini).outcome), int(LoginOutcome::Success));
-        const QString stored = TextValue(LegacyQueryValue("select password from sys_operator where operatorid='old'"));
+        const QString stored = TextValue(SqlValue("select password from sys_operator where operatorid='old'"));
         QVERIFY(stored.startsWith("$argon2"));
         QCOMPARE(SystemInfomation.OperatorPassword, stored);
         QVERIFY(OperatorPasswordMatches(stored, "secret"));

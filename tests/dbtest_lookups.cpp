@@ -5,6 +5,7 @@
 #include "core/dmmain.h"
 #include "core/sql_values.h"
 #include "support/message_recorder.h"
+#include "support/sql_helpers.h"
 #include "support/test_database.h"
 
 #include <QtTest>
@@ -21,7 +22,7 @@ private slots:
         QCOMPARE(sexes[0].name + sexes[0].code + sexes[1].name + sexes[1].code, QString("男0女1"));
         QVERIFY(ColumnValues("no such class").value_or(QList<CodeItem>()).isEmpty());
 
-        QCOMPARE(LegacyQueryExec("insert into csm_iteminfo(itemcode,itemname,typecode) values('010','十号区','001')"), QString());
+        QCOMPARE(SqlExec("insert into csm_iteminfo(itemcode,itemname,typecode) values('010','十号区','001')"), QString());
         const QList<CodeItem> zones = DistinctValues("itemname", "itemcode", "csm_iteminfo").value_or(QList<CodeItem>());
         QVERIFY(zones.size() >= 3);
         QCOMPARE(zones.last().code, QString("010"));
@@ -46,9 +47,9 @@ private slots:
         QFETCH(QString, goods);
         QFETCH(QString, quantity);
         QFETCH(bool, sufficient);
-        QCOMPARE(LegacyQueryExec("insert into csm_ck(brandcode,warehouseId,brandnum) values('D1',1000,?)",
+        QCOMPARE(SqlExec("insert into csm_ck(brandcode,warehouseId,brandnum) values('D1',1000,?)",
                            {Money::fromText("12.5").toSql()}), QString());
-        QCOMPARE(LegacyQueryExec("insert into csm_ck(brandcode,warehouseId,brandnum) values('D3',1000,null)"), QString());
+        QCOMPARE(SqlExec("insert into csm_ck(brandcode,warehouseId,brandnum) values('D3',1000,null)"), QString());
         QCOMPARE(StockSufficient("1000", goods, quantity).value_or(!sufficient), sufficient);
         QCOMPARE(GetStockQuantity("1000", "D1").value_or(QStringLiteral("?")), QString("12.5"));
         QCOMPARE(GetStockQuantity("1000", "D3").value_or(QStringLiteral("?")), QString("0"));
@@ -59,7 +60,7 @@ private slots:
     void documentNumbersInUse()
     {
         QVERIFY(PurchaseIdUnused("jh202612120001").value_or(false));
-        QCOMPARE(LegacyQueryExec("insert into csm_purchaseinfo(purchaseid,supplierid,warehouseid,status) values(?,?,?,?)",
+        QCOMPARE(SqlExec("insert into csm_purchaseinfo(purchaseid,supplierid,warehouseid,status) values(?,?,?,?)",
                            {"jh202612120001", "", 1000, "进货"}), QString());
         QVERIFY(!PurchaseIdUnused("jh202612120001").value_or(true));
     }
@@ -72,12 +73,12 @@ private slots:
         const QString table = WorkTableName(doc);
         QCOMPARE(table, QString("tmp_jh202612120001"));
         for (int i = 0; i < 2; ++i)
-            QCOMPARE(LegacyQueryExec(QString("insert into %1(brandcode,brandname,brandnum,brandprice) values(?,?,?,?)").arg(table),
+            QCOMPARE(SqlExec(QString("insert into %1(brandcode,brandname,brandnum,brandprice) values(?,?,?,?)").arg(table),
                                {"D1", "矿泉水", Money::fromInt(2).toSql(), Money::fromText("1.5").toSql()}), QString());
-        QCOMPARE(LegacyQueryValue(QString("select max(ID) from %1").arg(table)).toInt(), 2);
+        QCOMPARE(SqlValue(QString("select max(ID) from %1").arg(table)).toInt(), 2);
         // creating it again starts empty
         QVERIFY(CreateTempTable(doc));
-        QCOMPARE(LegacyQueryValue(QString("select count(*) from %1").arg(table)).toInt(), 0);
+        QCOMPARE(SqlValue(QString("select count(*) from %1").arg(table)).toInt(), 0);
         // private to this connection
         {
             TDMMain other;

@@ -5,6 +5,7 @@
 #include "core/dmmain.h"
 #include "core/sql_values.h"
 #include "support/message_recorder.h"
+#include "support/sql_helpers.h"
 #include "support/test_database.h"
 
 #include <QtTest>
@@ -28,7 +29,7 @@ QStringList askAsDesk(const ConnectionTarget &target, int count, bool bill)
 
 void addPurchase(const QString &number)
 {
-    QCOMPARE(LegacyQueryExec("insert into csm_purchaseinfo(purchaseid,supplierid,warehouseid,status) values(?,?,?,?)",
+    QCOMPARE(SqlExec("insert into csm_purchaseinfo(purchaseid,supplierid,warehouseid,status) values(?,?,?,?)",
                        {number, "", 1000, "进货"}), QString());
 }
 } // namespace
@@ -51,9 +52,9 @@ private slots:
         QCOMPARE(NewDocumentCode("jh", "csm_purchaseinfo", "purchaseid").value_or(QString()), "jh" + today + "0002");
         QCOMPARE(NewDocumentCode("th", "csm_purchaseinfo", "purchaseid").value_or(QString()), "th" + today + "0001");
         // counters of other days are dropped whenever a number is handed out
-        QCOMPARE(LegacyQueryExec("insert into csm_getcode(codetype,codeheader,codenum,status) values('jh','20000101','0005',0)"), QString());
+        QCOMPARE(SqlExec("insert into csm_getcode(codetype,codeheader,codenum,status) values('jh','20000101','0005',0)"), QString());
         QCOMPARE(NewDocumentCode("jh", "csm_purchaseinfo", "purchaseid").value_or(QString()), "jh" + today + "0003");
-        QVERIFY(!LegacyQueryExists("select 1 from csm_getcode where codeheader='20000101'"));
+        QVERIFY(!SqlExists("select 1 from csm_getcode where codeheader='20000101'"));
     }
 
     void firstNumberContinuesAfterSavedDocuments()
@@ -61,12 +62,12 @@ private slots:
         addPurchase("jh" + today + "0007");
         addPurchase("jh" + today + "0003");
         QCOMPARE(NewDocumentCode("jh", "csm_purchaseinfo", "purchaseid").value_or(QString()), "jh" + today + "0008");
-        QCOMPARE(FlagValue(LegacyQueryValue("select status from csm_getcode where codenum='0007'")), 1);
+        QCOMPARE(FlagValue(SqlValue("select status from csm_getcode where codenum='0007'")), 1);
     }
 
     void counterGrowsPastFourDigits()
     {
-        QCOMPARE(LegacyQueryExec("insert into csm_getcode(codetype,codeheader,codenum,status) values(?,?,?,0)",
+        QCOMPARE(SqlExec("insert into csm_getcode(codetype,codeheader,codenum,status) values(?,?,?,0)",
                            {"jh", today, "9999"}), QString());
         QCOMPARE(NewDocumentCode("jh", "csm_purchaseinfo", "purchaseid").value_or(QString()), "jh" + today + "10000");
         // "10000" sorts below "9999" as text; the next number must still be higher
@@ -75,13 +76,13 @@ private slots:
 
     void billNumbersUseTheRegister()
     {
-        const QString prefix = TextValue(LegacyQueryValue("select prefix from csm_billregister where classname=?", {"账单号"}));
+        const QString prefix = TextValue(SqlValue("select prefix from csm_billregister where classname=?", {"账单号"}));
         const QString first = NewBillNo("账单号").value_or(QString());
         QCOMPARE(first, prefix + today + "0001");
         QCOMPARE(NewBillNo("账单号").value_or(QString()), prefix + today + "0002");
         QCOMPARE(NewBillNo("no such kind").value_or(QString()), QString());
         // numbers already used by bills are skipped, e.g. after a restore
-        QCOMPARE(LegacyQueryExec("insert into csm_billmaster(billcode) values(?)", {prefix + today + "0050"}), QString());
+        QCOMPARE(SqlExec("insert into csm_billmaster(billcode) values(?)", {prefix + today + "0050"}), QString());
         QCOMPARE(NewBillNo("账单号").value_or(QString()), prefix + today + "0051");
     }
 

@@ -8,6 +8,7 @@
 #include "core/system_ini.h"
 #include "core/window_rights.h"
 #include "support/message_recorder.h"
+#include "support/sql_helpers.h"
 #include "support/test_database.h"
 
 #include <QApplication>
@@ -43,9 +44,9 @@ private slots:
     {
         DatabaseTestCase::init();
         QVERIFY(databaseReady());
-        QCOMPARE(LegacyQueryExec("insert into sys_operator(operatorid,name,password,rightgroupid,operateright) values(?,?,?,?,?)",
+        QCOMPARE(SqlExec("insert into sys_operator(operatorid,name,password,rightgroupid,operateright) values(?,?,?,?,?)",
                            {"cash1", "收银员甲", HashOperatorPassword("pw1"), "NO", "&0301&"}), QString());
-        QCOMPARE(LegacyQueryExec("insert into sys_operator(operatorid,name,password,rightgroupid,operateright) values(?,?,?,?,?)",
+        QCOMPARE(SqlExec("insert into sys_operator(operatorid,name,password,rightgroupid,operateright) values(?,?,?,?,?)",
                            {"norights", "无权限", HashOperatorPassword("pw"), "NO", "NO"}), QString());
         pointIniAtTestDatabase();
         SystemInfomation = {};
@@ -111,7 +112,7 @@ private slots:
         QCOMPARE(login.result(), int(QDialog::Accepted));
         QCOMPARE(SystemInfomation.OperatorName, QString("收银员甲"));
         QCOMPARE(IniFile(SystemIniPath()).value("database", "userid"), QString("cash1"));
-        QVERIFY(LegacyQueryExists("select 1 from csm_yyjbrec where oprator=? and jbstatus=0", {"收银员甲"}));
+        QVERIFY(SqlExists("select 1 from csm_yyjbrec where oprator=? and jbstatus=0", {"收银员甲"}));
     }
 
     void cancelClosesTheConnection()
@@ -163,7 +164,7 @@ private slots:
     {
         SystemInfomation.OperatorName = "上一班";
         SystemInfomation.OperatorRights = "&0101&";
-        QCOMPARE(LegacyQueryExec("drop table syslogin"), QString()); // the log cannot be written
+        QCOMPARE(SqlExec("drop table syslogin"), QString()); // the log cannot be written
         MessageRecorder messages;
         Tfrm_Login login;
         login.ShiftChangeMode = true;
@@ -174,7 +175,7 @@ private slots:
         QVERIFY(messages.last().startsWith("出错原因："));
         QCOMPARE(SystemInfomation.OperatorName, QString("上一班"));
         QCOMPARE(SystemInfomation.OperatorRights, QString("&0101&"));
-        QVERIFY(!LegacyQueryExists("select 1 from csm_yyjbrec where oprator='收银员甲'"));
+        QVERIFY(!SqlExists("select 1 from csm_yyjbrec where oprator='收银员甲'"));
     }
 
     void unreachableDatabaseOffersTheSetupWindow()
