@@ -135,7 +135,6 @@ bool copySqlite(const Template &tpl, const ConnectionTarget &target, QString *er
         setError(error, QStringLiteral("cannot make the folder %1").arg(info.absolutePath()));
         return false;
     }
-    QFile::remove(target.sqliteFile);
     if (!QFile::copy(tpl.target.sqliteFile, target.sqliteFile)) {
         setError(error, QStringLiteral("cannot copy the template database to %1").arg(target.sqliteFile));
         return false;
@@ -149,7 +148,9 @@ bool copyPostgres(const Template &tpl, const ConnectionTarget &target, QString *
         setError(error, QStringLiteral("not a plain database name: %1").arg(target.database));
         return false;
     }
-    // The template has no open connection (the installer closed its own), as copying needs.
+    // Process ids come round again and a crashed program leaves its copies: one of the same
+    // name is an old one. The template has no open connection (the installer closed its
+    // own), as copying needs.
     return runOnServer(target,
                        {QStringLiteral("drop database if exists %1 with (force)").arg(quoted(target.database)),
                         QStringLiteral("create database %1 template %2")

@@ -5,7 +5,7 @@
 // PostgreSQL databases named after its process id; they go when the program ends.
 #include "core/dmmain.h"
 
-// Creates the database named by `target` (SQLite: the file `target.sqliteFile`, its folder
-// made when missing; PostgreSQL: the database `target.database` on the target's server, an
-// earlier one of that name replaced) as a copy of the installed template of the variant.
+// Creates the database named by `target` (SQLite: the new file `target.sqliteFile`, its
+// folder made when missing; PostgreSQL: the database `target.database` on the target's
+// server, an earlier one of that name replaced) as a copy of the variant's template.
 bool CreateDatabaseFromTemplate(const ConnectionTarget &target, bool demoData, QString *error);
