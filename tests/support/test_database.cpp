@@ -2,6 +2,7 @@
 
 #include "core/system_ini.h"
 #include "schema/installer.h"
+#include "support/database_templates.h"
 
 #include <QAtomicInt>
 #include <QTest>
@@ -42,10 +43,7 @@ TestDatabase::TestDatabase(bool demoData)
             return;
         }
     }
-    InstallOptions options;
-    options.demoData = demoData;
-    options.replaceExisting = true;
-    if (!InstallDatabase(target_, options, &error_))
+    if (!CreateDatabaseFromTemplate(target_, demoData, &error_))
         return;
     module_ = std::make_unique<TDMMain>();
     module_->setConnectionString(connectionString());

@@ -1,5 +1,6 @@
 #pragma once
-// A fresh, installed database for one test, on the engine named by VELMORA_TEST_ENGINE
+// A fresh database for one test, a copy of the database the test program installed once
+// (database_templates.h), on the engine named by VELMORA_TEST_ENGINE
 // ("sqlite", the default, or "postgresql" with VELMORA_TEST_PGHOST / VELMORA_TEST_PGUSER /
 // VELMORA_TEST_PGPASSWORD naming the test server). It becomes the current data module.
 #include "core/dmmain.h"
