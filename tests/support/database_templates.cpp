@@ -63,9 +63,8 @@ bool runOnServer(const ConnectionTarget &target, const QStringList &statements, 
     ConnectionTarget maintenance = target;
     maintenance.database = QStringLiteral("postgres");
     TDMMain module;
-    QString failure;
-    if (!module.open(maintenance, &failure)) {
-        setError(error, QStringLiteral("cannot reach the test server: %1").arg(failure));
+    if (auto opened = module.open(maintenance); !opened) {
+        setError(error, QStringLiteral("cannot reach the test server: %1").arg(opened.error().text));
         return false;
     }
     bool ok = true;
