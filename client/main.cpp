@@ -7,7 +7,10 @@
 #include "frontdesk/Tfrm_Main.h"
 
 #include <QScreen>
+#include <QTimer>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 int main(int argc, char *argv[])
@@ -15,8 +18,12 @@ int main(int argc, char *argv[])
     VelmoraApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmora洗浴管理系统 V2.1"));
     QApplication::setApplicationDisplayName(QStringLiteral("Velmora洗浴管理系统 V2.1"));
+    LoadQtTranslations();
     MessageBoxSink messageBoxes;
     InstallMessageSink(&messageBoxes);
+    // --check-start (run.sh --check): stop at the login window, with status 0 when it is up on
+    // an open database and 1 otherwise.
+    const bool checkStart = QCoreApplication::arguments().contains(QStringLiteral("--check-start"));
 
     auto splash = std::make_unique<Tfrm_Flash>();
     splash->showNow();
@@ -27,6 +34,23 @@ int main(int argc, char *argv[])
         Tfrm_Login login;
         login.setWindowTitle(QStringLiteral("Velmora洗浴管理系统"));
         splash->hide();
+        if (checkStart) {
+            // Posted before exec(): it runs once the window is shown and has tried to connect.
+            // A failed connection has already queued the connection setup window, which would
+            // wait for a user: leave at once instead.
+            QTimer::singleShot(0, &login, [&] {
+                const char *failure = !login.isVisible() ? "the login window did not show"
+                    : !dataModule.isOpen() ? "the login window is shown, but the database cannot be opened"
+                                             " (files/system.ini)"
+                    : nullptr;
+                if (failure) {
+                    std::fprintf(stderr, "velmora: %s.\n", failure);
+                    std::fflush(stderr);
+                    std::_Exit(1);
+                }
+                login.reject();
+            });
+        }
         if (login.exec() != QDialog::Accepted)
             return 0;
     }

@@ -3,6 +3,9 @@
 #include "core/dmmain.h"
 #include "core/messages.h"
 
+#include <QLibraryInfo>
+#include <QTranslator>
+
 #include <exception>
 
 namespace {
@@ -40,4 +43,19 @@ void VelmoraApplication::setErrorDisplay(std::function<void(const QString &)> di
 void VelmoraApplication::showUncaughtError(const QString &message)
 {
     errorDisplay()(message);
+}
+
+bool LoadQtTranslations()
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app)
+        return false;
+    // Owned by the application, which uses it until it ends.
+    auto *translator = new QTranslator(app);
+    if (!translator->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))
+        || !QCoreApplication::installTranslator(translator)) {
+        delete translator;
+        return false;
+    }
+    return true;
 }

@@ -13,3 +13,8 @@ public:
     static void setErrorDisplay(std::function<void(const QString &)> display);
     static void showUncaughtError(const QString &message);
 };
+
+// Qt's own texts (standard dialogs, message-box buttons) in Chinese like the rest of the
+// program: loads the distribution's qtbase_zh_CN translation into the running application.
+// False when it is not installed (Debian qt6-translations-l10n); the texts then stay English.
+bool LoadQtTranslations();

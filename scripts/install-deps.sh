@@ -7,6 +7,7 @@ mode=${1:-run}
 
 packages=(build-essential cmake pkg-config
           qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql libgl-dev
+          qt6-translations-l10n
           libsodium-dev libxlsxwriter-dev postgresql-client fonts-wqy-microhei
           xvfb xauth)
 if [ "$mode" = test ]; then
@@ -21,7 +22,7 @@ for p in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-echo "Installing: ${missing[*]}"
+echo "Installing packages (apt-get; this can take a few minutes): ${missing[*]}"
 sudo_cmd=()
 [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
 export DEBIAN_FRONTEND=noninteractive
@@ -30,7 +31,7 @@ if ! { "${sudo_cmd[@]}" apt-get update -qq && \
        "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"; } >"$log" 2>&1; then
   cat "$log" >&2
   rm -f "$log"
-  echo "Installing the packages failed." >&2
+  echo "apt-get could not install: ${missing[*]}" >&2
   exit 1
 fi
 rm -f "$log"
