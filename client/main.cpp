@@ -2,6 +2,7 @@
 #include "core/Tfrm_Flash.h"
 #include "core/Tfrm_Login.h"
 #include "core/dmmain.h"
+#include "core/logging.h"
 #include "core/window_application.h"
 #include "core/window_message_boxes.h"
 #include "frontdesk/Tfrm_Main.h"
@@ -19,6 +20,9 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Velmora洗浴管理系统 V2.1"));
     QApplication::setApplicationDisplayName(QStringLiteral("Velmora洗浴管理系统 V2.1"));
     LoadQtTranslations();
+    // Causes of failures go to data/log/ in the program folder; the user sees the windows'
+    // own messages. Without a writable folder they stay on the console.
+    InstallFileLog(LogFolder());
     MessageBoxSink messageBoxes;
     InstallMessageSink(&messageBoxes);
     // --check-start (run.sh --check): stop at the login window, with status 0 when it is up on
