@@ -223,31 +223,32 @@ bool runEngine(Engine engine, const BenchSettings &settings, BenchTable &table, 
         const QVariantList likeArgs{QStringLiteral("%水%")};
 
         // What every case reads is what was written.
-        QString refreshed = list.refresh();
-        QString filtered = list.setFilterText(FilterText);
+        const Result<> refreshed = list.refresh();
+        const Result<> filtered = list.setFilterText(FilterText);
         const int filteredRows = list.count();
         OpenWindow probe;
-        if (!refreshed.isEmpty() || !filtered.isEmpty() || bareRead(sql) != GoodsRows || filteredRows != FilterMatches
+        if (!refreshed || !filtered || bareRead(sql) != GoodsRows || filteredRows != FilterMatches
             || bareRead(likeSql, likeArgs) != FilterMatches || probe.window.adobase->count() != GoodsRows) {
-            info << name << ": the rows read back are not what was written " << refreshed << filtered << Qt::endl;
+            info << name << ": the rows read back are not what was written "
+                 << (refreshed ? QString() : refreshed.error().text) << (filtered ? QString() : filtered.error().text) << Qt::endl;
             return false;
         }
 
         table.measure(name, OpenGroup,
                       {{BareRead, {}, [&] { KeepValue(bareRead(sql)); }},
-                       {QStringLiteral("RecordList::refresh"), BareRead, [&] { KeepValue(list.refresh().size()); }}},
+                       {QStringLiteral("RecordList::refresh"), BareRead, [&] { KeepValue(bool(list.refresh())); }}},
                       settings);
-        list.refresh();
+        (void)list.refresh();
         table.measure(name, FilterGroup,
                       {{BareLikeRead, {}, [&] { KeepValue(bareRead(likeSql, likeArgs)); }},
                        {QStringLiteral("setFilterText 类似于"), BareLikeRead,
                         [&] {
-                            list.setFilterText(FilterText);
+                            (void)list.setFilterText(FilterText);
                             KeepValue(list.count());
                         }},
                        {QStringLiteral("setFilterText cleared"), BareLikeRead,
                         [&] {
-                            list.setFilterText(QString());
+                            (void)list.setFilterText(QString());
                             KeepValue(list.count());
                         }}},
                       settings);
@@ -270,8 +271,8 @@ bool runEngine(Engine engine, const BenchSettings &settings, BenchTable &table, 
                       windowSettings);
 
         info << name << ": statements run — bare read " << statementsOf(engine, [&] { bareRead(sql); })
-             << ", RecordList::refresh " << statementsOf(engine, [&] { list.refresh(); }) << ", setFilterText "
-             << statementsOf(engine, [&] { list.setFilterText(FilterText); }) << ", open Tfrm_brandinfo "
+             << ", RecordList::refresh " << statementsOf(engine, [&] { (void)list.refresh(); }) << ", setFilterText "
+             << statementsOf(engine, [&] { (void)list.setFilterText(FilterText); }) << ", open Tfrm_brandinfo "
              << statementsOf(engine, [] { OpenWindow w; }) << ", jump to the last row "
              << statementsOf(engine, [&] { jumpToEnd(grid); }) << ", page through " << pages << " pages "
              << statementsOf(engine, [&] { pageThrough(grid); }) << Qt::endl;

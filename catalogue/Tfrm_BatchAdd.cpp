@@ -2,6 +2,7 @@
 
 #include "maintenance/TCodeComboBox.h"
 #include "catalogue/zones_rooms.h"
+#include "maintenance/window_failures.h"
 #include "core/messages.h"
 #include "core/window_code_lists.h"
 
@@ -99,11 +100,12 @@ Tfrm_BatchAdd::Tfrm_BatchAdd(QWidget *parent)
 BatchAddRequest Tfrm_BatchAdd::request() const
 {
     BatchAddRequest r;
+    // Codes are typed by hand: spaces around them never become part of a code.
     r.zoneCode = cmb_itemcode_->SelectedCode();
-    r.start = edt_start_->text();
-    r.end = edt_end_->text();
+    r.start = edt_start_->text().trimmed();
+    r.end = edt_end_->text().trimmed();
     r.width = QString::number(Edit2_->value());
-    r.marker = Edit1_->text();
+    r.marker = Edit1_->text().trimmed();
     r.markerFirst = RadioButton1_->isChecked();
     return r;
 }
@@ -115,6 +117,9 @@ void Tfrm_BatchAdd::showExample()
 
 void Tfrm_BatchAdd::btn_OkClick()
 {
-    const BatchAddResult result = BatchAddRoomsOrTags(request());
-    ShowInfo(result.message);
+    const Result<BatchAddCounts> added = BatchAddRoomsOrTags(request());
+    if (added)
+        ShowInfo(BatchAddMessage(*added));
+    else
+        ShowFailure(QStringLiteral("批量添加失败！"), added.error());
 }

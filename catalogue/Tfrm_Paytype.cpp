@@ -9,7 +9,7 @@ Tfrm_Paytype::Tfrm_Paytype(QWidget *parent)
 {
     setObjectName(QStringLiteral("Tfrm_Paytype"));
     setWindowTitle(QStringLiteral("付款方式"));
-    ListSQL = QStringLiteral("select * from csm_paytype");
+    ListSQL = QStringLiteral("select * from csm_paytype order by paycode");
     // sysflag is never written here: a new means gets the column's default 0, so the
     // checkout offers it.
     WriteTable = {QStringLiteral("csm_paytype"),
@@ -24,12 +24,12 @@ Tfrm_Paytype::Tfrm_Paytype(QWidget *parent)
                     {QStringLiteral("payname"), QStringLiteral("付款方式名称")}});
 }
 
-QString Tfrm_Paytype::NewRowRefusal()
+Result<> Tfrm_Paytype::NewRowRefusal()
 {
     return NewPaytypeRefusal(code_->text());
 }
 
-QString Tfrm_Paytype::DeleteRefusal()
+Result<> Tfrm_Paytype::DeleteRefusal()
 {
     return PaytypeDeleteRefusal(adobase->text(QStringLiteral("paycode")));
 }

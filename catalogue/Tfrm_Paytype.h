@@ -7,8 +7,8 @@ class Tfrm_Paytype : public Tfrm_base {
 public:
     explicit Tfrm_Paytype(QWidget *parent = nullptr);
 
-    QString NewRowRefusal() override;
-    QString DeleteRefusal() override;
+    Result<> NewRowRefusal() override;
+    Result<> DeleteRefusal() override;
     void PrepareDelete() override;
 
 private:

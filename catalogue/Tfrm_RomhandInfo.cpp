@@ -4,6 +4,7 @@
 #include "maintenance/TDBEdit.h"
 #include "catalogue/Tfrm_BatchAdd.h"
 #include "catalogue/zones_rooms.h"
+#include "maintenance/window_failures.h"
 #include "core/messages.h"
 #include "core/window_code_lists.h"
 
@@ -55,7 +56,7 @@ Tfrm_RomhandInfo::Tfrm_RomhandInfo(QWidget *parent)
                     {QStringLiteral("columnname"), QStringLiteral("状态")}});
 }
 
-QString Tfrm_RomhandInfo::NewRowRefusal()
+Result<> Tfrm_RomhandInfo::NewRowRefusal()
 {
     return NewRoomCodeRefusal(edt_romhandcode_->text());
 }
@@ -65,10 +66,9 @@ bool Tfrm_RomhandInfo::CheckInput()
     if (!Tfrm_base::CheckInput())
         return false;
     if (adobase->state() == RecordList::State::Insert) {
-        const QString refusal = RoomGoodsRefusal(adobase->text(QStringLiteral("romhandcode")),
-                                                 cmb_itemcode_->SelectedCode());
-        if (!refusal.isEmpty()) {
-            ShowInfo(refusal);
+        const Result<> free = RoomGoodsRefusal(adobase->text(QStringLiteral("romhandcode")),
+                                               cmb_itemcode_->SelectedCode());
+        if (!Succeeded(free, QStringLiteral("信息保存失败！"))) {
             edt_romhandcode_->setFocus();
             return false;
         }
@@ -76,7 +76,7 @@ bool Tfrm_RomhandInfo::CheckInput()
     return true;
 }
 
-QString Tfrm_RomhandInfo::SaveRelatedRows()
+Result<> Tfrm_RomhandInfo::SaveRelatedRows()
 {
     if (adobase->state() != RecordList::State::Insert)
         return {};
@@ -90,7 +90,7 @@ void Tfrm_RomhandInfo::btn_deleteClick()
         return;
     // The room and its goods row go together, or neither does.
     const QString code = adobase->text(QStringLiteral("romhandcode"));
-    deleteCurrentWith(RoomDeleteRefusal(code), [code](bool *refused) { return DeleteRoomOrTag(code, refused); },
+    deleteCurrentWith(RoomDeleteRefusal(code), [code] { return DeleteRoomOrTag(code); },
                       edt_romhandcode_);
 }
 

@@ -11,8 +11,8 @@ public:
     explicit Tfrm_RomhandInfo(QWidget *parent = nullptr);
 
     bool CheckInput() override;
-    QString SaveRelatedRows() override;
-    QString NewRowRefusal() override;
+    Result<> SaveRelatedRows() override;
+    Result<> NewRowRefusal() override;
     void btn_deleteClick() override;
 
     // Opens the batch dialog and shows its rows afterwards.

@@ -4,6 +4,7 @@
 #include "maintenance/Tfrm_BaseRC.h"
 #include "catalogue/goods.h"
 #include "catalogue/schemes_packages.h"
+#include "maintenance/window_failures.h"
 #include "core/messages.h"
 #include "core/pinyin.h"
 #include "core/sql_values.h"
@@ -22,7 +23,7 @@ Tfrm_TicketInfo::Tfrm_TicketInfo(QWidget *parent)
 {
     setObjectName(QStringLiteral("Tfrm_TicketInfo"));
     setWindowTitle(QStringLiteral("套票信息"));
-    ListSQL = QStringLiteral("select * from csm_brandinfo where brandtypecode='002'");
+    ListSQL = QStringLiteral("select * from csm_brandinfo where brandtypecode='002' order by brandcode");
     WriteTable = {QStringLiteral("csm_brandinfo"),
                   {QStringLiteral("brandcode")},
                   {QStringLiteral("brandcode"), QStringLiteral("brandname"), QStringLiteral("pycode"),
@@ -109,9 +110,8 @@ QString Tfrm_TicketInfo::storedCode() const
 void Tfrm_TicketInfo::loadContents()
 {
     adoTick->setStatement(PackageContentsSql, {storedCode()});
-    const QString error = adoTick->refresh();
-    if (!error.isEmpty())
-        ShowError(QStringLiteral("出错原因：") + error);
+    if (const Result<> loaded = adoTick->refresh(); !loaded)
+        ShowError(ErrorMessage(loaded.error()));
     Money sum;
     for (int row = 0; row < adoTick->count(); ++row)
         sum += MoneyValue(adoTick->valueAt(row, QStringLiteral("price")));
@@ -131,7 +131,7 @@ void Tfrm_TicketInfo::btn_addClick()
     adobase->setValue(QStringLiteral("brandtypecode"), PackageTypeCode);
 }
 
-QString Tfrm_TicketInfo::NewRowRefusal()
+Result<> Tfrm_TicketInfo::NewRowRefusal()
 {
     return NewPackageRefusal(code_->text());
 }
@@ -142,7 +142,7 @@ void Tfrm_TicketInfo::btn_deleteClick()
         return;
     // Asked before the write begins, so no other desk waits on the answer.
     const QString code = adobase->text(QStringLiteral("brandcode"));
-    deleteCurrentWith(PackageDeleteRefusal(code), [code](bool *refused) { return DeletePackage(code, refused); },
+    deleteCurrentWith(PackageDeleteRefusal(code), [code] { return DeletePackage(code); },
                       code_);
 }
 
@@ -155,11 +155,10 @@ void Tfrm_TicketInfo::btn_AddGoodsClick()
         return;
     }
     QStringList values;
-    if (!ShowReferencePicker(ContentPickerSql, ContentPickerReturnFields, ContentPickerCaption, values, this))
+    if (!ShowReferencePicker(ContentPickerSql, ContentPickerReturnFields, ContentPickerCaption, values, this,
+                             ContentPickerMoneyFields))
         return;
-    const QString message = AddPackageContent(storedCode(), PickedValue(values, ContentCodeField));
-    if (!message.isEmpty())
-        ShowInfo(message);
+    Succeeded(AddPackageContent(storedCode(), PickedValue(values, ContentCodeField)), QStringLiteral("信息保存失败！"));
     loadContents();
 }
 
@@ -169,6 +168,6 @@ void Tfrm_TicketInfo::btn_DelGoodsClick()
     if (package.trimmed().isEmpty() || adoTick->isEmpty())
         return;
     // Takes effect at once, without a question; the reloaded list shows what is stored.
-    RemovePackageContent(package, adoTick->text(QStringLiteral("brandcode")));
+    Succeeded(RemovePackageContent(package, adoTick->text(QStringLiteral("brandcode"))), QStringLiteral("数据删除失败！"));
     loadContents();
 }

@@ -14,7 +14,7 @@ public:
 
     void DataScrolled() override;
     void btn_addClick() override;
-    QString NewRowRefusal() override;
+    Result<> NewRowRefusal() override;
     void btn_deleteClick() override;
     void btn_AddGoodsClick();
     void btn_DelGoodsClick();

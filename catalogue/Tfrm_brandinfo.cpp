@@ -6,6 +6,7 @@
 #include "maintenance/Tfrm_BaseRC.h"
 #include "catalogue/goods.h"
 #include "maintenance/reference_values.h"
+#include "maintenance/window_failures.h"
 #include "core/messages.h"
 #include "core/pinyin.h"
 #include "core/sql_values.h"
@@ -28,7 +29,7 @@ Tfrm_brandinfo::Tfrm_brandinfo(QWidget *parent)
     ListSQL = QStringLiteral(
         "select a.*,b.brandtypename,b.clflag,c.prjname,b.serverflag from csm_brandinfo a "
         "left join csm_brandtype b on a.brandtypecode=b.brandtypecode "
-        "left join csm_feeproject c on a.prjcode=c.prjcode");
+        "left join csm_feeproject c on a.prjcode=c.prjcode order by a.brandcode");
     // tcflag belongs to the commission window, sysflag and kcdnum to others: never written here.
     WriteTable = {QStringLiteral("csm_brandinfo"),
                   {QStringLiteral("brandcode")},
@@ -99,22 +100,21 @@ void Tfrm_brandinfo::FormShow()
     commissionButton_->setEnabled(WindowAvailable(CommissionWindow));
 }
 
-QString Tfrm_brandinfo::NewRowRefusal()
+Result<> Tfrm_brandinfo::NewRowRefusal()
 {
-    const QString refusal = NewGoodsRefusal(code_->text());
-    return refusal.isEmpty() ? GoodsOfTypeRefusal(type_->SelectedCode()) : refusal;
+    if (Result<> fresh = NewGoodsRefusal(code_->text()); !fresh)
+        return fresh;
+    return GoodsOfTypeRefusal(type_->SelectedCode());
 }
 
 bool Tfrm_brandinfo::CheckInput()
 {
-    const QString refusal =
+    const Result<> stock =
         GoodsStockRefusal(adobase->text(QStringLiteral("brandtypecode")).trimmed(),
                           type_->currentIndex() < 0 ? QString() : type_->currentText(),
                           FlagValue(adobase->value(QStringLiteral("kcflag"))) == 1);
-    if (!refusal.isEmpty()) {
-        ShowInfo(refusal);
+    if (!Succeeded(stock, QStringLiteral("信息保存失败！")))
         return false;
-    }
     return Tfrm_base::CheckInput();
 }
 
@@ -124,18 +124,17 @@ void Tfrm_brandinfo::btn_deleteClick()
         return;
     // The goods row, its commissions and a room's place go together or not at all.
     const QString code = adobase->text(QStringLiteral("brandcode"));
-    deleteCurrentWith(GoodsDeleteRefusal(code), [code](bool *refused) { return DeleteGoods(code, refused); }, code_);
+    deleteCurrentWith(GoodsDeleteRefusal(code), [code] { return DeleteGoods(code); }, code_);
 }
 
 void Tfrm_brandinfo::schemeButtonClick()
 {
-    const QString refusal = SchemePickerRefusal(adobase->text(QStringLiteral("brandtypecode")).trimmed());
-    if (!refusal.isEmpty()) {
-        ShowInfo(refusal);
+    if (!Succeeded(SchemePickerRefusal(adobase->text(QStringLiteral("brandtypecode")).trimmed()),
+                   QStringLiteral("数据读取失败！")))
         return;
-    }
     QStringList values;
-    if (ShowReferencePicker(SchemePickerSql, SchemePickerReturnFields, SchemePickerCaption, values, this))
+    if (ShowReferencePicker(SchemePickerSql, SchemePickerReturnFields, SchemePickerCaption, values, this,
+                            SchemePickerMoneyFields))
         adobase->setValue(QStringLiteral("prjcode"), PickedValue(values, SchemeCodeField));
 }
 
@@ -146,11 +145,8 @@ void Tfrm_brandinfo::commissionButtonClick()
         return;
     }
     const QString code = adobase->text(QStringLiteral("brandcode"));
-    const QString refusal = CommissionRefusal(code);
-    if (!refusal.isEmpty()) {
-        ShowInfo(refusal);
+    if (!Succeeded(CommissionRefusal(code), QStringLiteral("数据读取失败！")))
         return;
-    }
     OpenDeskWindow(CommissionWindow, this, code);
     // The commission window may have changed the goods' commission mode.
     btn_freshClick();

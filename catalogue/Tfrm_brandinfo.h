@@ -11,7 +11,7 @@ public:
     explicit Tfrm_brandinfo(QWidget *parent = nullptr);
 
     void FormShow() override;
-    QString NewRowRefusal() override;
+    Result<> NewRowRefusal() override;
     bool CheckInput() override;
     void btn_deleteClick() override;
     void schemeButtonClick();

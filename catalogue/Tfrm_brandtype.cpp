@@ -5,6 +5,7 @@
 #include "catalogue/goods.h"
 #include "core/sql_values.h"
 #include "core/messages.h"
+#include "maintenance/window_failures.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -14,7 +15,7 @@ Tfrm_brandtype::Tfrm_brandtype(QWidget *parent)
 {
     setObjectName(QStringLiteral("Tfrm_brandtype"));
     setWindowTitle(QStringLiteral("商品类别"));
-    ListSQL = QStringLiteral("select * from csm_brandtype");
+    ListSQL = QStringLiteral("select * from csm_brandtype order by brandtypecode");
     // roomflag and sysflag come with the database and are never written here.
     WriteTable = {QStringLiteral("csm_brandtype"),
                   {QStringLiteral("brandtypecode")},
@@ -48,23 +49,21 @@ Tfrm_brandtype::Tfrm_brandtype(QWidget *parent)
                     {QStringLiteral("kcflag"), QStringLiteral("库存管理"), QString(), false}});
 }
 
-QString Tfrm_brandtype::NewRowRefusal()
+Result<> Tfrm_brandtype::NewRowRefusal()
 {
     return NewGoodsTypeRefusal(code_->text());
 }
 
 bool Tfrm_brandtype::CheckInput()
 {
-    const QString refusal = GoodsTypeServiceRefusal(adobase->text(QStringLiteral("brandtypecode")).trimmed(),
-                                                    FlagValue(adobase->value(QStringLiteral("serverflag"))) == 1);
-    if (!refusal.isEmpty()) {
-        ShowInfo(refusal);
+    const Result<> services = GoodsTypeServiceRefusal(adobase->text(QStringLiteral("brandtypecode")).trimmed(),
+                                                      FlagValue(adobase->value(QStringLiteral("serverflag"))) == 1);
+    if (!Succeeded(services, QStringLiteral("信息保存失败！")))
         return false;
-    }
     return Tfrm_base::CheckInput();
 }
 
-QString Tfrm_brandtype::DeleteRefusal()
+Result<> Tfrm_brandtype::DeleteRefusal()
 {
     return GoodsTypeDeleteRefusal(adobase->text(QStringLiteral("brandtypecode")));
 }

@@ -9,9 +9,9 @@ class Tfrm_brandtype : public Tfrm_base {
 public:
     explicit Tfrm_brandtype(QWidget *parent = nullptr);
 
-    QString NewRowRefusal() override;
+    Result<> NewRowRefusal() override;
     bool CheckInput() override;
-    QString DeleteRefusal() override;
+    Result<> DeleteRefusal() override;
     void PrepareDelete() override;
 
 private:

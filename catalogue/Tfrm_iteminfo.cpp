@@ -44,12 +44,12 @@ void Tfrm_iteminfo::FormShow()
     edt_itemcode_->setFocus();
 }
 
-QString Tfrm_iteminfo::NewRowRefusal()
+Result<> Tfrm_iteminfo::NewRowRefusal()
 {
     return NewZoneCodeRefusal(edt_itemcode_->text());
 }
 
-QString Tfrm_iteminfo::DeleteRefusal()
+Result<> Tfrm_iteminfo::DeleteRefusal()
 {
     return ZoneDeleteRefusal(adobase->text(QStringLiteral("itemcode")));
 }

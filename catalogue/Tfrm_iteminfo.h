@@ -9,8 +9,8 @@ public:
     explicit Tfrm_iteminfo(QWidget *parent = nullptr);
 
     void FormShow() override;
-    QString NewRowRefusal() override;
-    QString DeleteRefusal() override;
+    Result<> NewRowRefusal() override;
+    Result<> DeleteRefusal() override;
     void PrepareDelete() override;
 
 private:

@@ -2,6 +2,7 @@
 
 #include "maintenance/TDBEdit.h"
 #include "catalogue/schemes_packages.h"
+#include "maintenance/window_failures.h"
 #include "core/messages.h"
 #include "core/sql_values.h"
 
@@ -18,7 +19,7 @@ Tfrm_jsfa::Tfrm_jsfa(QWidget *parent)
 {
     setObjectName(QStringLiteral("Tfrm_jsfa"));
     setWindowTitle(QStringLiteral("消费计时方案"));
-    ListSQL = QStringLiteral("select * from csm_feeproject");
+    ListSQL = QStringLiteral("select * from csm_feeproject order by prjcode");
     // minunit and minmny are kept as stored.
     WriteTable = {QStringLiteral("csm_feeproject"),
                   {QStringLiteral("prjcode")},
@@ -105,6 +106,21 @@ void Tfrm_jsfa::loadRemainder()
     remainderChoice_->setExclusive(true);
 }
 
+bool Tfrm_jsfa::CheckInput()
+{
+    if (!Tfrm_base::CheckInput())
+        return false;
+    // Input that is not a number at all is named by its column first.
+    const Result<> valid = adobase->validate(WriteTable, [this](const QString &field) { return fieldLabel(field); });
+    if (!valid) {
+        ShowInfo(valid.error().text);
+        return false;
+    }
+    // A scheme that charges nothing would leave every room on it free.
+    return Succeeded(SchemeChargeRefusal(adobase->value(QStringLiteral("prjunit")), adobase->value(QStringLiteral("prjprice"))),
+                     QStringLiteral("信息保存失败！"));
+}
+
 QString Tfrm_jsfa::storedCode() const
 {
     return TextValue(adobase->valueAt(adobase->currentRow(), QStringLiteral("prjcode")));
@@ -112,14 +128,13 @@ QString Tfrm_jsfa::storedCode() const
 
 void Tfrm_jsfa::btn_saveClick()
 {
+    adobase->trimCodes(WriteTable);
     const QString code = code_->text();
     // A changed code may not take another scheme's code either.
     const bool newCode = adobase->state() == RecordList::State::Insert
                          || (adobase->state() == RecordList::State::Edit && code != storedCode());
     if (newCode) {
-        const QString refusal = NewSchemeRefusal(code);
-        if (!refusal.isEmpty()) {
-            ShowInfo(refusal);
+        if (!Succeeded(NewSchemeRefusal(code), QStringLiteral("信息保存失败！"))) {
             code_->setFocus();
             return;
         }
@@ -127,7 +142,7 @@ void Tfrm_jsfa::btn_saveClick()
     Tfrm_base::btn_saveClick();
 }
 
-QString Tfrm_jsfa::SaveRelatedRows()
+Result<> Tfrm_jsfa::SaveRelatedRows()
 {
     // Goods charged by a scheme whose code changed are charged by it under its new code.
     if (adobase->state() != RecordList::State::Edit)
@@ -135,7 +150,7 @@ QString Tfrm_jsfa::SaveRelatedRows()
     return MoveSchemeGoods(storedCode(), adobase->text(QStringLiteral("prjcode")));
 }
 
-QString Tfrm_jsfa::DeleteRefusal()
+Result<> Tfrm_jsfa::DeleteRefusal()
 {
     return SchemeDeleteRefusal(adobase->text(QStringLiteral("prjcode")));
 }

@@ -12,9 +12,10 @@ public:
     explicit Tfrm_jsfa(QWidget *parent = nullptr);
 
     void btn_saveClick() override;
-    QString DeleteRefusal() override;
+    bool CheckInput() override;
+    Result<> DeleteRefusal() override;
     void PrepareDelete() override;
-    QString SaveRelatedRows() override;
+    Result<> SaveRelatedRows() override;
 
 private:
     void loadRemainder();

@@ -1,5 +1,6 @@
 #include "catalogue/goods.h"
 
+#include "maintenance/refusal_checks.h"
 #include "core/dmmain.h"
 #include "core/messages.h"
 #include "core/sql_values.h"
@@ -20,11 +21,14 @@ const char *const GoodsReferences[] = {
     "select 1 from csm_syinfo where brandcode=? limit 1",
 };
 
-QString goodsTypeOf(const QString &code)
+Result<QString> goodsTypeOf(const QString &code)
 {
-    return TextValue(LegacyQueryValue(QStringLiteral("select brandtypecode from csm_brandinfo where brandcode=?"), {code}))
-        .trimmed();
+    const Result<QVariant> type = QueryValue(QStringLiteral("select brandtypecode from csm_brandinfo where brandcode=?"), {code});
+    if (!type)
+        return Forward(type.error());
+    return TextValue(*type).trimmed();
 }
+
 } // namespace
 
 const QString DeleteGoodsTypeSql = QStringLiteral(
@@ -32,127 +36,128 @@ const QString DeleteGoodsTypeSql = QStringLiteral(
     "and not exists (select 1 from csm_brandinfo where brandtypecode=?)");
 
 const QString SchemePickerSql = QStringLiteral(
-    "select prjcode 方案编码,prjname 方案名称,prjunit 计费单位,prjprice 单位价格 from csm_feeproject");
+    "select prjcode 方案编码,prjname 方案名称,prjunit 计费单位,prjprice 单位价格 from csm_feeproject order by prjcode");
 const QString SchemePickerReturnFields = QStringLiteral("方案编码,方案名称");
 const QString SchemePickerCaption = QStringLiteral("计时收费方案参照");
 const QString SchemeCodeField = QStringLiteral("方案编码");
+const QStringList SchemePickerMoneyFields = {QStringLiteral("单位价格")};
 
-QString NewGoodsTypeRefusal(const QString &code)
+Result<> NewGoodsTypeRefusal(const QString &code)
 {
-    if (LegacyQueryExists(QStringLiteral("select 1 from csm_brandtype where brandtypecode=?"), {code}))
-        return QStringLiteral("编号: ") + code + QStringLiteral(" 重复，请检查！！");
-    return {};
+    return RefuseIfExists(QStringLiteral("select 1 from csm_brandtype where brandtypecode=?"), {code},
+                          QStringLiteral("编号: ") + code + QStringLiteral(" 重复，请检查！！"));
 }
 
-QString GoodsTypeDeleteRefusal(const QString &code)
+Result<> GoodsTypeDeleteRefusal(const QString &code)
 {
-    if (FlagValue(LegacyQueryValue(QStringLiteral("select sysflag from csm_brandtype where brandtypecode=?"), {code})) == 1)
-        return QStringLiteral("系统内置类别不允许删除！");
-    if (LegacyQueryExists(QStringLiteral("select brandtypecode from csm_brandinfo where brandtypecode=? limit 1"), {code}))
-        return QStringLiteral("此项目已被引用，不允许删除！");
-    return {};
+    if (auto builtIn = RefuseIfFlagSet(QStringLiteral("select sysflag from csm_brandtype where brandtypecode=?"), {code},
+                                       QStringLiteral("系统内置类别不允许删除！"));
+        !builtIn)
+        return builtIn;
+    return RefuseIfExists(QStringLiteral("select brandtypecode from csm_brandinfo where brandtypecode=? limit 1"), {code},
+                          QStringLiteral("此项目已被引用，不允许删除！"));
 }
 
-QString GoodsTypeServiceRefusal(const QString &typeCode, bool services)
+Result<> GoodsTypeServiceRefusal(const QString &typeCode, bool services)
 {
-    if (services && LegacyQueryExists(QStringLiteral("select 1 from csm_brandinfo where brandtypecode=? "
-                                               "and coalesce(kcflag,0)=1 limit 1"),
-                                {typeCode}))
-        return QStringLiteral("此类别下有参与库存管理的商品，不能设为服务类别！");
-    return {};
+    if (!services)
+        return {};
+    return RefuseIfExists(QStringLiteral("select 1 from csm_brandinfo where brandtypecode=? "
+                                         "and coalesce(kcflag,0)=1 limit 1"),
+                          {typeCode}, QStringLiteral("此类别下有参与库存管理的商品，不能设为服务类别！"));
 }
 
-QString NewGoodsRefusal(const QString &code)
+Result<> NewGoodsRefusal(const QString &code)
 {
-    if (LegacyQueryExists(QStringLiteral("select brandcode from csm_brandinfo where brandcode=?"), {code}))
-        return QStringLiteral("商品编码[") + code + QStringLiteral("]重复！");
-    return {};
+    return RefuseIfExists(QStringLiteral("select brandcode from csm_brandinfo where brandcode=?"), {code},
+                          QStringLiteral("商品编码[") + code + QStringLiteral("]重复！"));
 }
 
-QString GoodsOfTypeRefusal(const QString &typeCode)
+Result<> GoodsOfTypeRefusal(const QString &typeCode)
 {
     if (typeCode == PackageTypeCode)
-        return QStringLiteral("套票请在套票信息中添加！");
+        return Refusal(QStringLiteral("套票请在套票信息中添加！"));
     if (typeCode == RoomTypeCode)
-        return QStringLiteral("房间请在手牌房间信息中添加！");
+        return Refusal(QStringLiteral("房间请在手牌房间信息中添加！"));
     return {};
 }
 
-QString GoodsStockRefusal(const QString &typeCode, const QString &typeName, bool stockKept)
+Result<> GoodsStockRefusal(const QString &typeCode, const QString &typeName, bool stockKept)
 {
     if (!stockKept || typeCode.isEmpty())
         return {};
+    const QString refusal = QStringLiteral("“") + typeName + QStringLiteral("”商品不允许库存管理！");
+    if (typeCode == PackageTypeCode || typeCode == RoomTypeCode)
+        return Refusal(refusal);
     // Rooms are recognised by their flag as well, so a room type is never stock-managed
     // whatever its code.
-    if (typeCode == PackageTypeCode || typeCode == RoomTypeCode
-        || LegacyQueryExists(QStringLiteral("select 1 from csm_brandtype where brandtypecode=? "
-                                      "and (coalesce(serverflag,0)=1 or coalesce(roomflag,0)=1) limit 1"),
-                       {typeCode}))
-        return QStringLiteral("“") + typeName + QStringLiteral("”商品不允许库存管理！");
-    return {};
+    return RefuseIfExists(QStringLiteral("select 1 from csm_brandtype where brandtypecode=? "
+                                         "and (coalesce(serverflag,0)=1 or coalesce(roomflag,0)=1) limit 1"),
+                          {typeCode}, refusal);
 }
 
-QString SchemePickerRefusal(const QString &typeCode)
+Result<> SchemePickerRefusal(const QString &typeCode)
 {
-    if (typeCode.isEmpty()
-        || FlagValue(LegacyQueryValue(QStringLiteral("select clflag from csm_brandtype where brandtypecode=?"), {typeCode})) != 1)
-        return QStringLiteral("非计时类商品，不允许此操作！");
+    const QString refusal = QStringLiteral("非计时类商品，不允许此操作！");
+    if (typeCode.isEmpty())
+        return Refusal(refusal);
+    const Result<QVariant> flag = QueryValue(QStringLiteral("select clflag from csm_brandtype where brandtypecode=?"), {typeCode});
+    if (!flag)
+        return Forward(flag.error());
+    if (FlagValue(*flag) != 1)
+        return Refusal(refusal);
     return {};
 }
 
-QString GoodsDeleteRefusal(const QString &code)
+Result<> GoodsDeleteRefusal(const QString &code)
 {
     for (const char *sql : GoodsReferences)
-        if (LegacyQueryExists(QString::fromLatin1(sql), {code}))
-            return ReferencedRowRefusal;
+        if (auto free = RefuseIfExists(QString::fromLatin1(sql), {code}, ReferencedRowRefusal); !free)
+            return free;
+    const Result<QString> type = goodsTypeOf(code);
+    if (!type)
+        return Forward(type.error());
     // A room with a bill of its own is in use even without a line on another tag's bill.
-    if (goodsTypeOf(code) == RoomTypeCode
-        && LegacyQueryExists(QStringLiteral("select 1 from csm_tmpmaster where romhandcode=? limit 1"), {code}))
-        return ReferencedRowRefusal;
-    if (goodsTypeOf(code) == PackageTypeCode)
-        return QStringLiteral("套票请从套票信息管理中删除！");
+    if (*type == RoomTypeCode)
+        return RefuseIfExists(QStringLiteral("select 1 from csm_tmpmaster where romhandcode=? limit 1"), {code},
+                              ReferencedRowRefusal);
+    if (*type == PackageTypeCode)
+        return Refusal(QStringLiteral("套票请从套票信息管理中删除！"));
     return {};
 }
 
-QString DeleteGoods(const QString &code, bool *refused)
+Result<> DeleteGoods(const QString &code)
 {
-    if (refused)
-        *refused = false;
-    LegacyTransactionGuard transaction;
-    if (!transaction.ok())
-        return transaction.error();
-    try {
-        // Checked again inside the write: another desk may have booked the goods meanwhile.
-        const QString refusal = GoodsDeleteRefusal(code);
-        if (!refusal.isEmpty()) {
-            if (refused)
-                *refused = true;
-            return refusal;
-        }
-        QString error;
-        if (goodsTypeOf(code) == RoomTypeCode)
-            error = LegacyQueryExec(QStringLiteral("delete from csm_romhandinfo where romhandcode=?"), {code});
-        // Commission rows are the goods' own settings; a later goods with the same code must
-        // not inherit them.
-        if (error.isEmpty())
-            error = LegacyQueryExec(QStringLiteral("delete from csm_servertc where brandcode=?"), {code});
-        if (error.isEmpty())
-            error = LegacyQueryExec(QStringLiteral("delete from csm_brandinfo where brandcode=?"), {code});
-        if (error.isEmpty())
-            transaction.commit(&error);
-        return error;
-    } catch (const DatabaseError &e) {
-        return e.message();
-    }
+    TransactionGuard transaction;
+    if (!transaction.begun())
+        return transaction.begun();
+    // Checked again inside the write: another desk may have booked the goods meanwhile.
+    if (Result<> refusal = GoodsDeleteRefusal(code); !refusal)
+        return refusal;
+    const Result<QString> type = goodsTypeOf(code);
+    if (!type)
+        return Forward(type.error());
+    if (*type == RoomTypeCode)
+        if (auto done = QueryExec(QStringLiteral("delete from csm_romhandinfo where romhandcode=?"), {code}); !done)
+            return Forward(done.error());
+    // Commission rows are the goods' own settings; a later goods with the same code must
+    // not inherit them.
+    if (auto done = QueryExec(QStringLiteral("delete from csm_servertc where brandcode=?"), {code}); !done)
+        return Forward(done.error());
+    if (auto done = QueryExec(QStringLiteral("delete from csm_brandinfo where brandcode=?"), {code}); !done)
+        return Forward(done.error());
+    return transaction.commit();
 }
 
-QString CommissionRefusal(const QString &code)
+Result<> CommissionRefusal(const QString &code)
 {
-    const QVariant flag = LegacyQueryValue(QStringLiteral("select coalesce(b.serverflag,0) from csm_brandinfo a "
-                                                    "join csm_brandtype b on a.brandtypecode=b.brandtypecode "
-                                                    "where a.brandcode=?"),
-                                     {code});
-    if (FlagValue(flag) != 1)
-        return QStringLiteral("此类商品不能设置项目提成！");
+    const Result<QVariant> flag = QueryValue(QStringLiteral("select coalesce(b.serverflag,0) from csm_brandinfo a "
+                                                            "join csm_brandtype b on a.brandtypecode=b.brandtypecode "
+                                                            "where a.brandcode=?"),
+                                             {code});
+    if (!flag)
+        return Forward(flag.error());
+    if (FlagValue(*flag) != 1)
+        return Refusal(QStringLiteral("此类商品不能设置项目提成！"));
     return {};
 }

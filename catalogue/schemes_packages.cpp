@@ -1,8 +1,10 @@
 #include "catalogue/schemes_packages.h"
 
 #include "catalogue/goods.h"
+#include "maintenance/refusal_checks.h"
 #include "core/dmmain.h"
 #include "core/messages.h"
+#include "core/money.h"
 #include "core/sql_values.h"
 
 namespace {
@@ -19,6 +21,13 @@ const char *const PackageReferences[] = {
     "select 1 from csm_jccardinfo where brandcode=? limit 1",
     "select 1 from csm_cardrecord where brandcode=? limit 1",
 };
+
+Result<> done(const Result<int> &statement)
+{
+    if (!statement)
+        return Forward(statement.error());
+    return {};
+}
 } // namespace
 
 // ---------------------------------------------------------------- time-charge schemes
@@ -26,25 +35,35 @@ const char *const PackageReferences[] = {
 const QString DeleteSchemeSql = QStringLiteral(
     "delete from csm_feeproject where prjcode=? and not exists (select 1 from csm_brandinfo where prjcode=?)");
 
-QString NewSchemeRefusal(const QString &code)
+Result<> SchemeChargeRefusal(const QVariant &unitMinutes, const QVariant &unitPrice)
 {
-    if (LegacyQueryExists(QStringLiteral("select 1 from csm_feeproject where prjcode=? limit 1"), {code}))
-        return duplicateCode(code);
+    bool whole = false;
+    const qlonglong minutes = TextValue(unitMinutes).trimmed().toLongLong(&whole);
+    if (!whole || minutes <= 0)
+        return Refusal(QStringLiteral("计费单位必须是大于0的整数分钟！"));
+    const std::optional<Money> price = Money::parse(TextValue(unitPrice));
+    if (!price || *price <= Money())
+        return Refusal(QStringLiteral("单位价格必须大于0！"));
     return {};
 }
 
-QString MoveSchemeGoods(const QString &oldCode, const QString &newCode)
+Result<> NewSchemeRefusal(const QString &code)
+{
+    return RefuseIfExists(QStringLiteral("select 1 from csm_feeproject where prjcode=? limit 1"), {code},
+                          duplicateCode(code));
+}
+
+Result<> MoveSchemeGoods(const QString &oldCode, const QString &newCode)
 {
     if (oldCode == newCode)
         return {};
-    return LegacyQueryExec(QStringLiteral("update csm_brandinfo set prjcode=? where prjcode=?"), {newCode, oldCode});
+    return done(QueryExec(QStringLiteral("update csm_brandinfo set prjcode=? where prjcode=?"), {newCode, oldCode}));
 }
 
-QString SchemeDeleteRefusal(const QString &code)
+Result<> SchemeDeleteRefusal(const QString &code)
 {
-    if (LegacyQueryExists(QStringLiteral("select 1 from csm_brandinfo where prjcode=? limit 1"), {code}))
-        return ReferencedRowRefusal;
-    return {};
+    return RefuseIfExists(QStringLiteral("select 1 from csm_brandinfo where prjcode=? limit 1"), {code},
+                          ReferencedRowRefusal);
 }
 
 // ---------------------------------------------------------------- packages
@@ -63,85 +82,75 @@ const QString ContentPickerSql = QStringLiteral(
 const QString ContentPickerReturnFields = QStringLiteral("商品编码,商品名称,单价");
 const QString ContentPickerCaption = QStringLiteral("商品信息参照");
 const QString ContentCodeField = QStringLiteral("商品编码");
+const QStringList ContentPickerMoneyFields = {QStringLiteral("单价")};
 
-
-QString NewPackageRefusal(const QString &code)
+Result<> NewPackageRefusal(const QString &code)
 {
-    if (LegacyQueryExists(QStringLiteral("select brandcode from csm_brandinfo where brandcode=?"), {code}))
-        return QStringLiteral("已存在编码[") + code + QStringLiteral("]的商品！");
-    return {};
+    return RefuseIfExists(QStringLiteral("select brandcode from csm_brandinfo where brandcode=?"), {code},
+                          QStringLiteral("已存在编码[") + code + QStringLiteral("]的商品！"));
 }
 
-QString PackageDeleteRefusal(const QString &code)
+Result<> PackageDeleteRefusal(const QString &code)
 {
     for (const char *sql : PackageReferences)
-        if (LegacyQueryExists(QString::fromLatin1(sql), {code}))
-            return ReferencedRowRefusal;
+        if (Result<> free = RefuseIfExists(QString::fromLatin1(sql), {code}, ReferencedRowRefusal); !free)
+            return free;
     return {};
 }
 
-QString DeletePackage(const QString &code, bool *refused)
+Result<> DeletePackage(const QString &code)
 {
-    if (refused)
-        *refused = false;
-    LegacyTransactionGuard transaction;
-    if (!transaction.ok())
-        return transaction.error();
-    try {
-        // Checked again inside the write: another desk may have sold the package meanwhile.
-        const QString refusal = PackageDeleteRefusal(code);
-        if (!refusal.isEmpty()) {
-            if (refused)
-                *refused = true;
-            return refusal;
-        }
-        QString error = LegacyQueryExec(QStringLiteral("delete from csm_tickinfo where tickcode=?"), {code});
-        if (error.isEmpty())
-            error = LegacyQueryExec(QStringLiteral("delete from csm_brandinfo where brandcode=? and brandtypecode=?"),
-                              {code, PackageTypeCode});
-        if (error.isEmpty())
-            transaction.commit(&error);
-        return error;
-    } catch (const DatabaseError &e) {
-        return e.message();
-    }
+    TransactionGuard transaction;
+    if (!transaction.begun())
+        return transaction.begun();
+    // Checked again inside the write: another desk may have sold the package meanwhile.
+    if (Result<> refusal = PackageDeleteRefusal(code); !refusal)
+        return refusal;
+    if (Result<> contents = done(QueryExec(QStringLiteral("delete from csm_tickinfo where tickcode=?"), {code})); !contents)
+        return contents;
+    if (Result<> package = done(QueryExec(QStringLiteral("delete from csm_brandinfo where brandcode=? and brandtypecode=?"),
+                                          {code, PackageTypeCode}));
+        !package)
+        return package;
+    return transaction.commit();
 }
 
-QString AddPackageContent(const QString &packageCode, const QString &goodsCode)
+Result<> AddPackageContent(const QString &packageCode, const QString &goodsCode)
 {
-    try {
-        if (LegacyQueryExists(QStringLiteral("select 1 from csm_tickinfo where tickcode=? and brandcode=?"),
-                        {packageCode, goodsCode}))
-            return QStringLiteral("此商品已存在！");
-        const QVariant type =
-            LegacyQueryValue(QStringLiteral("select coalesce(brandtypecode,'') from csm_brandinfo where brandcode=?"), {goodsCode});
-        if (!type.isValid())
-            return QStringLiteral("商品[") + goodsCode + QStringLiteral("]不存在！");
-        if (TextValue(type) == PackageTypeCode || TextValue(type) == RoomTypeCode)
-            return QStringLiteral("套票和房间不能作为套票包含的商品！");
-        // The price is taken from the goods row by the insert itself, so the content keeps
-        // the price the goods had at this moment. Both rows are re-checked by the insert.
-        int added = 0;
-        const QString error = LegacyQueryExec(
-            QStringLiteral("insert into csm_tickinfo(tickcode,brandcode,price) "
-                           "select p.brandcode,g.brandcode,coalesce(g.bdprice,0) from csm_brandinfo p, csm_brandinfo g "
-                           "where p.brandcode=? and p.brandtypecode=? and g.brandcode=? "
-                           "and coalesce(g.brandtypecode,'')<>? and coalesce(g.brandtypecode,'')<>?"),
-            {packageCode, PackageTypeCode, goodsCode, PackageTypeCode, RoomTypeCode}, false, &added);
-        if (!error.isEmpty())
-            return error;
-        if (added != 1)
-            return QStringLiteral("套票[") + packageCode + QStringLiteral("]不存在，请刷新后重试！");
-        return {};
-    } catch (const DatabaseError &e) {
-        return e.message();
-    }
+    if (Result<> fresh = RefuseIfExists(QStringLiteral("select 1 from csm_tickinfo where tickcode=? and brandcode=?"),
+                                        {packageCode, goodsCode}, QStringLiteral("此商品已存在！"));
+        !fresh)
+        return fresh;
+    const Result<QVariant> type =
+        QueryValue(QStringLiteral("select coalesce(brandtypecode,'') from csm_brandinfo where brandcode=?"), {goodsCode});
+    if (!type)
+        return Forward(type.error());
+    if (!type->isValid())
+        return Refusal(QStringLiteral("商品[") + goodsCode + QStringLiteral("]不存在！"));
+    if (TextValue(*type) == PackageTypeCode || TextValue(*type) == RoomTypeCode)
+        return Refusal(QStringLiteral("套票和房间不能作为套票包含的商品！"));
+    // The price is taken from the goods row by the insert itself, so the content keeps
+    // the price the goods had at this moment. Both rows are re-checked by the insert.
+    const Result<int> added = QueryExec(
+        QStringLiteral("insert into csm_tickinfo(tickcode,brandcode,price) "
+                       "select p.brandcode,g.brandcode,coalesce(g.bdprice,0) from csm_brandinfo p, csm_brandinfo g "
+                       "where p.brandcode=? and p.brandtypecode=? and g.brandcode=? "
+                       "and coalesce(g.brandtypecode,'')<>? and coalesce(g.brandtypecode,'')<>?"),
+        {packageCode, PackageTypeCode, goodsCode, PackageTypeCode, RoomTypeCode});
+    // Another desk added the same goods a moment ago.
+    if (!added && added.error().is(ErrorKind::Conflict))
+        return Refusal(QStringLiteral("此商品已存在！"));
+    if (!added)
+        return Forward(added.error());
+    if (*added != 1)
+        return Refusal(QStringLiteral("套票[") + packageCode + QStringLiteral("]不存在，请刷新后重试！"));
+    return {};
 }
 
-QString RemovePackageContent(const QString &packageCode, const QString &goodsCode)
+Result<> RemovePackageContent(const QString &packageCode, const QString &goodsCode)
 {
-    return LegacyQueryExec(QStringLiteral("delete from csm_tickinfo where tickcode=? and brandcode=?"),
-                     {packageCode, goodsCode});
+    return done(QueryExec(QStringLiteral("delete from csm_tickinfo where tickcode=? and brandcode=?"),
+                          {packageCode, goodsCode}));
 }
 
 // ---------------------------------------------------------------- payment means
@@ -150,18 +159,17 @@ const QString DeletePaytypeSql = QStringLiteral(
     "delete from csm_paytype where paycode=? and coalesce(sysflag,0)=0 "
     "and not exists (select 1 from csm_collect where paycode=?)");
 
-QString NewPaytypeRefusal(const QString &code)
+Result<> NewPaytypeRefusal(const QString &code)
 {
-    if (LegacyQueryExists(QStringLiteral("select 1 from csm_paytype where paycode=?"), {code}))
-        return duplicateCode(code);
-    return {};
+    return RefuseIfExists(QStringLiteral("select 1 from csm_paytype where paycode=?"), {code}, duplicateCode(code));
 }
 
-QString PaytypeDeleteRefusal(const QString &code)
+Result<> PaytypeDeleteRefusal(const QString &code)
 {
-    if (FlagValue(LegacyQueryValue(QStringLiteral("select sysflag from csm_paytype where paycode=?"), {code})) == 1)
-        return QStringLiteral("系统内置付款方式不允许删除！");
-    if (LegacyQueryExists(QStringLiteral("select 1 from csm_collect where paycode=? limit 1"), {code}))
-        return ReferencedRowRefusal;
-    return {};
+    if (Result<> builtIn = RefuseIfFlagSet(QStringLiteral("select sysflag from csm_paytype where paycode=?"), {code},
+                                           QStringLiteral("系统内置付款方式不允许删除！"));
+        !builtIn)
+        return builtIn;
+    return RefuseIfExists(QStringLiteral("select 1 from csm_collect where paycode=? limit 1"), {code},
+                          ReferencedRowRefusal);
 }

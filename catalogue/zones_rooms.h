@@ -3,6 +3,8 @@
 // what its members are ("001" hand tags, "002" rooms); every room is also sold, so it has a
 // goods row of the rooms goods type with the room's code, written and deleted together with
 // the room.
+#include "core/result.h"
+
 #include <QString>
 
 inline constexpr const char *ZoneNatureTags = "001";
@@ -11,39 +13,36 @@ inline constexpr const char *RoomGoodsType = "003";
 
 // ---------------------------------------------------------------- zones
 
-// The refusal of a new zone whose code (trimmed) exists already; empty when it is free.
-// Throws DatabaseError.
-QString NewZoneCodeRefusal(const QString &code);
-// The refusal of deleting a zone: built in, or holding rooms or tags; empty when it may go.
-// Throws DatabaseError.
-QString ZoneDeleteRefusal(const QString &code);
+// Every check below succeeds when the step may go on, is refused with the message to show,
+// or failed when the database could not be read.
+
+// Refused: a new zone whose code (trimmed) exists already.
+Result<> NewZoneCodeRefusal(const QString &code);
+// Refused: deleting a zone that is built in, or holds rooms or tags.
+Result<> ZoneDeleteRefusal(const QString &code);
 // Deletes a zone by its code (bound twice), re-checking the refusals in the write itself so
 // that a room added meanwhile by another desk keeps its zone.
 QString ZoneDeleteStatement();
 
 // The nature of a zone ("001", "002", …); empty when the zone does not exist.
-// Throws DatabaseError.
-QString ZoneNature(const QString &zoneCode);
+Result<QString> ZoneNature(const QString &zoneCode);
 
 // ---------------------------------------------------------------- rooms and tags
 
-// The refusal of a new room or tag whose code exists already; empty when it is free.
-// Throws DatabaseError.
-QString NewRoomCodeRefusal(const QString &code);
-// For a new member of a room zone: the refusal when its code is taken by a goods row (the
-// room's own goods row could not be written). Empty otherwise. Throws DatabaseError.
-QString RoomGoodsRefusal(const QString &code, const QString &zoneCode);
+// Refused: a new room or tag whose code exists already.
+Result<> NewRoomCodeRefusal(const QString &code);
+// Refused: a new member of a room zone whose code is taken by a goods row (the room's own
+// goods row could not be written).
+Result<> RoomGoodsRefusal(const QString &code, const QString &zoneCode);
 // Writes the goods row of a new room (nothing for a tag), inside the caller's transaction,
-// after the room row. Error text, empty on success.
-QString WriteRoomGoodsRow(const QString &code, const QString &name, const QString &zoneCode);
+// after the room row.
+Result<> WriteRoomGoodsRow(const QString &code, const QString &name, const QString &zoneCode);
 
-// The refusal of deleting a room or tag that appears on a bill; empty when it may go.
-// Throws DatabaseError.
-QString RoomDeleteRefusal(const QString &code);
+// Refused: deleting a room or tag that appears on a bill.
+Result<> RoomDeleteRefusal(const QString &code);
 // Deletes a room with its goods row, or a tag, in one transaction. The bill check is
-// repeated by the delete itself; refused then, nothing is deleted, *refused is set and the
-// refusal is the answer. Otherwise the error text, empty on success.
-QString DeleteRoomOrTag(const QString &code, bool *refused = nullptr);
+// repeated by the delete itself; refused then, nothing is deleted.
+Result<> DeleteRoomOrTag(const QString &code);
 
 // ---------------------------------------------------------------- batch creation
 
@@ -56,12 +55,12 @@ struct BatchAddRequest {
     bool markerFirst = true;
 };
 
-struct BatchAddResult {
-    bool ok = false;
-    QString message;    // what to tell the user: success with counts, or why nothing was written
+struct BatchAddCounts {
     int created = 0;
-    int skipped = 0;    // codes that existed already and were left untouched
+    int skipped = 0;    // codes that existed already (also those another desk added meanwhile)
 };
+// What the user is told after a batch: success, with the counts when some codes existed.
+QString BatchAddMessage(const BatchAddCounts &counts);
 
 // Widest code a batch may produce, and the most rows one batch may create.
 inline constexpr int BatchMaxWidth = 20;
@@ -73,9 +72,10 @@ QString BatchCode(qint64 number, int width, const QString &marker, bool markerFi
 // The first and last code of a batch, "SP001--SP100"; empty while the input is incomplete or
 // invalid (no database needed: the live example of the dialog).
 QString BatchExample(const BatchAddRequest &request);
-// The refusal of a batch's input before the database is touched; empty when it is sound.
-QString BatchInputRefusal(const BatchAddRequest &request);
+// Refused: a batch's input that is not sound, before the database is touched.
+Result<> BatchInputRefusal(const BatchAddRequest &request);
 // Creates the rows of a batch in one transaction: every missing code of the range becomes a
 // free member of the zone named after it, a room also gets its goods row. Codes that exist
-// already are skipped and counted. On any refusal or error nothing is written.
-BatchAddResult BatchAddRoomsOrTags(const BatchAddRequest &request);
+// already, or that another desk adds at the same moment, are skipped and counted. On any
+// refusal or failure nothing is written.
+Result<BatchAddCounts> BatchAddRoomsOrTags(const BatchAddRequest &request);

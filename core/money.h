@@ -61,5 +61,10 @@ private:
     int64_t raw_ = 0;
 };
 
+// The largest amount or quantity a column takes: numeric(19,4) holds fifteen whole digits, and
+// SQLite keeps NUMERIC as a double, which round-trips fifteen significant digits exactly.
+// Input beyond ±MoneyLimit is refused rather than stored rounded.
+inline constexpr Money MoneyLimit = Money::fromRaw(999'999'999'999'999);
+
 // Rounds numerator/denominator half up (away from zero) to an integer.
 int64_t roundedQuotient(__int128 numerator, __int128 denominator);

@@ -68,19 +68,16 @@ void Tfrm_BaseRC::showEvent(QShowEvent *event)
 void Tfrm_BaseRC::FormShow()
 {
     list_->setStatement(ListSQL);
-    const QString error = list_->refresh();
-    if (!error.isEmpty()) {
-        ShowError(QStringLiteral("出错原因：") + error);
+    if (const Result<> loaded = list_->refresh(); !loaded) {
+        ShowError(ErrorMessage(loaded.error()));
         return;
     }
     cmbField->clear();
     QList<RecordColumn> columns;
     for (const QString &field : list_->fieldNames()) {
         cmbField->addItem(field);
-        // Amounts show with two decimals.
-        bool money = false;
-        for (int r = 0; r < list_->count() && !money; ++r)
-            money = list_->valueAt(r, field).typeId() == QMetaType::Double;
+        // Amounts show with two decimals, on both engines (PostgreSQL hands numeric over as text).
+        const bool money = MoneyFields.contains(field) || list_->isDecimalField(field);
         columns.append({field, field, money ? QStringLiteral("###0.00") : QString(), true});
     }
     list_->setColumns(columns);
@@ -115,9 +112,10 @@ void Tfrm_BaseRC::btn_OkClick()
 }
 
 bool ShowReferencePicker(const QString &statement, const QString &returnFields, const QString &caption,
-                         QStringList &values, QWidget *parent)
+                         QStringList &values, QWidget *parent, const QStringList &moneyFields)
 {
     Tfrm_BaseRC picker(parent);
+    picker.MoneyFields = moneyFields;
     picker.setWindowTitle(caption);
     picker.ListSQL = statement;
     for (const QString &f : returnFields.split(QLatin1Char(','), Qt::SkipEmptyParts))

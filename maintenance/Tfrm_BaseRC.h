@@ -14,6 +14,8 @@ public:
     explicit Tfrm_BaseRC(QWidget *parent = nullptr);
     QString ListSQL;
     QStringList ReturnFields;
+    // Fields shown as amounts ("###0.00") besides those the statement reads as decimals.
+    QStringList MoneyFields;
     // "field=value" for each returned field, filled when the user confirms.
     QStringList ReturnValues;
 
@@ -32,6 +34,7 @@ private:
 };
 
 // Shows the picker over the statement; true when the user took a row, and then `values`
-// holds "field=value" for each of the comma-separated return fields.
+// holds "field=value" for each of the comma-separated return fields. `moneyFields` are shown
+// as amounts.
 bool ShowReferencePicker(const QString &statement, const QString &returnFields, const QString &caption,
-                         QStringList &values, QWidget *parent = nullptr);
+                         QStringList &values, QWidget *parent = nullptr, const QStringList &moneyFields = {});

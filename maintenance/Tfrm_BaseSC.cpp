@@ -146,6 +146,6 @@ void ShowGridFilter(QTableView *grid, RecordList *list)
     Tfrm_BaseSC builder(fieldMap, grid->window());
     if (builder.exec() != QDialog::Accepted)
         return;
-    if (!list->setFilterText(builder.FilterText).isEmpty())
+    if (!list->setFilterText(builder.FilterText))
         ShowWarning(QStringLiteral("查询错误！"));
 }

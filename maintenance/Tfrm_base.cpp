@@ -4,6 +4,7 @@
 #include "maintenance/TDBCodeComboBox.h"
 #include "maintenance/TDBEdit.h"
 #include "maintenance/Tfrm_BaseSC.h"
+#include "maintenance/window_failures.h"
 #include "core/dmmain.h"
 #include "core/messages.h"
 #include "core/window_grid_output.h"
@@ -289,9 +290,8 @@ void Tfrm_base::selectCurrentInGrid()
 void Tfrm_base::btn_freshClick()
 {
     adobase->setStatement(ListSQL, ListArgs);
-    const QString error = adobase->refresh();
-    if (!error.isEmpty())
-        ShowError(QStringLiteral("出错原因：") + error);
+    if (const Result<> loaded = adobase->refresh(); !loaded)
+        ShowError(ErrorMessage(loaded.error()));
     for (int c = 0; c < adobase->columns().size(); ++c)
         dbgBase->setColumnHidden(c, !adobase->columns()[c].visible);
     selectCurrentInGrid();
@@ -371,10 +371,11 @@ bool Tfrm_base::CheckInput()
 
 void Tfrm_base::btn_saveClick()
 {
+    const QString failed = QStringLiteral("信息保存失败！");
+    adobase->trimCodes(WriteTable);
     if (adobase->state() == RecordList::State::Insert) {
-        const QString refusal = NewRowRefusal();
-        if (!refusal.isEmpty()) {
-            ShowInfo(refusal);
+        if (const Result<> refusal = NewRowRefusal(); !refusal) {
+            ShowFailure(failed, refusal.error());
             if (!keyEditors_.isEmpty())
                 keyEditors_.first()->setFocus();
             return;
@@ -389,26 +390,35 @@ void Tfrm_base::btn_saveClick()
                 adobase->setValue(combo->DataField(), combo->SelectedCode());
         const auto label = [this](const QString &field) { return fieldLabel(field); };
         // Input that does not fit is refused before anything is written.
-        const QString invalid = adobase->validate(WriteTable, label);
-        if (!invalid.isEmpty()) {
-            ShowInfo(invalid);
+        if (const Result<> valid = adobase->validate(WriteTable, label); !valid) {
+            ShowInfo(valid.error().text);
             return;
         }
-        QString error;
-        {
-            LegacyTransactionGuard transaction;
-            error = transaction.ok() ? adobase->post(WriteTable, label) : transaction.error();
-            if (error.isEmpty())
-                error = SaveRelatedRows();
-            if (error.isEmpty())
-                transaction.commit(&error);
-        }
-        if (!error.isEmpty()) {
-            // Nothing was written: the row stays in editing, to be corrected or cancelled.
-            ShowWarning(QStringLiteral("信息保存失败！"));
+        const Result<> saved = [&]() -> Result<> {
+            TransactionGuard transaction;
+            if (!transaction.begun())
+                return transaction.begun();
+            if (Result<> posted = adobase->post(WriteTable, label); !posted)
+                return posted;
+            if (Result<> related = SaveRelatedRows(); !related)
+                return related;
+            return transaction.commit();
+        }();
+        if (!saved) {
+            ShowFailure(failed, saved.error());
+            // Another desk changed or deleted the row: what it saved is shown, never
+            // overwritten. Otherwise nothing was written and the row stays in editing, to be
+            // corrected or cancelled.
+            if (saved.error().is(ErrorKind::Conflict) && adobase->state() == RecordList::State::Edit) {
+                adobase->cancel();
+                btn_freshClick();
+                SetBrowseMode(true);
+                selectCurrentInGrid();
+            }
             return;
         }
-        adobase->finishPost(WriteTable);
+        if (const Result<> loaded = adobase->finishPost(WriteTable); !loaded)
+            ShowError(ErrorMessage(loaded.error()));
     }
     SetBrowseMode(true);
     selectCurrentInGrid();
@@ -418,35 +428,42 @@ void Tfrm_base::btn_deleteClick()
 {
     if (!CanDelete() || adobase->isEmpty())
         return;
-    const QString refusal = DeleteRefusal();
-    if (refusal.isEmpty())
+    const Result<> refusal = DeleteRefusal();
+    if (refusal)
         PrepareDelete();
-    deleteCurrentWith(refusal, [this](bool *) {
-        const QString error = DeleteSQL.isEmpty() ? adobase->deleteCurrent(WriteTable) : LegacyQueryExec(DeleteSQL, DeleteArgs);
+    deleteCurrentWith(refusal, [this]() -> Result<> {
+        const Result<> done = [this]() -> Result<> {
+            if (DeleteSQL.isEmpty())
+                return adobase->deleteCurrent(WriteTable);
+            // The prepared statement re-checks its refusals itself: a row it keeps stays listed.
+            if (const Result<int> deleted = QueryExec(DeleteSQL, DeleteArgs); !deleted)
+                return Forward(deleted.error());
+            return {};
+        }();
         DeleteSQL.clear();
         DeleteArgs.clear();
-        return error;
+        return done;
     }, keyEditors_.value(0));
 }
 
-void Tfrm_base::deleteCurrentWith(const QString &refusal, const std::function<QString(bool *)> &remove,
+void Tfrm_base::deleteCurrentWith(const Result<> &refusal, const std::function<Result<>()> &remove,
                                   QWidget *focusOnRefusal)
 {
     if (adobase->isEmpty())
         return;
-    if (!refusal.isEmpty()) {
-        ShowInfo(refusal);
-        if (focusOnRefusal)
+    const QString failed = QStringLiteral("数据删除失败！");
+    if (!refusal) {
+        ShowFailure(failed, refusal.error());
+        if (focusOnRefusal && refusal.error().is(ErrorKind::Refused))
             focusOnRefusal->setFocus();
         return;
     }
     if (AskYesNo(QStringLiteral("是否确认要删除记录吗？")) != MsgYes)
         return;
-    bool refused = false;
-    const QString error = remove(&refused);
+    const Result<> done = remove();
     btn_freshClick();
-    if (!error.isEmpty())
-        ShowInfo(refused ? error : QStringLiteral("数据删除失败！"));
+    if (!done)
+        ShowFailure(failed, done.error());
 }
 
 void Tfrm_base::noDataMessage(const QString &text)

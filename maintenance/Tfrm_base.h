@@ -45,13 +45,14 @@ public:
     virtual bool CanDelete() { return true; }
     virtual bool CheckInput();
     virtual void DataScrolled() {}
-    // Further writes of a save, in its transaction, after the row itself (error text).
-    virtual QString SaveRelatedRows() { return {}; }
+    // Further writes of a save, in its transaction, after the row itself.
+    virtual Result<> SaveRelatedRows() { return {}; }
     // The rules most windows have, run by the base steps; a refusal's text is shown and the
-    // step stops. A new row before it is written (e.g. a duplicate code):
-    virtual QString NewRowRefusal() { return {}; }
+    // step stops (as it does when the check cannot be made). A new row before it is written
+    // (e.g. a duplicate code):
+    virtual Result<> NewRowRefusal() { return {}; }
     // Deleting the current row (built in, still referenced):
-    virtual QString DeleteRefusal() { return {}; }
+    virtual Result<> DeleteRefusal() { return {}; }
     // Sets DeleteSQL / DeleteArgs for the current row once no refusal applies.
     virtual void PrepareDelete() {}
 
@@ -83,10 +84,10 @@ protected:
     // the key). The first one takes the focus after a refused new row.
     void setKeyEditors(const QList<QWidget *> &editors) { keyEditors_ = editors; }
     void setGridColumns(const QList<RecordColumn> &columns);
-    // A delete with rules of its own: the refusal (when not empty) is shown before the
-    // question; on Yes `remove` deletes (one transaction that re-checks the refusal and sets
-    // *refused when it applies), the list reloads, and an error is shown.
-    void deleteCurrentWith(const QString &refusal, const std::function<QString(bool *refused)> &remove,
+    // A delete with rules of its own: a refusal (or a check that could not be made) is shown
+    // before the question; on Yes `remove` deletes (one transaction that re-checks the
+    // refusal), the list reloads, and a refusal or failure is shown.
+    void deleteCurrentWith(const Result<> &refusal, const std::function<Result<>()> &remove,
                            QWidget *focusOnRefusal = nullptr);
     // The label of a field for messages: its editor's required label, else the field name.
     QString fieldLabel(const QString &field) const;

@@ -5,6 +5,8 @@
 #include "core/sql_values.h"
 #include "schema/tables.h"
 
+#include <QRegularExpression>
+#include <QSqlField>
 #include <QSqlRecord>
 #include <QStringEncoder>
 
@@ -19,23 +21,25 @@ void RecordList::setStatement(const QString &sql, const QVariantList &args)
     args_ = args;
 }
 
-QString RecordList::refresh()
+Result<> RecordList::refresh()
 {
-    QSqlQuery q = NewQuery();
-    const QString error = LegacyQueryOpen(q, sql_, args_);
-    if (!error.isEmpty())
-        return error;
+    auto rows = QueryOpen(sql_, args_);
+    if (!rows)
+        return Forward(rows.error());
     beginResetModel();
     fields_.clear();
-    const QSqlRecord shape = q.record();
-    for (int i = 0; i < shape.count(); ++i)
+    fieldTypes_.clear();
+    const QSqlRecord shape = rows->record();
+    for (int i = 0; i < shape.count(); ++i) {
         fields_ << shape.fieldName(i);
+        fieldTypes_ << shape.field(i).metaType();
+    }
     rows_.clear();
-    while (q.next()) {
+    while (rows->next()) {
         QVariantList row;
         row.reserve(shape.count());
         for (int i = 0; i < shape.count(); ++i)
-            row << q.value(i);
+            row << rows->value(i);
         rows_.append(row);
     }
     filter_ = RowFilter();
@@ -65,6 +69,19 @@ int RecordList::fieldIndex(const QString &field) const
         if (fields_[i].compare(field, Qt::CaseInsensitive) == 0)
             return i;
     return -1;
+}
+
+bool RecordList::isDecimalField(const QString &field) const
+{
+    const int f = fieldIndex(field);
+    if (f < 0)
+        return false;
+    if (fieldTypes_.value(f).id() == QMetaType::Double)
+        return true;
+    for (const QVariantList &row : rows_)
+        if (row.value(f).typeId() == QMetaType::Double)
+            return true;
+    return false;
 }
 
 void RecordList::setCurrentRow(int row)
@@ -144,39 +161,65 @@ void RecordList::cancel()
     emit currentChanged();
 }
 
-QString RecordList::validate(const RecordTable &table, const std::function<QString(const QString &)> &label) const
+void RecordList::trimCodes(const RecordTable &table)
+{
+    if (!editing())
+        return;
+    for (const QString &field : table.fields) {
+        const QVariant v = value(field);
+        if (v.isNull() || (!IsCodeField(field) && !table.keyFields.contains(field, Qt::CaseInsensitive)))
+            continue;
+        if (v.typeId() == QMetaType::QString && v.toString() != v.toString().trimmed())
+            setValue(field, v.toString().trimmed());
+    }
+}
+
+Result<> RecordList::validate(const RecordTable &table, const std::function<QString(const QString &)> &label) const
 {
     for (const QString &field : table.fields) {
-        QVariant converted;
-        const QString why = ConvertForColumn(table.table, field, value(field), &converted);
-        if (!why.isEmpty())
-            return QLatin1Char('[') + label(field) + QLatin1Char(']') + why;
+        const Result<QVariant> converted = ConvertForColumn(table.table, field, value(field));
+        if (!converted)
+            return Refusal(QLatin1Char('[') + label(field) + QLatin1Char(']') + converted.error().text);
     }
     return {};
 }
 
-QString RecordList::post(const RecordTable &table, const std::function<QString(const QString &)> &label)
+namespace {
+// Two values of a column are the same when they convert to the same stored form ("12.50" typed
+// is the 12.5 that was read).
+bool sameStored(const QString &table, const QString &field, const QVariant &a, const QVariant &b)
+{
+    const Result<QVariant> x = ConvertForColumn(table, field, a), y = ConvertForColumn(table, field, b);
+    if (!x || !y)
+        return false;
+    if (x->isNull() || y->isNull())
+        return x->isNull() == y->isNull();
+    return TextValue(*x) == TextValue(*y);
+}
+
+// The value read from a column, bound to compare the column with it: texts exactly as read,
+// other values in the form they are written (money as exact decimal text, times as text), so
+// that both engines compare them alike.
+QVariant readForComparison(const QString &table, const QString &field, const QVariant &read)
+{
+    const TableDef *def = FindSchemaTable(table);
+    const ColumnDef *column = def ? def->column(field) : nullptr;
+    if (!column || column->kind == ColumnKind::Str || column->kind == ColumnKind::Text)
+        return read;
+    const Result<QVariant> converted = ConvertForColumn(table, field, read);
+    return converted ? *converted : read;
+}
+} // namespace
+
+Result<> RecordList::post(const RecordTable &table, const std::function<QString(const QString &)> &label)
 {
     if (!editing())
         return {};
-    const QString invalid = validate(table, label);
-    if (!invalid.isEmpty())
-        return invalid;
+    if (auto valid = validate(table, label); !valid)
+        return valid;
     QVariantList values;
-    for (const QString &field : table.fields) {
-        QVariant converted;
-        ConvertForColumn(table.table, field, value(field), &converted);
-        values << converted;
-    }
-    QStringList assignments, keys;
     for (const QString &field : table.fields)
-        assignments << field + QStringLiteral("=?");
-    QVariantList keyValues;
-    for (const QString &key : table.keyFields) {
-        keys << key + QStringLiteral("=?");
-        const int f = fieldIndex(key);
-        keyValues << (f < 0 ? QVariant() : bufferOriginal_.value(f));
-    }
+        values << *ConvertForColumn(table.table, field, value(field));
     if (state_ == State::Insert) {
         // A value left empty takes the column's default (a new tag is free, status 0).
         const TableDef *def = FindSchemaTable(table.table);
@@ -189,19 +232,57 @@ QString RecordList::post(const RecordTable &table, const std::function<QString(c
             columns << table.fields[i];
             inserted << values[i];
         }
-        return LegacyQueryExec(InsertStatement(table.table, columns), inserted);
+        if (table.insertRow)
+            return table.insertRow(columns, inserted);
+        const Result<int> done = QueryExec(InsertStatement(table.table, columns), inserted);
+        if (!done && done.error().is(ErrorKind::Conflict))
+            return ConflictError(QStringLiteral("编号重复：其他操作员已保存了相同编号的记录！"));
+        if (!done)
+            return Forward(done.error());
+        return {};
     }
-    int changed = 0;
-    const QString error = LegacyQueryExec(QStringLiteral("update %1 set %2 where %3")
-                                        .arg(table.table, assignments.join(QLatin1Char(',')), keys.join(QStringLiteral(" and "))),
-                                    values + keyValues, false, &changed);
-    if (!error.isEmpty())
-        return error;
-    // Another desk deleted the row meanwhile: nothing was written.
-    return changed == 1 ? QString() : QStringLiteral("记录已被其他操作员删除或修改");
+    // Only what the user changed is written, and only over what was read: a column another
+    // desk saved meanwhile is never overwritten, and a change of another column is kept.
+    QStringList assignments, conditions;
+    QVariantList args, conditionArgs;
+    for (int i = 0; i < table.fields.size(); ++i) {
+        const QString &field = table.fields[i];
+        const int f = fieldIndex(field);
+        const QVariant read = f < 0 ? QVariant() : bufferOriginal_.value(f);
+        if (sameStored(table.table, field, read, value(field)))
+            continue;
+        assignments << field + QStringLiteral("=?");
+        args << values[i];
+        if (table.keyFields.contains(field, Qt::CaseInsensitive))
+            continue;  // compared below with the other key fields
+        if (read.isNull()) {
+            conditions << field + QStringLiteral(" is null");
+        } else {
+            conditions << field + QStringLiteral("=?");
+            conditionArgs << readForComparison(table.table, field, read);
+        }
+    }
+    if (assignments.isEmpty())
+        return {};
+    QStringList keys;
+    QVariantList keyValues;
+    for (const QString &key : table.keyFields) {
+        const int f = fieldIndex(key);
+        keys << key + QStringLiteral("=?");
+        keyValues << (f < 0 ? QVariant() : bufferOriginal_.value(f));
+    }
+    const Result<int> changed = QueryExec(QStringLiteral("update %1 set %2 where %3")
+                                              .arg(table.table, assignments.join(QLatin1Char(',')),
+                                                   (keys + conditions).join(QStringLiteral(" and "))),
+                                          args + keyValues + conditionArgs);
+    if (!changed)
+        return Forward(changed.error());
+    if (*changed != 1)
+        return ConflictError(QStringLiteral("记录已被其他操作员删除或修改"));
+    return {};
 }
 
-QString RecordList::finishPost(const RecordTable &table)
+Result<> RecordList::finishPost(const RecordTable &table)
 {
     QVariantList keyValues;
     for (const QString &key : table.keyFields)
@@ -209,7 +290,7 @@ QString RecordList::finishPost(const RecordTable &table)
     state_ = State::Browse;
     buffer_.clear();
     const int position = current_;
-    const QString error = refresh();
+    const Result<> loaded = refresh();
     // The saved row is current again at its place in the reloaded list.
     current_ = visible_.isEmpty() ? -1 : qBound(0, position, int(visible_.size()) - 1);
     for (int r = 0; r < visible_.size() && !table.keyFields.isEmpty(); ++r) {
@@ -223,34 +304,36 @@ QString RecordList::finishPost(const RecordTable &table)
     }
     emit stateChanged();
     emit currentChanged();
-    return error;
+    return loaded;
 }
 
-QString RecordList::deleteCurrent(const RecordTable &table)
+Result<> RecordList::deleteCurrent(const RecordTable &table)
 {
     if (current_ < 0)
-        return QStringLiteral("没有可删除的记录");
+        return Refusal(QStringLiteral("没有可删除的记录"));
     QStringList keys;
     QVariantList keyValues;
     for (const QString &key : table.keyFields) {
         keys << key + QStringLiteral("=?");
         keyValues << valueAt(current_, key);
     }
-    return LegacyQueryExec(QStringLiteral("delete from %1 where %2").arg(table.table, keys.join(QStringLiteral(" and "))),
-                     keyValues);
+    const Result<int> done =
+        QueryExec(QStringLiteral("delete from %1 where %2").arg(table.table, keys.join(QStringLiteral(" and "))), keyValues);
+    if (!done)
+        return Forward(done.error());
+    return {};
 }
 
-QString RecordList::setFilterText(const QString &text)
+Result<> RecordList::setFilterText(const QString &text)
 {
     if (editing())
-        return QStringLiteral("编辑状态不能查询");
-    QString error;
-    const std::optional<RowFilter> parsed = RowFilter::parse(text, &error);
+        return Refusal(QStringLiteral("编辑状态不能查询"));
+    const Result<RowFilter> parsed = RowFilter::parse(text);
     if (!parsed)
-        return error;
+        return Forward(parsed.error());
     for (const QString &field : parsed->fields())
         if (fieldIndex(field) < 0)
-            return QStringLiteral("没有字段 ") + field;
+            return Refusal(QStringLiteral("没有字段 ") + field);
     filter_ = *parsed;
     filterText_ = text;
     applyFilter();
@@ -337,34 +420,41 @@ int GbkByteLength(const QString &text)
     return int(bytes.size());
 }
 
-QString ConvertForColumn(const QString &table, const QString &field, const QVariant &input, QVariant *out)
+bool IsCodeField(const QString &field)
+{
+    return field.endsWith(QLatin1String("code"), Qt::CaseInsensitive);
+}
+
+Result<QVariant> ConvertForColumn(const QString &table, const QString &field, const QVariant &input)
 {
     const TableDef *def = FindSchemaTable(table);
     const ColumnDef *column = def ? def->column(field) : nullptr;
-    const QString text = input.isNull() ? QString() : TextValue(input);
-    if (!column) {
-        *out = input;
-        return {};
-    }
-    if (text.trimmed().isEmpty() && column->kind != ColumnKind::Str && column->kind != ColumnKind::Text) {
-        *out = column->kind == ColumnKind::Flag ? QVariant(0) : QVariant();
-        return {};
-    }
+    QString text = input.isNull() ? QString() : TextValue(input);
+    if (!column)
+        return input;
+    if (text.trimmed().isEmpty() && column->kind != ColumnKind::Str && column->kind != ColumnKind::Text)
+        return column->kind == ColumnKind::Flag ? QVariant(0) : QVariant();
     switch (column->kind) {
     case ColumnKind::Str:
+        // "A001 " beside "A001" would be a second code that looks the same.
+        if (IsCodeField(field) && !input.isNull())
+            text = text.trimmed();
         if (column->length > 0 && GbkByteLength(text) > column->length)
-            return QStringLiteral("超出长度，最多%1个字节（一个汉字占两个字节）！").arg(column->length);
-        *out = text;
-        return {};
+            return Refusal(QStringLiteral("超出长度，最多%1个字节（一个汉字占两个字节）！").arg(column->length));
+        return QVariant(text);
     case ColumnKind::Text:
-        *out = text;
-        return {};
+        return QVariant(text);
     case ColumnKind::Money: {
+        static const QRegularExpression number(QStringLiteral("^\\s*[-+]?[0-9,]*\\.?[0-9]*\\s*$"));
         const std::optional<Money> m = Money::parse(text);
+        const QString outOfRange =
+            QStringLiteral("超出范围，不能超过±%1！").arg(MoneyLimit.toDecimalText());
         if (!m)
-            return QStringLiteral("必须是数字！");
-        *out = m->toSql();
-        return {};
+            return Refusal(number.match(text).hasMatch() && text.contains(QRegularExpression(QStringLiteral("[0-9]")))
+                               ? outOfRange : QStringLiteral("必须是数字！"));
+        if (*m > MoneyLimit || *m < -MoneyLimit)
+            return Refusal(outOfRange);
+        return m->toSql();
     }
     case ColumnKind::Int:
     case ColumnKind::SmallInt:
@@ -372,23 +462,19 @@ QString ConvertForColumn(const QString &table, const QString &field, const QVari
         bool ok = false;
         const qlonglong n = text.trimmed().toLongLong(&ok);
         if (!ok || n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
-            return QStringLiteral("必须是整数！");
-        *out = int(n);
-        return {};
+            return Refusal(QStringLiteral("必须是整数！"));
+        return QVariant(int(n));
     }
     case ColumnKind::Flag: {
         const QString t = text.trimmed().toLower();
-        *out = (t == QLatin1String("1") || t == QLatin1String("true")) ? 1 : 0;
-        return {};
+        return QVariant((t == QLatin1String("1") || t == QLatin1String("true")) ? 1 : 0);
     }
     case ColumnKind::DateTime: {
         const QDateTime t = DateTimeValue(input);
         if (!t.isValid())
-            return QStringLiteral("不是正确的日期时间！");
-        *out = SqlDateTime(t);
-        return {};
+            return Refusal(QStringLiteral("不是正确的日期时间！"));
+        return SqlDateTime(t);
     }
     }
-    *out = input;
-    return {};
+    return input;
 }

@@ -2,6 +2,7 @@
 // The list of a maintenance window: every row of its list statement, one current row, and a
 // browse / edit / insert state with an edit buffer that is written to one table on post.
 #include "maintenance/row_filter.h"
+#include "core/result.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -14,6 +15,9 @@ struct RecordTable {
     QString table;
     QStringList keyFields;  // identify the row to update or delete
     QStringList fields;     // written on insert and update (key fields included)
+    // A table whose new rows need more than their values (a place computed by the insert)
+    // inserts them itself: the columns and their converted values.
+    std::function<Result<>(const QStringList &columns, const QVariantList &values)> insertRow;
 };
 
 // A grid column: a field of the list with its title; "###0.00" / "#,###0.00" format money,
@@ -40,13 +44,16 @@ public:
     void setStatement(const QString &sql, const QVariantList &args = {});
     QString statement() const { return sql_; }
     // Loads every row again and drops the filter; the current row keeps its position where it
-    // can. Returns the error text, empty on success.
-    QString refresh();
+    // can.
+    Result<> refresh();
 
     void setColumns(const QList<RecordColumn> &columns);
     const QList<RecordColumn> &columns() const { return columns_; }
     QStringList fieldNames() const { return fields_; }
     int fieldIndex(const QString &field) const;
+    // Whether a field holds decimal numbers (amounts, quantities): numeric as the statement
+    // describes it, or read as a floating value.
+    bool isDecimalField(const QString &field) const;
 
     // Rows shown (after the filter).
     int count() const { return int(visible_.size()); }
@@ -65,21 +72,26 @@ public:
     void append();
     void edit();
     void cancel();
-    // Checks that every written value fits its column; the message names the field by its
-    // label ("[名称]超出长度…"). Empty when all fit.
-    QString validate(const RecordTable &table, const std::function<QString(const QString &)> &label) const;
-    // Writes the edit buffer into the table (insert, or update of the row with the old key)
-    // on the current connection, inside the caller's transaction. A value that does not fit
-    // its column is refused before anything is written, with a message naming the field by
-    // its label. Returns the error text; the state stays as it was on an error.
-    QString post(const RecordTable &table, const std::function<QString(const QString &)> &label);
+    // Codes are typed by hand: the spaces around them are never part of them. Trims the edit
+    // buffer's key fields and code fields of the table.
+    void trimCodes(const RecordTable &table);
+    // Refused, with a message naming the field by its label ("[名称]超出长度…"), when a
+    // written value does not fit its column.
+    Result<> validate(const RecordTable &table, const std::function<QString(const QString &)> &label) const;
+    // Writes the edit buffer into the table on the current connection, inside the caller's
+    // transaction. A new row is inserted (a key another desk saved meanwhile is a Conflict).
+    // A changed row is updated in the columns the user changed only, and only while those
+    // columns still hold what was read: otherwise another desk changed or deleted the row,
+    // nothing is written and the answer is a Conflict. A value that does not fit its column
+    // is refused before anything is written. The state stays as it was on an error.
+    Result<> post(const RecordTable &table, const std::function<QString(const QString &)> &label);
     // After a successful post and commit: back to browse, list reloaded, the saved row current.
-    QString finishPost(const RecordTable &table);
-    // Deletes the current row from the table by its key. Error text.
-    QString deleteCurrent(const RecordTable &table);
+    Result<> finishPost(const RecordTable &table);
+    // Deletes the current row from the table by its key.
+    Result<> deleteCurrent(const RecordTable &table);
 
-    // The search builder's filter over the loaded rows. Error text when it cannot be read.
-    QString setFilterText(const QString &text);
+    // The search builder's filter over the loaded rows; refused when it cannot be read.
+    Result<> setFilterText(const QString &text);
     QString filterText() const { return filterText_; }
 
     // QAbstractTableModel: the declared columns (all fields when none are declared).
@@ -102,6 +114,7 @@ private:
     QString sql_;
     QVariantList args_;
     QStringList fields_;
+    QList<QMetaType> fieldTypes_;
     QList<QVariantList> rows_;
     QList<int> visible_;  // indexes into rows_
     QList<RecordColumn> columns_;
@@ -113,8 +126,11 @@ private:
     QString filterText_;
 };
 
-// The value in the form its column takes: text within the column's width (GBK bytes), money,
-// whole numbers, flags 0/1, times; empty input gives NULL. The error names what is wrong.
-QString ConvertForColumn(const QString &table, const QString &field, const QVariant &input, QVariant *out);
+// The value in the form its column takes: text within the column's width (GBK bytes), codes
+// without surrounding spaces, money and quantities within ±MoneyLimit, whole numbers, flags
+// 0/1, times; empty input gives NULL. Refused with what is wrong.
+Result<QVariant> ConvertForColumn(const QString &table, const QString &field, const QVariant &input);
+// Whether a field holds a code (brandcode, itemcode, …): typed by hand, compared exactly.
+bool IsCodeField(const QString &field);
 // Width of a text in GBK bytes (a Chinese character takes two).
 int GbkByteLength(const QString &text);

@@ -159,18 +159,14 @@ QString JoinFilterText(const QString &expression, const QString &condition, bool
     return expression + (orJoin ? QStringLiteral(" or ") : QStringLiteral(" and ")) + condition;
 }
 
-std::optional<RowFilter> RowFilter::parse(const QString &text, QString *error)
+Result<RowFilter> RowFilter::parse(const QString &text)
 {
     RowFilter filter;
     Scanner scan{text};
     if (scan.atEnd())
         return filter;
     QList<Condition> group;
-    auto fail = [error](const QString &why) -> std::optional<RowFilter> {
-        if (error)
-            *error = why;
-        return std::nullopt;
-    };
+    auto fail = [](const QString &why) -> Result<RowFilter> { return Refusal(why); };
     while (true) {
         if (!scan.take(QLatin1Char('(')))
             return fail(QStringLiteral("应为“(”"));

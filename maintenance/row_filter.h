@@ -2,6 +2,8 @@
 // The search builder's filter: conditions "(field op 'value')" joined by "and"/"or", built as
 // text for the user to read and applied to the grid's rows in memory, never sent to the
 // database.
+#include "core/result.h"
+
 #include <QString>
 #include <QStringList>
 #include <QRegularExpression>
@@ -22,9 +24,9 @@ QString JoinFilterText(const QString &expression, const QString &condition, bool
 
 class RowFilter {
 public:
-    // Parses an expression; blank text gives a filter that keeps every row. nullopt with the
+    // Parses an expression; blank text gives a filter that keeps every row. Refused with the
     // reason when the text is not made of such conditions.
-    static std::optional<RowFilter> parse(const QString &text, QString *error = nullptr);
+    static Result<RowFilter> parse(const QString &text);
     bool isEmpty() const { return groups_.isEmpty(); }
     // Whether a row matches; `value` gives the row's value of a field by name.
     bool matches(const std::function<QVariant(const QString &)> &value) const;

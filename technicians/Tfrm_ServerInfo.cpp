@@ -17,7 +17,9 @@ Tfrm_ServerInfo::Tfrm_ServerInfo(QWidget *parent)
     WriteTable = {QStringLiteral("csm_serverinfo"), {QStringLiteral("servercode")},
                   {QStringLiteral("servercode"), QStringLiteral("servername"), QStringLiteral("sex"),
                    QStringLiteral("phone"), QStringLiteral("serveritem"), QStringLiteral("typecode"),
-                   QStringLiteral("classcode"), QStringLiteral("bmemo")}};
+                   QStringLiteral("classcode"), QStringLiteral("bmemo")},
+                  // A new technician joins the end of the rotation, placed by its insert.
+                  InsertTechnician};
     code_ = addEdit(QStringLiteral("技师编码："), QStringLiteral("servercode"), QStringLiteral("技师编码"));
     // Consumption lines and the board name the technician by code: fixed once saved.
     setKeyEditors({code_});
@@ -51,20 +53,12 @@ void Tfrm_ServerInfo::FormShow()
     Tfrm_base::FormShow();
 }
 
-QString Tfrm_ServerInfo::NewRowRefusal()
+Result<> Tfrm_ServerInfo::NewRowRefusal()
 {
     return TechnicianCodeRefusal(adobase->text(QStringLiteral("servercode")));
 }
 
-QString Tfrm_ServerInfo::SaveRelatedRows()
-{
-    // A changed technician keeps its place in the rotation.
-    if (adobase->state() != RecordList::State::Insert)
-        return {};
-    return PlaceTechnicianLast(adobase->text(QStringLiteral("servercode")));
-}
-
-QString Tfrm_ServerInfo::DeleteRefusal()
+Result<> Tfrm_ServerInfo::DeleteRefusal()
 {
     return TechnicianDeleteRefusal(adobase->text(QStringLiteral("servercode")));
 }

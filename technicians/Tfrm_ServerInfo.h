@@ -9,10 +9,9 @@ public:
     explicit Tfrm_ServerInfo(QWidget *parent = nullptr);
 
     void FormShow() override;
-    QString NewRowRefusal() override;
-    QString DeleteRefusal() override;
+    Result<> NewRowRefusal() override;
+    Result<> DeleteRefusal() override;
     void PrepareDelete() override;
-    QString SaveRelatedRows() override;
 
 private:
     TDBEdit *code_;

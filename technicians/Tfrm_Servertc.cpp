@@ -2,6 +2,7 @@
 
 #include "maintenance/TDBCodeComboBox.h"
 #include "maintenance/TDBEdit.h"
+#include "maintenance/window_failures.h"
 #include "core/messages.h"
 #include "core/window_code_lists.h"
 #include "core/window_registry.h"
@@ -63,10 +64,14 @@ int Tfrm_Servertc::selectedMode() const
 
 void Tfrm_Servertc::showStoredMode()
 {
-    const CommissionGoods goods = ReadCommissionGoods(goodsCode_);
-    goodsName_ = goods.name;
-    lblItemname_->setText(goods.name);
-    modes_->button(goods.mode)->setChecked(true);
+    const Result<CommissionGoods> goods = ReadCommissionGoods(goodsCode_);
+    if (!goods) {
+        ShowFailure(QStringLiteral("数据读取失败！"), goods.error());
+        return;
+    }
+    goodsName_ = goods->name;
+    lblItemname_->setText(goods->name);
+    modes_->button(goods->mode)->setChecked(true);
 }
 
 void Tfrm_Servertc::FormShow()
@@ -102,16 +107,14 @@ bool Tfrm_Servertc::CheckInput()
         return false;
     }
     if (adobase->state() == RecordList::State::Insert) {
-        const QString refusal = CommissionRefusal(goodsCode_, goodsName_, type_->SelectedCode(), type_->currentText());
-        if (!refusal.isEmpty()) {
-            ShowInfo(refusal);
+        if (!Succeeded(CommissionRefusal(goodsCode_, goodsName_, type_->SelectedCode(), type_->currentText()),
+                       QStringLiteral("信息保存失败！")))
             return false;
-        }
     }
     return Tfrm_base::CheckInput();
 }
 
-QString Tfrm_Servertc::SaveRelatedRows()
+Result<> Tfrm_Servertc::SaveRelatedRows()
 {
     // The mode holds for every technician type of the goods at once.
     return SetCommissionMode(goodsCode_, selectedMode());
@@ -123,9 +126,9 @@ void Tfrm_Servertc::btn_deleteClick()
         return;
     if (AskYesNo(QStringLiteral("确认要删除当前记录吗？")) != MsgYes)
         return;
-    // A failed delete shows itself: the reloaded list still holds the row.
-    DeleteCommission(goodsCode_, adobase->text(QStringLiteral("typecode")));
+    const Result<> deleted = DeleteCommission(goodsCode_, adobase->text(QStringLiteral("typecode")));
     btn_freshClick();
+    Succeeded(deleted, QStringLiteral("数据删除失败！"));
 }
 
 void Tfrm_Servertc::closeEvent(QCloseEvent *event)

@@ -14,7 +14,7 @@ public:
 
     void FormShow() override;
     bool CheckInput() override;
-    QString SaveRelatedRows() override;
+    Result<> SaveRelatedRows() override;
     void btn_addClick() override;
     void btn_cancellClick() override;
     void btn_deleteClick() override;

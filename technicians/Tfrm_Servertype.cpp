@@ -21,7 +21,7 @@ Tfrm_Servertype::Tfrm_Servertype(QWidget *parent)
                     {QStringLiteral("typename"), QStringLiteral("类型名称")}});
 }
 
-QString Tfrm_Servertype::NewRowRefusal()
+Result<> Tfrm_Servertype::NewRowRefusal()
 {
     // A type may be saved without a code: it is kept as empty text, which the key allows once.
     if (adobase->value(QStringLiteral("typecode")).isNull())
@@ -29,7 +29,7 @@ QString Tfrm_Servertype::NewRowRefusal()
     return TechnicianTypeCodeRefusal(adobase->text(QStringLiteral("typecode")));
 }
 
-QString Tfrm_Servertype::DeleteRefusal()
+Result<> Tfrm_Servertype::DeleteRefusal()
 {
     return TechnicianTypeDeleteRefusal(adobase->text(QStringLiteral("typecode")));
 }

@@ -8,8 +8,8 @@ class Tfrm_Servertype : public Tfrm_base {
 public:
     explicit Tfrm_Servertype(QWidget *parent = nullptr);
 
-    QString NewRowRefusal() override;
-    QString DeleteRefusal() override;
+    Result<> NewRowRefusal() override;
+    Result<> DeleteRefusal() override;
     void PrepareDelete() override;
 
 private:

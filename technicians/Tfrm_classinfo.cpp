@@ -1,6 +1,7 @@
 #include "technicians/Tfrm_classinfo.h"
 
 #include "maintenance/TDBEdit.h"
+#include "maintenance/window_failures.h"
 #include "core/messages.h"
 #include "technicians/technician_register.h"
 
@@ -87,13 +88,12 @@ void Tfrm_classinfo::btn_changeClick()
 bool Tfrm_classinfo::CheckInput()
 {
     // The code stays editable when a shift is changed; a changed code must be free as well.
+    adobase->trimCodes(WriteTable);
     const QString code = adobase->text(QStringLiteral("classcode"));
     const bool newCode = adobase->state() == RecordList::State::Insert
         || (adobase->state() == RecordList::State::Edit && code != codeBeforeChange_);
     if (newCode) {
-        const QString refusal = ShiftCodeRefusal(code);
-        if (!refusal.isEmpty()) {
-            ShowInfo(refusal);
+        if (!Succeeded(ShiftCodeRefusal(code), QStringLiteral("信息保存失败！"))) {
             code_->setFocus();
             return false;
         }
@@ -101,7 +101,7 @@ bool Tfrm_classinfo::CheckInput()
     return Tfrm_base::CheckInput();
 }
 
-QString Tfrm_classinfo::SaveRelatedRows()
+Result<> Tfrm_classinfo::SaveRelatedRows()
 {
     // Technicians keep their shift when its code changes.
     if (adobase->state() != RecordList::State::Edit)
@@ -109,7 +109,7 @@ QString Tfrm_classinfo::SaveRelatedRows()
     return MoveShiftTechnicians(codeBeforeChange_, adobase->text(QStringLiteral("classcode")));
 }
 
-QString Tfrm_classinfo::DeleteRefusal()
+Result<> Tfrm_classinfo::DeleteRefusal()
 {
     return ShiftDeleteRefusal(adobase->text(QStringLiteral("classcode")));
 }

@@ -10,9 +10,9 @@ public:
     explicit Tfrm_classinfo(QWidget *parent = nullptr);
 
     bool CheckInput() override;
-    QString DeleteRefusal() override;
+    Result<> DeleteRefusal() override;
     void PrepareDelete() override;
-    QString SaveRelatedRows() override;
+    Result<> SaveRelatedRows() override;
     void btn_addClick() override;
     void btn_changeClick() override;
 

@@ -1,11 +1,24 @@
 #include "technicians/technician_register.h"
 
+#include "maintenance/refusal_checks.h"
 #include "core/basic_services.h"
 #include "core/dmmain.h"
 #include "core/messages.h"
 #include "core/sql_values.h"
 
 #include <QSqlQuery>
+
+namespace {
+Result<> done(const Result<int> &statement)
+{
+    if (!statement)
+        return Forward(statement.error());
+    return {};
+}
+
+// How often a technician's insert is tried while other desks take the same place.
+constexpr int PlaceAttempts = 5;
+} // namespace
 
 // Ordered by code, so that both engines list the rows alike.
 QString TechnicianTypeListSql()
@@ -38,18 +51,16 @@ QString CommissionListSql()
 
 // ---------------------------------------------------------------- technician types
 
-QString TechnicianTypeCodeRefusal(const QString &code)
+Result<> TechnicianTypeCodeRefusal(const QString &code)
 {
-    if (LegacyQueryExists(QStringLiteral("select 1 from csm_servertype where typecode=? limit 1"), {code}))
-        return QStringLiteral("编号[") + code + QStringLiteral("]重复！");
-    return {};
+    return RefuseIfExists(QStringLiteral("select 1 from csm_servertype where typecode=? limit 1"), {code},
+                          QStringLiteral("编号[") + code + QStringLiteral("]重复！"));
 }
 
-QString TechnicianTypeDeleteRefusal(const QString &code)
+Result<> TechnicianTypeDeleteRefusal(const QString &code)
 {
-    if (LegacyQueryExists(QStringLiteral("select 1 from csm_serverinfo where typecode=? limit 1"), {code}))
-        return ReferencedRowRefusal;
-    return {};
+    return RefuseIfExists(QStringLiteral("select 1 from csm_serverinfo where typecode=? limit 1"), {code},
+                          ReferencedRowRefusal);
 }
 
 BoundStatement TechnicianTypeDelete(const QString &code)
@@ -72,18 +83,16 @@ QTime ShiftTimeOfDay(const QVariant &stored)
     return t.isValid() ? t.time() : QTime(0, 0);
 }
 
-QString ShiftCodeRefusal(const QString &code)
+Result<> ShiftCodeRefusal(const QString &code)
 {
-    if (LegacyQueryExists(QStringLiteral("select 1 from csm_classinfo where classcode=?"), {code}))
-        return QStringLiteral("编号: ") + code + QStringLiteral(" 重复，请检查！！");
-    return {};
+    return RefuseIfExists(QStringLiteral("select 1 from csm_classinfo where classcode=?"), {code},
+                          QStringLiteral("编号: ") + code + QStringLiteral(" 重复，请检查！！"));
 }
 
-QString ShiftDeleteRefusal(const QString &code)
+Result<> ShiftDeleteRefusal(const QString &code)
 {
-    if (LegacyQueryExists(QStringLiteral("select 1 from csm_serverinfo where classcode=? limit 1"), {code}))
-        return ReferencedRowRefusal;
-    return {};
+    return RefuseIfExists(QStringLiteral("select 1 from csm_serverinfo where classcode=? limit 1"), {code},
+                          ReferencedRowRefusal);
 }
 
 BoundStatement ShiftDelete(const QString &code)
@@ -93,27 +102,25 @@ BoundStatement ShiftDelete(const QString &code)
             {code, code}};
 }
 
-QString MoveShiftTechnicians(const QString &oldCode, const QString &newCode)
+Result<> MoveShiftTechnicians(const QString &oldCode, const QString &newCode)
 {
     if (oldCode == newCode)
         return {};
-    return LegacyQueryExec(QStringLiteral("update csm_serverinfo set classcode=? where classcode=?"), {newCode, oldCode});
+    return done(QueryExec(QStringLiteral("update csm_serverinfo set classcode=? where classcode=?"), {newCode, oldCode}));
 }
 
 // ---------------------------------------------------------------- technicians
 
-QString TechnicianCodeRefusal(const QString &code)
+Result<> TechnicianCodeRefusal(const QString &code)
 {
-    if (LegacyQueryExists(QStringLiteral("select servercode from csm_serverinfo where servercode=?"), {code}))
-        return QStringLiteral("编号[") + code + QStringLiteral("]重复！");
-    return {};
+    return RefuseIfExists(QStringLiteral("select servercode from csm_serverinfo where servercode=?"), {code},
+                          QStringLiteral("编号[") + code + QStringLiteral("]重复！"));
 }
 
-QString TechnicianDeleteRefusal(const QString &code)
+Result<> TechnicianDeleteRefusal(const QString &code)
 {
-    if (LegacyQueryExists(QStringLiteral("select 1 from csm_tmpdetail where servercode=? limit 1"), {code}))
-        return ReferencedRowRefusal;
-    return {};
+    return RefuseIfExists(QStringLiteral("select 1 from csm_tmpdetail where servercode=? limit 1"), {code},
+                          ReferencedRowRefusal);
 }
 
 BoundStatement TechnicianDelete(const QString &code)
@@ -123,79 +130,112 @@ BoundStatement TechnicianDelete(const QString &code)
             {code, code}};
 }
 
-QString PlaceTechnicianLast(const QString &code)
+Result<> InsertTechnician(const QStringList &columns, const QVariantList &values)
 {
-    return LegacyQueryExec(QStringLiteral("update csm_serverinfo set sortid=coalesce((select max(sortid)+1 "
-                                    "from csm_serverinfo),0) where servercode=?"),
-                     {code});
+    const int codeAt = int(columns.indexOf(QStringLiteral("servercode")));
+    const QString code = codeAt < 0 ? QString() : TextValue(values.value(codeAt));
+    QStringList marks;
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        marks << QStringLiteral("?");
+    // The place is read by the insert itself, never computed before it.
+    const QString sql = QStringLiteral("insert into csm_serverinfo (%1,sortid) values (%2,"
+                                       "(select coalesce(max(sortid)+1,0) from csm_serverinfo))")
+                            .arg(columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+    for (int attempt = 1;; ++attempt) {
+        Result<int> inserted = 0;
+        {
+            // Each attempt in a savepoint of its own: a refused insert leaves the caller's
+            // write sequence usable for the next one.
+            TransactionGuard savepoint;
+            if (!savepoint.begun())
+                return savepoint.begun();
+            inserted = QueryExec(sql, values);
+            if (inserted)
+                return savepoint.commit();
+        }
+        if (!inserted.error().is(ErrorKind::Conflict) || attempt >= PlaceAttempts)
+            return Forward(inserted.error());
+        const Result<bool> taken =
+            QueryExists(QStringLiteral("select 1 from csm_serverinfo where servercode=?"), {code});
+        if (!taken)
+            return Forward(taken.error());
+        if (*taken)
+            return ConflictError(QStringLiteral("编号[") + code + QStringLiteral("]已被其他操作员使用！"));
+    }
 }
 
-QString SwapTechnicianPlaces(const QString &codeA, const QString &codeB)
+Result<> SwapTechnicianPlaces(const QString &codeA, const QString &codeB)
 {
-    LegacyTransactionGuard transaction;
-    if (!transaction.ok())
-        return transaction.error();
+    TransactionGuard transaction;
+    if (!transaction.begun())
+        return transaction.begun();
     // The places are read inside the transaction: a place that another desk changed since
     // the board was loaded is swapped as it is now.
-    QSqlQuery q = NewQuery();
-    QString error = LegacyQueryOpen(q, QStringLiteral("select servercode,sortid from csm_serverinfo where servercode in (?,?)"),
-                              {codeA, codeB});
-    if (!error.isEmpty())
-        return error;
     QVariant placeA, placeB;
     bool foundA = false, foundB = false;
-    while (q.next()) {
-        if (q.value(0).toString() == codeA) {
-            placeA = q.value(1);
-            foundA = true;
-        }
-        if (q.value(0).toString() == codeB) {
-            placeB = q.value(1);
-            foundB = true;
+    {
+        auto rows = QueryOpen(QStringLiteral("select servercode,sortid from csm_serverinfo where servercode in (?,?)"),
+                              {codeA, codeB});
+        if (!rows)
+            return Forward(rows.error());
+        while (rows->next()) {
+            if (rows->value(0).toString() == codeA) {
+                placeA = rows->value(1);
+                foundA = true;
+            }
+            if (rows->value(0).toString() == codeB) {
+                placeB = rows->value(1);
+                foundB = true;
+            }
         }
     }
     if (!foundA || !foundB)
-        return QStringLiteral("技师不存在：") + (foundA ? codeB : codeA);
+        return Refusal(QStringLiteral("技师不存在：") + (foundA ? codeB : codeA));
     const auto place = [](const QVariant &v) { return v.isNull() ? QVariant(QMetaType(QMetaType::Int)) : QVariant(IntValue(v)); };
-    error = LegacyQueryExec(QStringLiteral("update csm_serverinfo set sortid=? where servercode=?"), {place(placeB), codeA});
-    if (error.isEmpty())
-        error = LegacyQueryExec(QStringLiteral("update csm_serverinfo set sortid=? where servercode=?"), {place(placeA), codeB});
-    if (error.isEmpty())
-        transaction.commit(&error);
-    return error;
+    const QString setPlace = QStringLiteral("update csm_serverinfo set sortid=? where servercode=?");
+    // A place is never held twice, not even for a moment: the first technician leaves its
+    // place before the second takes it.
+    if (Result<> r = done(QueryExec(setPlace, {QVariant(QMetaType(QMetaType::Int)), codeA})); !r)
+        return r;
+    if (Result<> r = done(QueryExec(setPlace, {place(placeA), codeB})); !r)
+        return r;
+    if (Result<> r = done(QueryExec(setPlace, {place(placeB), codeA})); !r)
+        return r;
+    return transaction.commit();
 }
 
 // ---------------------------------------------------------------- commissions
 
-CommissionGoods ReadCommissionGoods(const QString &goodsCode)
+Result<CommissionGoods> ReadCommissionGoods(const QString &goodsCode)
 {
-    QSqlQuery q = LegacyQueryOpenOrThrow(QStringLiteral("select brandname,tcflag from csm_brandinfo where brandcode=?"),
-                                   {goodsCode});
+    auto rows = QueryOpen(QStringLiteral("select brandname,tcflag from csm_brandinfo where brandcode=?"), {goodsCode});
+    if (!rows)
+        return Forward(rows.error());
     CommissionGoods goods;
-    if (q.next()) {
+    if (rows->next()) {
         goods.found = true;
-        goods.name = TextValue(q.value(0));
-        goods.mode = FlagValue(q.value(1)) == 1 ? CommissionPriceRatio : CommissionFixedAmount;
+        goods.name = TextValue(rows->value(0));
+        goods.mode = FlagValue(rows->value(1)) == 1 ? CommissionPriceRatio : CommissionFixedAmount;
     }
     return goods;
 }
 
-QString CommissionRefusal(const QString &goodsCode, const QString &goodsName, const QString &typeCode,
-                          const QString &typeName)
+Result<> CommissionRefusal(const QString &goodsCode, const QString &goodsName, const QString &typeCode,
+                           const QString &typeName)
 {
-    if (LegacyQueryExists(QStringLiteral("select brandcode from csm_servertc where brandcode=? and typecode=?"),
-                    {goodsCode, typeCode}))
-        return QStringLiteral("“") + typeName + QStringLiteral("”的“") + goodsName + QStringLiteral("”提成已设置！");
-    return {};
+    return RefuseIfExists(QStringLiteral("select brandcode from csm_servertc where brandcode=? and typecode=?"),
+                          {goodsCode, typeCode},
+                          QStringLiteral("“") + typeName + QStringLiteral("”的“") + goodsName + QStringLiteral("”提成已设置！"));
 }
 
-QString SetCommissionMode(const QString &goodsCode, int mode)
+Result<> SetCommissionMode(const QString &goodsCode, int mode)
 {
-    return LegacyQueryExec(QStringLiteral("update csm_brandinfo set tcflag=? where brandcode=?"),
-                     {mode == CommissionPriceRatio ? 1 : 0, goodsCode});
+    return done(QueryExec(QStringLiteral("update csm_brandinfo set tcflag=? where brandcode=?"),
+                          {mode == CommissionPriceRatio ? 1 : 0, goodsCode}));
 }
 
-QString DeleteCommission(const QString &goodsCode, const QString &typeCode)
+Result<> DeleteCommission(const QString &goodsCode, const QString &typeCode)
 {
-    return LegacyQueryExec(QStringLiteral("delete from csm_servertc where brandcode=? and typecode=?"), {goodsCode, typeCode});
+    return done(QueryExec(QStringLiteral("delete from csm_servertc where brandcode=? and typecode=?"),
+                          {goodsCode, typeCode}));
 }

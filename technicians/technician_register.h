@@ -1,8 +1,12 @@
 #pragma once
 // The technician register: technician types, work shifts, technicians with their place in the
-// rotation, and the commission each technician type earns on a service goods. Refusals are
-// returned as the message texts the windows show; writes run on the current connection.
+// rotation, and the commission each technician type earns on a service goods. Checks succeed
+// when the step may go on, are refused with the message the windows show, or fail when the
+// database could not be read; writes run on the current connection.
+#include "core/result.h"
+
 #include <QString>
+#include <QStringList>
 #include <QTime>
 #include <QVariant>
 #include <QVariantList>
@@ -21,10 +25,10 @@ QString CommissionListSql();
 
 // ---------------------------------------------------------------- technician types
 
-// "编号[code]重复！" when a type with this code exists, else empty. Throws DatabaseError.
-QString TechnicianTypeCodeRefusal(const QString &code);
-// The refusal when a technician has this type, else empty. Throws DatabaseError.
-QString TechnicianTypeDeleteRefusal(const QString &code);
+// Refused with "编号[code]重复！" when a type with this code exists.
+Result<> TechnicianTypeCodeRefusal(const QString &code);
+// Refused when a technician has this type.
+Result<> TechnicianTypeDeleteRefusal(const QString &code);
 // Deletes the type, unless a technician was given it meanwhile.
 BoundStatement TechnicianTypeDelete(const QString &code);
 
@@ -38,30 +42,30 @@ QTime ShiftTimeOfDay(const QVariant &stored);
 inline QTime ShiftDefaultBegin() { return QTime(0, 0, 0); }
 inline QTime ShiftDefaultEnd() { return QTime(23, 59, 59); }
 
-// "编号: code 重复，请检查！！" when a shift with this code exists, else empty. Throws
-// DatabaseError.
-QString ShiftCodeRefusal(const QString &code);
-// The refusal when a technician works this shift, else empty. Throws DatabaseError.
-QString ShiftDeleteRefusal(const QString &code);
+// Refused with "编号: code 重复，请检查！！" when a shift with this code exists.
+Result<> ShiftCodeRefusal(const QString &code);
+// Refused when a technician works this shift.
+Result<> ShiftDeleteRefusal(const QString &code);
 BoundStatement ShiftDelete(const QString &code);
-// A shift whose code was changed takes its technicians along (caller's transaction). Error
-// text, empty on success.
-QString MoveShiftTechnicians(const QString &oldCode, const QString &newCode);
+// A shift whose code was changed takes its technicians along (caller's transaction).
+Result<> MoveShiftTechnicians(const QString &oldCode, const QString &newCode);
 
 // ---------------------------------------------------------------- technicians
 
-// "编号[code]重复！" when a technician with this code exists, else empty. Throws DatabaseError.
-QString TechnicianCodeRefusal(const QString &code);
-// The refusal when the technician appears on any consumption line, open or settled, else
-// empty. Throws DatabaseError.
-QString TechnicianDeleteRefusal(const QString &code);
+// Refused with "编号[code]重复！" when a technician with this code exists.
+Result<> TechnicianCodeRefusal(const QString &code);
+// Refused when the technician appears on any consumption line, open or settled.
+Result<> TechnicianDeleteRefusal(const QString &code);
 BoundStatement TechnicianDelete(const QString &code);
-// Puts a newly saved technician at the end of the rotation: the highest place plus 1, or 0
-// when nobody has a place yet (caller's transaction). Error text, empty on success.
-QString PlaceTechnicianLast(const QString &code);
+// Inserts a new technician (the given columns and values, sortid not among them) at the end
+// of the rotation: the highest place plus 1, or 0 when nobody has a place yet, computed by
+// the insert itself. Two desks adding at the same moment would take the same place, which
+// the database refuses: the insert is then tried again (caller's transaction). A code that
+// another desk saved meanwhile is a Conflict.
+Result<> InsertTechnician(const QStringList &columns, const QVariantList &values);
 // Exchanges the rotation places of two technicians as they are stored now, in one
-// transaction. Error text, empty on success.
-QString SwapTechnicianPlaces(const QString &codeA, const QString &codeB);
+// transaction.
+Result<> SwapTechnicianPlaces(const QString &codeA, const QString &codeB);
 
 // ---------------------------------------------------------------- commissions
 
@@ -73,13 +77,13 @@ struct CommissionGoods {
     QString name;
     int mode = CommissionFixedAmount;
 };
-// The goods whose commissions are set. Throws DatabaseError.
-CommissionGoods ReadCommissionGoods(const QString &goodsCode);
-// "“type name”的“goods name”提成已设置！" when the goods already has a row for the type, else
-// empty. Throws DatabaseError.
-QString CommissionRefusal(const QString &goodsCode, const QString &goodsName, const QString &typeCode,
+// The goods whose commissions are set.
+Result<CommissionGoods> ReadCommissionGoods(const QString &goodsCode);
+// Refused with "“type name”的“goods name”提成已设置！" when the goods already has a row for
+// the type.
+Result<> CommissionRefusal(const QString &goodsCode, const QString &goodsName, const QString &typeCode,
                           const QString &typeName);
-// Sets the commission mode of the goods (caller's transaction). Error text.
-QString SetCommissionMode(const QString &goodsCode, int mode);
-// Removes the goods' commission of one technician type. Error text.
-QString DeleteCommission(const QString &goodsCode, const QString &typeCode);
+// Sets the commission mode of the goods (caller's transaction).
+Result<> SetCommissionMode(const QString &goodsCode, int mode);
+// Removes the goods' commission of one technician type.
+Result<> DeleteCommission(const QString &goodsCode, const QString &typeCode);

@@ -4,8 +4,10 @@
 #include "core/dmmain.h"
 #include "core/pinyin.h"
 #include "core/sql_values.h"
+#include "result_outcome.h"
 #include "support/test_database.h"
 
+#include <QThread>
 #include <QtTest>
 
 class ZonesRoomsTest : public DatabaseTestCase {
@@ -40,69 +42,67 @@ private slots:
     {
         QFETCH(QString, code);
         QFETCH(QString, refusal);
-        QCOMPARE(ZoneDeleteRefusal(code), refusal);
+        QCOMPARE(outcome(ZoneDeleteRefusal(code)), refusal);
         // The delete statement refuses the same rows by itself.
-        int deleted = -1;
-        QCOMPARE(LegacyQueryExec(ZoneDeleteStatement(), {code, code}, false, &deleted), QString());
-        QCOMPARE(deleted, refusal.isEmpty() ? 1 : 0);
-        QCOMPARE(LegacyQueryExists("select 1 from csm_iteminfo where itemcode=?", {code}), !refusal.isEmpty());
+        const Result<int> deleted = QueryExec(ZoneDeleteStatement(), {code, code});
+        QCOMPARE(outcome(deleted), QString());
+        QCOMPARE(*deleted, refusal.isEmpty() ? 1 : 0);
+        QCOMPARE(QueryExists("select 1 from csm_iteminfo where itemcode=?", {code}).value(), !refusal.isEmpty());
     }
 
     void duplicateCodes()
     {
-        QCOMPARE(NewZoneCodeRefusal("010"), QString("项目编码[010]重复！"));
-        QCOMPARE(NewZoneCodeRefusal(" 010 "), QString("项目编码[ 010 ]重复！")); // compared trimmed, shown as typed
-        QCOMPARE(NewZoneCodeRefusal("011"), QString());
-        QCOMPARE(NewRoomCodeRefusal("R01"), QString("房间/手牌编号[R01]重复！"));
-        QCOMPARE(NewRoomCodeRefusal("r01"), QString());
+        QCOMPARE(outcome(NewZoneCodeRefusal("010")), QString("项目编码[010]重复！"));
+        QCOMPARE(outcome(NewZoneCodeRefusal(" 010 ")), QString("项目编码[ 010 ]重复！")); // compared trimmed, shown as typed
+        QCOMPARE(outcome(NewZoneCodeRefusal("011")), QString());
+        QCOMPARE(outcome(NewRoomCodeRefusal("R01")), QString("房间/手牌编号[R01]重复！"));
+        QCOMPARE(outcome(NewRoomCodeRefusal("r01")), QString());
     }
 
     void roomGoodsRowFollowsTheZoneNature()
     {
-        QCOMPARE(ZoneNature("020"), QString("002"));
-        QCOMPARE(ZoneNature("999"), QString());
+        QCOMPARE(ZoneNature("020").value(), QString("002"));
+        QCOMPARE(ZoneNature("999").value(), QString());
         {
-            LegacyTransactionGuard transaction;
+            TransactionGuard transaction;
+            QVERIFY(transaction.begun());
             exec("insert into csm_romhandinfo(romhandcode,romhandname,itemcode,status) values('R02','二号房','020',0)");
-            QCOMPARE(WriteRoomGoodsRow("R02", "二号房", "020"), QString());
+            QCOMPARE(outcome(WriteRoomGoodsRow("R02", "二号房", "020")), QString());
             exec("insert into csm_romhandinfo(romhandcode,romhandname,itemcode,status) values('T02','手牌','010',0)");
-            QCOMPARE(WriteRoomGoodsRow("T02", "手牌", "010"), QString());
-            QVERIFY(transaction.commit());
+            QCOMPARE(outcome(WriteRoomGoodsRow("T02", "手牌", "010")), QString());
+            QCOMPARE(outcome(transaction.commit()), QString());
         }
-        QSqlQuery q = NewQuery();
-        QCOMPARE(LegacyQueryOpen(q, "select brandname,brandtypecode,sysflag,pycode,bdprice from csm_brandinfo "
-                              "where brandcode='R02'"),
-                 QString());
-        QVERIFY(q.next());
-        QCOMPARE(TextValue(q.value(0)), QString("二号房"));
-        QCOMPARE(TextValue(q.value(1)), QString("003"));
-        QCOMPARE(FlagValue(q.value(2)), 0);
-        QCOMPARE(TextValue(q.value(3)), GetPinyinCode("二号房"));
-        QVERIFY(q.value(4).isNull()); // the goods window maintains the rest
-        QVERIFY(!LegacyQueryExists("select 1 from csm_brandinfo where brandcode='T02'"));
+        auto q = QueryOpen("select brandname,brandtypecode,sysflag,pycode,bdprice from csm_brandinfo "
+                           "where brandcode='R02'");
+        QCOMPARE(outcome(q), QString());
+        QVERIFY(q->next());
+        QCOMPARE(TextValue(q->value(0)), QString("二号房"));
+        QCOMPARE(TextValue(q->value(1)), QString("003"));
+        QCOMPARE(FlagValue(q->value(2)), 0);
+        QCOMPARE(TextValue(q->value(3)), GetPinyinCode("二号房"));
+        QVERIFY(q->value(4).isNull()); // the goods window maintains the rest
+        QVERIFY(!QueryExists("select 1 from csm_brandinfo where brandcode='T02'").value());
 
         // A code that a goods item holds cannot become a room; a tag may share it.
         exec("insert into csm_brandinfo(brandcode,brandname,brandtypecode) values('G01','啤酒','001')");
-        QCOMPARE(RoomGoodsRefusal("G01", "020"), QString("商品编码[G01]已被使用，不能作为房间编号！"));
-        QCOMPARE(RoomGoodsRefusal("G01", "010"), QString());
-        QCOMPARE(RoomGoodsRefusal("R09", "020"), QString());
+        QCOMPARE(outcome(RoomGoodsRefusal("G01", "020")), QString("商品编码[G01]已被使用，不能作为房间编号！"));
+        QCOMPARE(outcome(RoomGoodsRefusal("G01", "010")), QString());
+        QCOMPARE(outcome(RoomGoodsRefusal("R09", "020")), QString());
     }
 
     void deletingRoomsAndTags()
     {
         // A tag sharing its code with a goods item leaves the goods item alone.
         exec("insert into csm_brandinfo(brandcode,brandname,brandtypecode) values('T01','商品','001')");
-        bool refused = true;
-        QCOMPARE(DeleteRoomOrTag("T01", &refused), QString());
-        QVERIFY(!refused);
-        QVERIFY(!LegacyQueryExists("select 1 from csm_romhandinfo where romhandcode='T01'"));
-        QVERIFY(LegacyQueryExists("select 1 from csm_brandinfo where brandcode='T01'"));
+        QCOMPARE(outcome(DeleteRoomOrTag("T01")), QString());
+        QVERIFY(!QueryExists("select 1 from csm_romhandinfo where romhandcode='T01'").value());
+        QVERIFY(QueryExists("select 1 from csm_brandinfo where brandcode='T01'").value());
 
         // A room goes with its goods row, whatever its state.
-        QCOMPARE(RoomDeleteRefusal("R01"), QString());
-        QCOMPARE(DeleteRoomOrTag("R01"), QString());
-        QVERIFY(!LegacyQueryExists("select 1 from csm_romhandinfo where romhandcode='R01'"));
-        QVERIFY(!LegacyQueryExists("select 1 from csm_brandinfo where brandcode='R01'"));
+        QCOMPARE(outcome(RoomDeleteRefusal("R01")), QString());
+        QCOMPARE(outcome(DeleteRoomOrTag("R01")), QString());
+        QVERIFY(!QueryExists("select 1 from csm_romhandinfo where romhandcode='R01'").value());
+        QVERIFY(!QueryExists("select 1 from csm_brandinfo where brandcode='R01'").value());
     }
 
     void aRoomThatWasOnABillStays_data()
@@ -123,13 +123,12 @@ private slots:
         } else {
             exec("insert into csm_tmpmaster(MPK,romhandcode,status) values('K1','R01',?)", {billStatus});
         }
-        QCOMPARE(RoomDeleteRefusal("R01"), QString("当前数据已被引用，不允许删除！"));
+        QCOMPARE(outcome(RoomDeleteRefusal("R01")), QString("当前数据已被引用，不允许删除！"));
         // Even when the window's own check was passed (a bill opened on another desk).
-        bool refused = false;
-        QCOMPARE(DeleteRoomOrTag("R01", &refused), QString("当前数据已被引用，不允许删除！"));
-        QVERIFY(refused);
-        QVERIFY(LegacyQueryExists("select 1 from csm_romhandinfo where romhandcode='R01'"));
-        QVERIFY(LegacyQueryExists("select 1 from csm_brandinfo where brandcode='R01'"));
+        QCOMPARE(outcome(DeleteRoomOrTag("R01")), QString("当前数据已被引用，不允许删除！"));
+        QVERIFY(!DMMain().inTransaction());
+        QVERIFY(QueryExists("select 1 from csm_romhandinfo where romhandcode='R01'").value());
+        QVERIFY(QueryExists("select 1 from csm_brandinfo where brandcode='R01'").value());
     }
 
     void batchCodes_data()
@@ -157,42 +156,41 @@ private slots:
         QFETCH(QStringList, codes);
         const BatchAddRequest request{"010", start, end, QString::number(width), marker, first};
         QCOMPARE(BatchExample(request), codes.first() + "--" + codes.last());
-        const BatchAddResult result = BatchAddRoomsOrTags(request);
-        QVERIFY2(result.ok, qPrintable(result.message));
-        QCOMPARE(result.message, QString("批量添加成功！"));
-        QCOMPARE(result.created, codes.size());
+        const Result<BatchAddCounts> result = BatchAddRoomsOrTags(request);
+        QVERIFY2(result, qPrintable(outcome(result)));
+        QCOMPARE(BatchAddMessage(*result), QString("批量添加成功！"));
+        QCOMPARE(result->created, codes.size());
         QStringList expected = codes + QStringList{"T01"};
         expected.sort();
         QCOMPARE(codesIn("010"), expected);
         // Tags are named after their zone, start free and have no goods rows.
-        QCOMPARE(TextValue(LegacyQueryValue("select romhandname from csm_romhandinfo where romhandcode=?", {codes.last()})),
+        QCOMPARE(TextValue(QueryValue("select romhandname from csm_romhandinfo where romhandcode=?", {codes.last()}).value()),
                  QString("男宾二区"));
-        QCOMPARE(IntValue(LegacyQueryValue("select status from csm_romhandinfo where romhandcode=?", {codes.last()}), -1), 0);
-        QCOMPARE(IntValue(LegacyQueryValue("select count(*) from csm_brandinfo")), 1);
+        QCOMPARE(IntValue(QueryValue("select status from csm_romhandinfo where romhandcode=?", {codes.last()}).value(), -1), 0);
+        QCOMPARE(IntValue(QueryValue("select count(*) from csm_brandinfo").value()), 1);
     }
 
     void batchOfRoomsWritesTheirGoodsRows()
     {
         exec("insert into csm_romhandinfo(romhandcode,romhandname,itemcode,status) values('R03','三号房','020',1)");
-        const BatchAddResult result = BatchAddRoomsOrTags({"020", "1", "4", "2", "R", true});
-        QVERIFY(result.ok);
-        QCOMPARE(result.created, 2);
-        QCOMPARE(result.skipped, 2);
-        QCOMPARE(result.message, QString("批量添加成功！新增2个，已存在的2个编号未改动。"));
+        const Result<BatchAddCounts> result = BatchAddRoomsOrTags({"020", "1", "4", "2", "R", true});
+        QVERIFY2(result, qPrintable(outcome(result)));
+        QCOMPARE(result->created, 2);
+        QCOMPARE(result->skipped, 2);
+        QCOMPARE(BatchAddMessage(*result), QString("批量添加成功！新增2个，已存在的2个编号未改动。"));
         // The existing rows are untouched; only the new rooms got goods rows.
-        QCOMPARE(IntValue(LegacyQueryValue("select status from csm_romhandinfo where romhandcode='R03'")), 1);
-        QCOMPARE(TextValue(LegacyQueryValue("select romhandname from csm_romhandinfo where romhandcode='R01'")), QString("一号房"));
-        QCOMPARE(IntValue(LegacyQueryValue("select count(*) from csm_brandinfo where brandcode='R03'")), 0);
-        QSqlQuery q = NewQuery();
-        QCOMPARE(LegacyQueryOpen(q, "select brandcode,brandname,brandtypecode,pycode from csm_brandinfo "
-                              "where brandcode in ('R02','R04') order by brandcode"),
-                 QString());
+        QCOMPARE(IntValue(QueryValue("select status from csm_romhandinfo where romhandcode='R03'").value()), 1);
+        QCOMPARE(TextValue(QueryValue("select romhandname from csm_romhandinfo where romhandcode='R01'").value()), QString("一号房"));
+        QCOMPARE(IntValue(QueryValue("select count(*) from csm_brandinfo where brandcode='R03'").value()), 0);
+        auto q = QueryOpen("select brandcode,brandname,brandtypecode,pycode from csm_brandinfo "
+                           "where brandcode in ('R02','R04') order by brandcode");
+        QCOMPARE(outcome(q), QString());
         for (const char *code : {"R02", "R04"}) {
-            QVERIFY(q.next());
-            QCOMPARE(TextValue(q.value(0)), QString(code));
-            QCOMPARE(TextValue(q.value(1)), QString("豪华包间"));
-            QCOMPARE(TextValue(q.value(2)), QString("003"));
-            QCOMPARE(TextValue(q.value(3)), GetPinyinCode("豪华包间"));
+            QVERIFY(q->next());
+            QCOMPARE(TextValue(q->value(0)), QString(code));
+            QCOMPARE(TextValue(q->value(1)), QString("豪华包间"));
+            QCOMPARE(TextValue(q->value(2)), QString("003"));
+            QCOMPARE(TextValue(q->value(3)), GetPinyinCode("豪华包间"));
         }
     }
 
@@ -229,41 +227,65 @@ private slots:
         QFETCH(QString, width);
         QFETCH(QString, marker);
         QFETCH(QString, message);
-        const BatchAddResult result = BatchAddRoomsOrTags({zone, start, end, width, marker, true});
-        QVERIFY(!result.ok);
-        QCOMPARE(result.message, message);
-        QCOMPARE(result.created, 0);
-        QCOMPARE(IntValue(LegacyQueryValue("select count(*) from csm_romhandinfo")), 2);
+        const Result<BatchAddCounts> result = BatchAddRoomsOrTags({zone, start, end, width, marker, true});
+        QCOMPARE(outcome(result), message);
+        QCOMPARE(IntValue(QueryValue("select count(*) from csm_romhandinfo").value()), 2);
     }
 
     void batchStopsWholeWhenARoomCodeIsAGoodsCode()
     {
         // The third room's code belongs to a goods item: no room of the batch is created.
         exec("insert into csm_brandinfo(brandcode,brandname,brandtypecode) values('V03','啤酒','001')");
-        const BatchAddResult result = BatchAddRoomsOrTags({"020", "1", "5", "2", "V", true});
-        QVERIFY(!result.ok);
-        QCOMPARE(result.message, QString("商品编码[V03]已被使用，不能作为房间编号！"));
-        QCOMPARE(IntValue(LegacyQueryValue("select count(*) from csm_romhandinfo")), 2);
-        QCOMPARE(IntValue(LegacyQueryValue("select count(*) from csm_brandinfo")), 2);
+        const Result<BatchAddCounts> result = BatchAddRoomsOrTags({"020", "1", "5", "2", "V", true});
+        QCOMPARE(outcome(result), QString("商品编码[V03]已被使用，不能作为房间编号！"));
+        QCOMPARE(IntValue(QueryValue("select count(*) from csm_romhandinfo").value()), 2);
+        QCOMPARE(IntValue(QueryValue("select count(*) from csm_brandinfo").value()), 2);
         // Into a tag zone the same codes are fine: tags have no goods rows.
-        QVERIFY(BatchAddRoomsOrTags({"010", "1", "5", "2", "V", true}).ok);
-        QCOMPARE(IntValue(LegacyQueryValue("select count(*) from csm_romhandinfo where itemcode='010'")), 6);
+        QVERIFY(BatchAddRoomsOrTags({"010", "1", "5", "2", "V", true}));
+        QCOMPARE(IntValue(QueryValue("select count(*) from csm_romhandinfo where itemcode='010'").value()), 6);
+    }
+
+    void twoDesksBatchTheSameCodes()
+    {
+        // This desk adds SP01..SP04 and has not committed yet when the other desk adds
+        // SP01..SP06: the other desk waits, then counts the four as existing instead of
+        // failing on the key.
+        QVERIFY(TransBegin());
+        const Result<BatchAddCounts> mine = BatchAddRoomsOrTags({"010", "1", "4", "2", "SP", true});
+        QVERIFY2(mine, qPrintable(outcome(mine)));
+        QString theirs;
+        QThread *other = QThread::create([this, &theirs] {
+            TDMMain desk;
+            if (const Result<> opened = desk.open(db->target()); !opened) {
+                theirs = outcome(opened);
+                return;
+            }
+            const Result<BatchAddCounts> added = BatchAddRoomsOrTags({"010", "1", "6", "2", "SP", true});
+            theirs = added ? BatchAddMessage(*added) : outcome(added);
+        });
+        other->start();
+        QThread::msleep(700);  // the other desk reaches the rows this desk holds
+        QVERIFY(TransCommit());
+        QVERIFY(other->wait(30000));
+        delete other;
+        QCOMPARE(theirs, QString("批量添加成功！新增2个，已存在的4个编号未改动。"));
+        QCOMPARE(codesIn("010"), (QStringList{"SP01", "SP02", "SP03", "SP04", "SP05", "SP06", "T01"}));
     }
 
 private:
     void exec(const QString &sql, const QVariantList &args = {})
     {
-        const QString error = LegacyQueryExec(sql, args);
+        const QString error = outcome(QueryExec(sql, args));
         QVERIFY2(error.isEmpty(), qPrintable(error));
     }
     QStringList codesIn(const QString &zone)
     {
-        QSqlQuery q = NewQuery();
         QStringList codes;
-        if (!LegacyQueryOpen(q, "select romhandcode from csm_romhandinfo where itemcode=?", {zone}).isEmpty())
+        auto q = QueryOpen("select romhandcode from csm_romhandinfo where itemcode=?", {zone});
+        if (!q)
             return codes;
-        while (q.next())
-            codes << TextValue(q.value(0));
+        while (q->next())
+            codes << TextValue(q->value(0));
         codes.sort(); // the same order on both engines, whatever their collation
         return codes;
     }

@@ -47,9 +47,8 @@ private slots:
             {{"code", "003"}, {"name", "O'Brien"}, {"price", 9.5}, {"memo", QVariant()}},
             {{"code", "010"}, {"name", "毛巾"}, {"price", 10}, {"memo", QVariant()}},
         };
-        QString error;
-        const std::optional<RowFilter> filter = RowFilter::parse(expression, &error);
-        QVERIFY2(filter, qPrintable(error));
+        const Result<RowFilter> filter = RowFilter::parse(expression);
+        QVERIFY2(filter, qPrintable(filter ? QString() : filter.error().text));
         QStringList kept;
         for (const QVariantMap &row : rows)
             if (filter->matches([&](const QString &f) { return row.value(f); }))
@@ -69,9 +68,10 @@ private slots:
     void malformedExpressionsAreRefused()
     {
         QFETCH(QString, expression);
-        QString error;
-        QVERIFY(!RowFilter::parse(expression, &error));
-        QVERIFY(!error.isEmpty());
+        const Result<RowFilter> filter = RowFilter::parse(expression);
+        QVERIFY(!filter);
+        QVERIFY(filter.error().is(ErrorKind::Refused));
+        QVERIFY(!filter.error().text.isEmpty());
     }
 
     void inputIsCheckedAgainstItsColumn_data()
@@ -91,6 +91,18 @@ private slots:
         QTest::newRow("beyond 32 bits") << "persons" << QVariant("4294967296") << false << QVariant();
         QTest::newRow("flag") << "nobathmny" << QVariant(1) << true << QVariant(1);
         QTest::newRow("empty flag is 0") << "nobathmny" << QVariant() << true << QVariant(0);
+        // Amounts stop where both engines still store them exactly.
+        QTest::newRow("largest amount") << "lastconsume" << QVariant("99999999999.9999") << true
+                                        << QVariant("99999999999.9999");
+        QTest::newRow("smallest amount") << "lastconsume" << QVariant("-99999999999.9999") << true
+                                         << QVariant("-99999999999.9999");
+        QTest::newRow("beyond the largest") << "lastconsume" << QVariant("100000000000") << false << QVariant();
+        QTest::newRow("beyond the smallest") << "lastconsume" << QVariant("-100000000000.0000") << false << QVariant();
+        QTest::newRow("far beyond 64 bits") << "lastconsume" << QVariant("123456789012345678901234567890") << false
+                                            << QVariant();
+        // Codes are kept without the spaces around them, other text as typed.
+        QTest::newRow("code trimmed") << "itemcode" << QVariant(" 010 ") << true << QVariant("010");
+        QTest::newRow("name as typed") << "itemname" << QVariant(" 区 ") << true << QVariant(" 区 ");
     }
     void inputIsCheckedAgainstItsColumn()
     {
@@ -98,14 +110,22 @@ private slots:
         QFETCH(QVariant, input);
         QFETCH(bool, accepted);
         QFETCH(QVariant, stored);
-        QVariant out;
-        const QString why = ConvertForColumn("csm_iteminfo", field, input, &out);
-        QCOMPARE(why.isEmpty(), accepted);
+        const Result<QVariant> out = ConvertForColumn("csm_iteminfo", field, input);
+        QCOMPARE(bool(out), accepted);
         if (accepted) {
-            QCOMPARE(out.isNull(), stored.isNull());
+            QCOMPARE(out->isNull(), stored.isNull());
             if (!stored.isNull())
-                QCOMPARE(out.toString(), stored.toString());
+                QCOMPARE(out->toString(), stored.toString());
+        } else {
+            QVERIFY(out.error().is(ErrorKind::Refused));
         }
+    }
+
+    void theAmountLimitIsNamed()
+    {
+        const Result<QVariant> out = ConvertForColumn("csm_iteminfo", "lastconsume", "100000000000");
+        QVERIFY(!out);
+        QVERIFY2(out.error().text.contains("99999999999.9999"), qPrintable(out.error().text));
     }
 };
 

@@ -9,6 +9,7 @@
 #include "core/sql_values.h"
 #include "core/window_registry.h"
 #include "support/message_recorder.h"
+#include "result_outcome.h"
 #include "support/test_database.h"
 #include "support/window_driving.h"
 
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QPushButton>
+#include <QTableView>
 #include <QToolButton>
 #include <QtTest>
 
@@ -33,7 +35,7 @@ void pickType(Tfrm_base &w, const QString &code)
 
 QString goodsValue(const char *field, const QString &code)
 {
-    return TextValue(LegacyQueryValue(QString("select %1 from csm_brandinfo where brandcode=?").arg(field), {code}));
+    return TextValue(QueryValue(QString("select %1 from csm_brandinfo where brandcode=?").arg(field), {code}).value());
 }
 
 // Stands in for the commission window: remembers the goods it was opened for and sets the
@@ -48,7 +50,7 @@ protected:
     {
         QDialog::showEvent(event);
         openedFor = DeskCode(this);
-        LegacyQueryExec("update csm_brandinfo set tcflag=1 where brandcode=?", {openedFor});
+        outcome(QueryExec("update csm_brandinfo set tcflag=1 where brandcode=?", {openedFor}));
         QTimer::singleShot(0, this, &QDialog::accept);
     }
 };
@@ -79,11 +81,11 @@ private slots:
         QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.texts().join('|')));
         QCOMPARE(goodsValue("pycode", "5001"), GetPinyinCode("冰红茶"));
         QCOMPARE(goodsValue("brandtypecode", "5001"), QString("004"));
-        QCOMPARE(MoneyValue(LegacyQueryValue("select bdprice from csm_brandinfo where brandcode='5001'")), Money::fromText("6.5"));
+        QCOMPARE(MoneyValue(QueryValue("select bdprice from csm_brandinfo where brandcode='5001'").value()), Money::fromText("6.5"));
         QCOMPARE(editor(w, "brandcode")->text(), QString("5001")); // the saved row is current
 
         // Changing without touching the name keeps the stored initials; a new name rewrites them.
-        QCOMPARE(LegacyQueryExec("update csm_brandinfo set pycode='keep' where brandcode='1001'"), QString());
+        QCOMPARE(outcome(QueryExec("update csm_brandinfo set pycode='keep' where brandcode='1001'")), QString());
         tool(w, "btn_fresh")->trigger();
         goTo(w, "brandcode", "1001");
         tool(w, "btn_change")->trigger();
@@ -98,6 +100,49 @@ private slots:
         QCOMPARE(goodsValue("pycode", "1001"), GetPinyinCode("矿泉水大瓶"));
     }
 
+    void aRowAnotherDeskChangedIsShownNotOverwritten()
+    {
+        MessageRecorder messages;
+        Tfrm_brandinfo w;
+        w.show();
+        goTo(w, "brandcode", "1001");
+        tool(w, "btn_change")->trigger();
+        // Another desk saves a new price after this window read the row.
+        QCOMPARE(outcome(QueryExec("update csm_brandinfo set bdprice=9 where brandcode='1001'")), QString());
+        typeInto(editor(w, "bdprice"), "5.5");
+        tool(w, "btn_save")->trigger();
+        QCOMPARE(messages.last(), QString("记录已被其他操作员删除或修改"));
+        QCOMPARE(MoneyValue(QueryValue("select bdprice from csm_brandinfo where brandcode='1001'").value()), Money::fromInt(9));
+        // The row is read again and shown as the other desk left it.
+        QVERIFY(!w.adobase->editing());
+        QCOMPARE(editor(w, "brandcode")->text(), QString("1001"));
+        QCOMPARE(editor(w, "bdprice")->text(), QString("9.00"));
+        QVERIFY(tool(w, "btn_change")->isEnabled());
+    }
+
+    void listsAreInCodeOrder()
+    {
+        // Rows added out of order come back in code order.
+        QCOMPARE(outcome(QueryExec("insert into csm_brandtype(brandtypecode,brandtypename) values('999','后'),('000','前')")),
+                 QString());
+        QCOMPARE(outcome(QueryExec("insert into csm_brandinfo(brandcode,brandname,brandtypecode) "
+                                   "values('ZZZ9','后','004'),('0000','前','004')")),
+                 QString());
+        Tfrm_brandinfo goods;
+        Tfrm_brandtype types;
+        for (Tfrm_base *w : std::initializer_list<Tfrm_base *>{&goods, &types}) {
+            w->show();
+            const QString key = w->WriteTable.keyFields.first();
+            QStringList codes;
+            for (int row = 0; row < w->adobase->count(); ++row)
+                codes << TextValue(w->adobase->valueAt(row, key));
+            QStringList sorted = codes;
+            sorted.sort();
+            QCOMPARE(codes, sorted);
+            QCOMPARE(codes.first(), QString(w == &goods ? "0000" : "000"));
+        }
+    }
+
     void refusedSavesWriteNothing()
     {
         MessageRecorder messages;
@@ -109,6 +154,12 @@ private slots:
         tool(w, "btn_save")->trigger();
         QCOMPARE(messages.last(), QString("商品编码[1001]重复！"));
         QVERIFY(w.adobase->editing());
+        // The same code with spaces around it is the same code.
+        typeInto(editor(w, "brandcode"), " 1001 ");
+        tool(w, "btn_save")->trigger();
+        QCOMPARE(messages.last(), QString("商品编码[1001]重复！"));
+        QCOMPARE(editor(w, "brandcode")->text(), QString("1001"));
+        QVERIFY(w.adobase->editing());
         QCOMPARE(goodsValue("brandname", "1001"), QString("矿泉水"));
 
         // A technician service never takes part in stock.
@@ -117,10 +168,10 @@ private slots:
         w.findChild<TDBCheckBox *>("kcflag")->setChecked(true);
         tool(w, "btn_save")->trigger();
         QCOMPARE(messages.last(), QString("“按摩足疗”商品不允许库存管理！"));
-        QVERIFY(!LegacyQueryExists("select 1 from csm_brandinfo where brandcode='2005'"));
+        QVERIFY(!QueryExists("select 1 from csm_brandinfo where brandcode='2005'").value());
         w.findChild<TDBCheckBox *>("kcflag")->setChecked(false);
         tool(w, "btn_save")->trigger();
-        QVERIFY(LegacyQueryExists("select 1 from csm_brandinfo where brandcode='2005'"));
+        QVERIFY(QueryExists("select 1 from csm_brandinfo where brandcode='2005'").value());
     }
 
     void goodsTypeWindowRefusals()
@@ -137,7 +188,7 @@ private slots:
         goTo(w, "brandtypecode", "004");
         tool(w, "btn_delete")->trigger();
         QCOMPARE(messages.last(), QString("此项目已被引用，不允许删除！"));
-        QCOMPARE(LegacyQueryValue("select count(*) from csm_brandtype where brandtypecode in ('002','004')").toInt(), 2);
+        QCOMPARE(QueryValue("select count(*) from csm_brandtype where brandtypecode in ('002','004')").value().toInt(), 2);
 
         tool(w, "btn_add")->trigger();
         QVERIFY(options->isEnabled());
@@ -151,12 +202,12 @@ private slots:
         messages.clear();
         tool(w, "btn_save")->trigger();
         QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.texts().join('|')));
-        QCOMPARE(FlagValue(LegacyQueryValue("select clflag from csm_brandtype where brandtypecode='010'")), 1);
+        QCOMPARE(FlagValue(QueryValue("select clflag from csm_brandtype where brandtypecode='010'").value()), 1);
         QVERIFY(!options->isEnabled());
         // an unused type goes after its confirmation
         messages.answers = {MsgYes};
         tool(w, "btn_delete")->trigger();
-        QVERIFY(!LegacyQueryExists("select 1 from csm_brandtype where brandtypecode='010'"));
+        QVERIFY(!QueryExists("select 1 from csm_brandtype where brandtypecode='010'").value());
     }
 
     void pickingASchemeFillsTheField()
@@ -176,11 +227,17 @@ private slots:
         goTo(w, "brandcode", "3001");
         tool(w, "btn_change")->trigger();
         bool picked = false;
+        QStringList shown;
         QTimer::singleShot(0, [&] {
             auto *rc = qobject_cast<Tfrm_BaseRC *>(QApplication::activeModalWidget());
             if (!rc)
                 return;
             picked = rc->windowTitle() == "计时收费方案参照";
+            // Listed by code; the price as an amount, the unit as the minutes it is.
+            const QAbstractItemModel *rows = rc->findChild<QTableView *>("dbgBase")->model();
+            for (int row = 0; row < rows->rowCount(); ++row)
+                shown << rows->index(row, 0).data().toString() + ":" + rows->index(row, 2).data().toString() + ":"
+                             + rows->index(row, 3).data().toString();
             auto *key = rc->findChild<QLineEdit *>("edt_key");
             key->setText("02");
             emit key->returnPressed();
@@ -188,6 +245,7 @@ private slots:
         });
         button->click();
         QVERIFY(picked);
+        QCOMPARE(shown, (QStringList{"01:60:80.00", "02:60:128.00", "03:60:30.00"}));
         QCOMPARE(editor(w, "prjcode")->text(), QString("02"));
         tool(w, "btn_save")->trigger();
         QCOMPARE(goodsValue("prjcode", "3001"), QString("02"));
@@ -202,17 +260,17 @@ private slots:
         goTo(w, "brandcode", "8001");
         tool(w, "btn_delete")->trigger();
         QCOMPARE(messages.last(), QString("套票请从套票信息管理中删除！"));
-        QVERIFY(LegacyQueryExists("select 1 from csm_brandinfo where brandcode='8001'"));
+        QVERIFY(QueryExists("select 1 from csm_brandinfo where brandcode='8001'").value());
         // A room: No keeps it, Yes removes the goods row and the room.
         goTo(w, "brandcode", "V03");
         messages.answers = {MsgNo};
         tool(w, "btn_delete")->trigger();
-        QVERIFY(LegacyQueryExists("select 1 from csm_romhandinfo where romhandcode='V03'"));
+        QVERIFY(QueryExists("select 1 from csm_romhandinfo where romhandcode='V03'").value());
         const int rows = w.adobase->count();
         messages.answers = {MsgYes};
         tool(w, "btn_delete")->trigger();
-        QVERIFY(!LegacyQueryExists("select 1 from csm_brandinfo where brandcode='V03'"));
-        QVERIFY(!LegacyQueryExists("select 1 from csm_romhandinfo where romhandcode='V03'"));
+        QVERIFY(!QueryExists("select 1 from csm_brandinfo where brandcode='V03'").value());
+        QVERIFY(!QueryExists("select 1 from csm_romhandinfo where romhandcode='V03'").value());
         QCOMPARE(w.adobase->count(), rows - 1);
     }
 

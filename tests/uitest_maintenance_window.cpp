@@ -9,6 +9,7 @@
 #include "core/sql_values.h"
 #include "core/window_code_lists.h"
 #include "support/message_recorder.h"
+#include "result_outcome.h"
 #include "support/test_database.h"
 #include "support/window_driving.h"
 
@@ -86,7 +87,7 @@ private slots:
         QCOMPARE(w.persons->text(), QString("12.5."));
         tool(w, "btn_cancell")->trigger();
         QVERIFY(w.code->isReadOnly());
-        QCOMPARE(w.persons->text(), TextValue(LegacyQueryValue("select persons from csm_iteminfo where itemcode='001'")));
+        QCOMPARE(w.persons->text(), TextValue(QueryValue("select persons from csm_iteminfo where itemcode='001'").value()));
     }
 
     void requiredFieldsAndTooLongInputWriteNothing()
@@ -108,7 +109,7 @@ private slots:
         tool(w, "btn_save")->trigger();
         QVERIFY(messages.last().startsWith("[项目名称]超出长度"));
         QVERIFY(w.adobase->editing());
-        QVERIFY(!LegacyQueryExists("select 1 from csm_iteminfo where itemcode='010'"));
+        QVERIFY(!QueryExists("select 1 from csm_iteminfo where itemcode='010'").value());
 
         typeInto(w.name, "新区");
         typeInto(w.minimum, "12.345");
@@ -119,8 +120,8 @@ private slots:
         QVERIFY(!w.adobase->editing());
         QCOMPARE(w.adobase->count(), 3);
         QCOMPARE(w.code->text(), QString("010")); // the saved row is current
-        QCOMPARE(MoneyValue(LegacyQueryValue("select lastconsume from csm_iteminfo where itemcode='010'")), Money::fromText("12.345"));
-        QCOMPARE(FlagValue(LegacyQueryValue("select nobathmny from csm_iteminfo where itemcode='010'")), 1);
+        QCOMPARE(MoneyValue(QueryValue("select lastconsume from csm_iteminfo where itemcode='010'").value()), Money::fromText("12.345"));
+        QCOMPARE(FlagValue(QueryValue("select nobathmny from csm_iteminfo where itemcode='010'").value()), 1);
         QCOMPARE(w.minimum->text(), QString("12.35"));
     }
 
@@ -130,19 +131,28 @@ private slots:
         ZoneTestWindow w;
         w.show();
         tool(w, "btn_add")->trigger();
-        typeInto(w.code, "001"); // exists: the key refuses it
+        typeInto(w.code, "001 "); // exists (this window has no check of its own): the key refuses it
         typeInto(w.name, "重复");
         w.type->setCurrentIndex(0);
         emit w.type->activated(0);
         tool(w, "btn_save")->trigger();
-        QCOMPARE(messages.last(), QString("信息保存失败！"));
+        QCOMPARE(messages.last(), QString("编号重复：其他操作员已保存了相同编号的记录！"));
         QVERIFY(w.adobase->editing());
+        QCOMPARE(w.code->text(), QString("001")); // the code as it is kept
+        // A failure the user cannot mend shows the window's message with its reason.
+        typeInto(w.code, "012");
+        w.WriteTable.fields << "nosuchcolumn";
+        tool(w, "btn_save")->trigger();
+        QVERIFY2(messages.last().startsWith("信息保存失败！\n") && messages.last().contains("nosuchcolumn"),
+                 qPrintable(messages.last()));
+        QVERIFY(w.adobase->editing());
+        QVERIFY(!QueryExists("select 1 from csm_iteminfo where itemcode='012'").value());
         MessageRecorder closing;
         w.close();
         QCOMPARE(closing.last(), QString("编辑状态不允许退出！"));
         QVERIFY(w.isVisible());
         tool(w, "btn_cancell")->trigger();
-        QCOMPARE(TextValue(LegacyQueryValue("select itemname from csm_iteminfo where itemcode='001'")) == "重复", false);
+        QCOMPARE(TextValue(QueryValue("select itemname from csm_iteminfo where itemcode='001'").value()) == "重复", false);
     }
 
     void deletePaths()
@@ -162,18 +172,19 @@ private slots:
         messages.answers = {MsgYes};
         tool(w, "btn_delete")->trigger();
         QVERIFY(w.DeleteSQL.isEmpty());
-        QVERIFY(!LegacyQueryExists("select 1 from csm_iteminfo where itemcode='011'"));
+        QVERIFY(!QueryExists("select 1 from csm_iteminfo where itemcode='011'").value());
         // the current row by its key
         w.adobase->setCurrentRow(2);
         QCOMPARE(w.code->text(), QString("010"));
         messages.answers = {MsgYes};
         tool(w, "btn_delete")->trigger();
-        QVERIFY(!LegacyQueryExists("select 1 from csm_iteminfo where itemcode='010'"));
+        QVERIFY(!QueryExists("select 1 from csm_iteminfo where itemcode='010'").value());
         // a failing statement
         w.DeleteSQL = "delete from nosuchtable";
         messages.answers = {MsgYes};
         tool(w, "btn_delete")->trigger();
-        QCOMPARE(messages.last(), QString("数据删除失败！"));
+        QVERIFY2(messages.last().startsWith("数据删除失败！\n") && messages.last().contains("nosuchtable"),
+                 qPrintable(messages.last()));
         QVERIFY(w.DeleteSQL.isEmpty());
         QCOMPARE(w.adobase->count(), 2);
     }
@@ -268,7 +279,7 @@ private slots:
 private:
     void exec(const QString &sql)
     {
-        const QString error = LegacyQueryExec(sql);
+        const QString error = outcome(QueryExec(sql));
         QVERIFY2(error.isEmpty(), qPrintable(error));
     }
 };

@@ -8,6 +8,7 @@
 #include "core/sql_values.h"
 #include "core/window_registry.h"
 #include "support/message_recorder.h"
+#include "result_outcome.h"
 #include "support/test_database.h"
 #include "support/window_driving.h"
 
@@ -24,7 +25,7 @@
 namespace {
 TDBEdit *editor(QWidget &w, const char *field) { return w.findChild<TDBEdit *>(field); }
 
-QString value(const QString &sql, const QVariantList &args = {}) { return TextValue(LegacyQueryValue(sql, args)); }
+QString value(const QString &sql, const QVariantList &args = {}) { return TextValue(QueryValue(sql, args).value()); }
 
 // Answers the goods picker with the row of `code` once it shows.
 void pickGoodsWhenAsked(const QString &code, bool *picked)
@@ -66,6 +67,29 @@ private slots:
         QCOMPARE(Tfrm_Paytype().windowTitle(), QString("付款方式"));
     }
 
+    void listsAreInCodeOrder()
+    {
+        // Rows added out of order come back in code order.
+        for (const char *sql : {"insert into csm_feeproject(prjcode,prjname) values('99','后'),('00','前')",
+                                "insert into csm_paytype(paycode,payname) values('99','后'),('00','前')",
+                                "insert into csm_brandinfo(brandcode,brandname,brandtypecode) values('8999','后','002'),"
+                                "('8000','前','002')"})
+            QCOMPARE(outcome(QueryExec(sql)), QString());
+        Tfrm_jsfa schemes;
+        Tfrm_Paytype paytypes;
+        Tfrm_TicketInfo packages;
+        for (Tfrm_base *w : std::initializer_list<Tfrm_base *>{&schemes, &paytypes, &packages}) {
+            w->show();
+            const QString key = w->WriteTable.keyFields.first();
+            QStringList codes;
+            for (int row = 0; row < w->adobase->count(); ++row)
+                codes << TextValue(w->adobase->valueAt(row, key));
+            QStringList sorted = codes;
+            sorted.sort();
+            QCOMPARE(codes, sorted);
+        }
+    }
+
     void addingASchemeWithItsRemainderAndDelay()
     {
         MessageRecorder messages;
@@ -89,7 +113,17 @@ private slots:
         typeInto(editor(w, "prjunit"), "半小时");
         tool(w, "btn_save")->trigger();
         QCOMPARE(messages.last(), QString("[计费单位]必须是整数！"));
+        // A scheme that charges nothing is refused.
+        typeInto(editor(w, "prjunit"), "0");
+        typeInto(editor(w, "prjprice"), "12.5");
+        tool(w, "btn_save")->trigger();
+        QCOMPARE(messages.last(), QString("计费单位必须是大于0的整数分钟！"));
         typeInto(editor(w, "prjunit"), "30");
+        typeInto(editor(w, "prjprice"), "0");
+        tool(w, "btn_save")->trigger();
+        QCOMPARE(messages.last(), QString("单位价格必须大于0！"));
+        QVERIFY(w.adobase->editing());
+        QVERIFY(!QueryExists("select 1 from csm_feeproject where prjcode='09'").value());
         typeInto(editor(w, "prjprice"), "12.5");
         typeInto(editor(w, "minminute"), "10");
         typeInto(editor(w, "maxconsume"), "200");
@@ -100,7 +134,7 @@ private slots:
         QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.texts().join('|')));
         QVERIFY(!w.adobase->editing());
         QCOMPARE(value("select prjname from csm_feeproject where prjcode='09'"), QString("夜场计时"));
-        QCOMPARE(MoneyValue(LegacyQueryValue("select prjprice from csm_feeproject where prjcode='09'")), Money::fromText("12.5"));
+        QCOMPARE(MoneyValue(QueryValue("select prjprice from csm_feeproject where prjcode='09'").value()), Money::fromText("12.5"));
         QCOMPARE(value("select notype from csm_feeproject where prjcode='09'"), QString("1"));
         QCOMPARE(value("select lateminute from csm_feeproject where prjcode='09'"), QString("5"));
         // the saved scheme is current and shows its choice
@@ -112,19 +146,19 @@ private slots:
 
     void schemesInUseStay()
     {
-        QCOMPARE(LegacyQueryExec("insert into csm_feeproject(prjcode,prjname) values('09','空闲')"), QString());
+        QCOMPARE(outcome(QueryExec("insert into csm_feeproject(prjcode,prjname) values('09','空闲')")), QString());
         MessageRecorder messages;
         Tfrm_jsfa w;
         w.show();
         goTo(w, "prjcode", "03");
         tool(w, "btn_delete")->trigger();
         QCOMPARE(messages.texts(), QStringList{"当前数据已被引用，不允许删除！"});
-        QVERIFY(LegacyQueryExists("select 1 from csm_feeproject where prjcode='03'"));
+        QVERIFY(QueryExists("select 1 from csm_feeproject where prjcode='03'").value());
 
         goTo(w, "prjcode", "09");
         messages.answers = {MsgYes};
         tool(w, "btn_delete")->trigger();
-        QVERIFY(!LegacyQueryExists("select 1 from csm_feeproject where prjcode='09'"));
+        QVERIFY(!QueryExists("select 1 from csm_feeproject where prjcode='09'").value());
         QCOMPARE(w.adobase->count(), 3);
     }
 
@@ -143,7 +177,7 @@ private slots:
         tool(w, "btn_save")->trigger();
         QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.texts().join('|')));
         QCOMPARE(value("select prjcode from csm_brandinfo where brandcode='3001'"), QString("13"));
-        QVERIFY(!LegacyQueryExists("select 1 from csm_feeproject where prjcode='03'"));
+        QVERIFY(!QueryExists("select 1 from csm_feeproject where prjcode='03'").value());
     }
 
     void addingAPackage()
@@ -215,7 +249,7 @@ private slots:
         w.findChild<QToolButton *>("btn_DelGoods")->click();
         QVERIFY(messages.shown.isEmpty());
         QCOMPARE(contentCodes(w), QStringList({"001", "1002", "2001"}));
-        QVERIFY(!LegacyQueryExists("select 1 from csm_tickinfo where tickcode='8001' and brandcode='1001'"));
+        QVERIFY(!QueryExists("select 1 from csm_tickinfo where tickcode='8001' and brandcode='1001'").value());
 
         // the contents follow the current package
         goTo(w, "brandcode", "8002");
@@ -224,7 +258,7 @@ private slots:
 
     void deletingAPackage()
     {
-        QCOMPARE(LegacyQueryExec("insert into csm_tmpdetail(DPK,brandcode,number,price,xfmny) values('x','8002',1,199,199)"),
+        QCOMPARE(outcome(QueryExec("insert into csm_tmpdetail(DPK,brandcode,number,price,xfmny) values('x','8002',1,199,199)")),
                  QString());
         MessageRecorder messages;
         Tfrm_TicketInfo w;
@@ -236,20 +270,20 @@ private slots:
         goTo(w, "brandcode", "8001");
         messages.answers = {MsgNo};
         tool(w, "btn_delete")->trigger();
-        QVERIFY(LegacyQueryExists("select 1 from csm_brandinfo where brandcode='8001'"));
-        QVERIFY(LegacyQueryExists("select 1 from csm_tickinfo where tickcode='8001'"));
+        QVERIFY(QueryExists("select 1 from csm_brandinfo where brandcode='8001'").value());
+        QVERIFY(QueryExists("select 1 from csm_tickinfo where tickcode='8001'").value());
         messages.answers = {MsgYes};
         tool(w, "btn_delete")->trigger();
-        QVERIFY(!LegacyQueryExists("select 1 from csm_brandinfo where brandcode='8001'"));
-        QVERIFY(!LegacyQueryExists("select 1 from csm_tickinfo where tickcode='8001'"));
+        QVERIFY(!QueryExists("select 1 from csm_brandinfo where brandcode='8001'").value());
+        QVERIFY(!QueryExists("select 1 from csm_tickinfo where tickcode='8001'").value());
         QCOMPARE(w.adobase->count(), 1);
         QCOMPARE(contentCodes(w), QStringList({"001", "1003", "2002"}));
     }
 
     void paymentMeans()
     {
-        QCOMPARE(LegacyQueryExec("insert into csm_collect(bancode,type,paycode,banmny,bandate) "
-                           "values('ZD1','0','5',10,'2001-02-03 04:05:06')"),
+        QCOMPARE(outcome(QueryExec("insert into csm_collect(bancode,type,paycode,banmny,bandate) "
+                           "values('ZD1','0','5',10,'2001-02-03 04:05:06')")),
                  QString());
         MessageRecorder messages;
         Tfrm_Paytype w;
@@ -265,7 +299,7 @@ private slots:
         tool(w, "btn_save")->trigger();
         QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.texts().join('|')));
         // offered at checkout
-        QVERIFY(LegacyQueryExists("select 1 from csm_paytype where paycode='7' and sysflag=0"));
+        QVERIFY(QueryExists("select 1 from csm_paytype where paycode='7' and sysflag=0").value());
 
         tool(w, "btn_change")->trigger();
         QVERIFY(editor(w, "paycode")->isReadOnly());
@@ -281,7 +315,7 @@ private slots:
         goTo(w, "paycode", "7");
         messages.answers = {MsgYes};
         tool(w, "btn_delete")->trigger();
-        QVERIFY(!LegacyQueryExists("select 1 from csm_paytype where paycode='7'"));
+        QVERIFY(!QueryExists("select 1 from csm_paytype where paycode='7'").value());
         QCOMPARE(w.adobase->count(), 5);
     }
 };

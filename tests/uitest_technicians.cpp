@@ -5,6 +5,7 @@
 #include "core/sql_values.h"
 #include "core/window_registry.h"
 #include "support/message_recorder.h"
+#include "result_outcome.h"
 #include "support/test_database.h"
 #include "support/window_driving.h"
 #include "technicians/Tfrm_ServerInfo.h"
@@ -46,7 +47,7 @@ private slots:
         trigger(w, "btn_add");
         trigger(w, "btn_save");
         QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.texts().join('|')));
-        QVERIFY(LegacyQueryExists("select 1 from csm_servertype where typecode=''"));
+        QVERIFY(QueryExists("select 1 from csm_servertype where typecode=''").value());
         // A duplicate code is refused before anything is written.
         trigger(w, "btn_add");
         typeInto(child<TDBEdit>(w, "typecode"), "01");
@@ -65,7 +66,7 @@ private slots:
         messages.clear();
         trigger(w, "btn_delete");
         QCOMPARE(messages.texts(), QStringList{"当前数据已被引用，不允许删除！"});
-        QVERIFY(LegacyQueryExists("select 1 from csm_servertype where typecode='01'"));
+        QVERIFY(QueryExists("select 1 from csm_servertype where typecode='01'").value());
     }
 
     void shifts()
@@ -115,14 +116,14 @@ private slots:
         typeInto(child<TDBEdit>(w, "classcode"), "11");
         trigger(w, "btn_save");
         QVERIFY(!w.adobase->editing());
-        QCOMPARE(TextValue(LegacyQueryValue("select classcode from csm_serverinfo where servercode='T1'")), QString("11"));
+        QCOMPARE(TextValue(QueryValue("select classcode from csm_serverinfo where servercode='T1'").value()), QString("11"));
 
         // A shift that technicians work cannot be deleted.
         messages.clear();
         QCOMPARE(w.adobase->text("classcode"), QString("11"));
         trigger(w, "btn_delete");
         QCOMPARE(messages.texts(), QStringList{"当前数据已被引用，不允许删除！"});
-        QVERIFY(LegacyQueryExists("select 1 from csm_classinfo where classcode='11'"));
+        QVERIFY(QueryExists("select 1 from csm_classinfo where classcode='11'").value());
     }
 
     void technicians()
@@ -150,7 +151,7 @@ private slots:
         trigger(w, "btn_save");
         QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.texts().join('|')));
         // The newcomer goes to the end of the rotation.
-        QCOMPARE(LegacyQueryValue("select sortid from csm_serverinfo where servercode='T3'").toInt(), 5);
+        QCOMPARE(QueryValue("select sortid from csm_serverinfo where servercode='T3'").value().toInt(), 5);
         QCOMPARE(w.adobase->text("servercode"), QString("T3"));
 
         // Changing a technician keeps the code and the place.
@@ -158,8 +159,8 @@ private slots:
         QVERIFY(child<TDBEdit>(w, "servercode")->isReadOnly());
         pick(child<TDBCodeComboBox>(w, "classcode"), "01");
         trigger(w, "btn_save");
-        QCOMPARE(TextValue(LegacyQueryValue("select classcode from csm_serverinfo where servercode='T3'")), QString("01"));
-        QCOMPARE(LegacyQueryValue("select sortid from csm_serverinfo where servercode='T3'").toInt(), 5);
+        QCOMPARE(TextValue(QueryValue("select classcode from csm_serverinfo where servercode='T3'").value()), QString("01"));
+        QCOMPARE(QueryValue("select sortid from csm_serverinfo where servercode='T3'").value().toInt(), 5);
 
         // A code in use is refused.
         trigger(w, "btn_add");
@@ -168,7 +169,7 @@ private slots:
         trigger(w, "btn_save");
         QCOMPARE(messages.last(), QString("编号[T1]重复！"));
         trigger(w, "btn_cancell");
-        QCOMPARE(TextValue(LegacyQueryValue("select servername from csm_serverinfo where servercode='T1'")), QString("甲"));
+        QCOMPARE(TextValue(QueryValue("select servername from csm_serverinfo where servercode='T1'").value()), QString("甲"));
 
         // A technician on a consumption line stays; another one goes.
         w.adobase->setCurrentRow(0);
@@ -179,8 +180,8 @@ private slots:
         w.adobase->setCurrentRow(1);
         messages.answers = {MsgYes};
         trigger(w, "btn_delete");
-        QVERIFY(!LegacyQueryExists("select 1 from csm_serverinfo where servercode='T2'"));
-        QVERIFY(LegacyQueryExists("select 1 from csm_serverinfo where servercode='T1'"));
+        QVERIFY(!QueryExists("select 1 from csm_serverinfo where servercode='T2'").value());
+        QVERIFY(QueryExists("select 1 from csm_serverinfo where servercode='T1'").value());
     }
 
     void commissionsPerTechnicianType()
@@ -216,9 +217,9 @@ private slots:
         QCOMPARE(w.adobase->count(), 1);
         QCOMPARE(w.dbgBase->model()->index(0, 0).data().toString(), QString("足疗师"));
         QCOMPARE(w.dbgBase->model()->index(0, 1).data().toString(), QString("0.30"));
-        QCOMPARE(MoneyValue(LegacyQueryValue("select roundmny from csm_servertc where brandcode='S1' and typecode='01'")),
+        QCOMPARE(MoneyValue(QueryValue("select roundmny from csm_servertc where brandcode='S1' and typecode='01'").value()),
                  Money::fromText("0.25"));
-        QCOMPARE(FlagValue(LegacyQueryValue("select tcflag from csm_brandinfo where brandcode='S1'")), 1);
+        QCOMPARE(FlagValue(QueryValue("select tcflag from csm_brandinfo where brandcode='S1'").value()), 1);
 
         // One row per type.
         trigger(w, "btn_add");
@@ -234,7 +235,7 @@ private slots:
         modes->findChildren<QRadioButton *>()[0]->setChecked(true);
         trigger(w, "btn_save");
         QCOMPARE(w.adobase->count(), 2);
-        QCOMPARE(FlagValue(LegacyQueryValue("select tcflag from csm_brandinfo where brandcode='S1'")), 0);
+        QCOMPARE(FlagValue(QueryValue("select tcflag from csm_brandinfo where brandcode='S1'").value()), 0);
 
         // A row keeps its type when changed.
         w.adobase->setCurrentRow(0);
@@ -242,7 +243,7 @@ private slots:
         QVERIFY(!type->isEnabled());
         typeInto(child<TDBEdit>(w, "roundmny"), "1");
         trigger(w, "btn_save");
-        QCOMPARE(MoneyValue(LegacyQueryValue("select roundmny from csm_servertc where brandcode='S1' and typecode='01'")),
+        QCOMPARE(MoneyValue(QueryValue("select roundmny from csm_servertc where brandcode='S1' and typecode='01'").value()),
                  Money::fromInt(1));
 
         // Delete asks first; only this goods' row goes.
@@ -254,18 +255,18 @@ private slots:
         messages.answers = {MsgYes};
         trigger(w, "btn_delete");
         QCOMPARE(w.adobase->count(), 1);
-        QVERIFY(!LegacyQueryExists("select 1 from csm_servertc where brandcode='S1' and typecode='01'"));
-        QVERIFY(LegacyQueryExists("select 1 from csm_servertc where brandcode='S2' and typecode='01'"));
+        QVERIFY(!QueryExists("select 1 from csm_servertc where brandcode='S1' and typecode='01'").value());
+        QVERIFY(QueryExists("select 1 from csm_servertc where brandcode='S2' and typecode='01'").value());
     }
 
 private:
     static QString storedTime(const QString &column, const QString &shift)
     {
-        return DateTimeText(DateTimeValue(LegacyQueryValue("select " + column + " from csm_classinfo where classcode=?", {shift})));
+        return DateTimeText(DateTimeValue(QueryValue("select " + column + " from csm_classinfo where classcode=?", {shift}).value()));
     }
     void exec(const QString &sql)
     {
-        const QString error = LegacyQueryExec(sql);
+        const QString error = outcome(QueryExec(sql));
         QVERIFY2(error.isEmpty(), qPrintable(error));
     }
 };

@@ -9,6 +9,7 @@
 #include "core/sql_values.h"
 #include "core/window_registry.h"
 #include "support/message_recorder.h"
+#include "result_outcome.h"
 #include "support/test_database.h"
 #include "support/window_driving.h"
 
@@ -22,7 +23,7 @@
 #include <QtTest>
 
 namespace {
-int count(const QString &sql) { return IntValue(LegacyQueryValue(sql)); }
+int count(const QString &sql) { return IntValue(QueryValue(sql).value()); }
 } // namespace
 
 class ZonesRoomsWindowTest : public DatabaseTestCase {
@@ -60,7 +61,7 @@ private slots:
         tool(w, "btn_save")->trigger();
         QVERIFY(!w.adobase->editing());
         QCOMPARE(w.adobase->count(), 3);
-        QCOMPARE(TextValue(LegacyQueryValue("select typecode from csm_iteminfo where itemcode='010'")), QString("002"));
+        QCOMPARE(TextValue(QueryValue("select typecode from csm_iteminfo where itemcode='010'").value()), QString("002"));
         QVERIFY(code->isReadOnly());
 
         // Code and nature stay as they are on a change.
@@ -72,9 +73,9 @@ private slots:
 
     void deletingZones()
     {
-        QCOMPARE(LegacyQueryExec("insert into csm_iteminfo(itemcode,itemname,typecode) values('010','甲区','001')"), QString());
-        QCOMPARE(LegacyQueryExec("insert into csm_iteminfo(itemcode,itemname,typecode) values('011','乙区','001')"), QString());
-        QCOMPARE(LegacyQueryExec("insert into csm_romhandinfo(romhandcode,romhandname,itemcode) values('A1','甲','010')"), QString());
+        QCOMPARE(outcome(QueryExec("insert into csm_iteminfo(itemcode,itemname,typecode) values('010','甲区','001')")), QString());
+        QCOMPARE(outcome(QueryExec("insert into csm_iteminfo(itemcode,itemname,typecode) values('011','乙区','001')")), QString());
+        QCOMPARE(outcome(QueryExec("insert into csm_romhandinfo(romhandcode,romhandname,itemcode) values('A1','甲','010')")), QString());
         MessageRecorder messages;
         Tfrm_iteminfo w;
         w.show();
@@ -95,7 +96,7 @@ private slots:
         tool(w, "btn_delete")->trigger();
         QCOMPARE(messages.last(), QString("是否确认要删除记录吗？"));
         QCOMPARE(w.adobase->count(), 3);
-        QVERIFY(!LegacyQueryExists("select 1 from csm_iteminfo where itemcode='011'"));
+        QVERIFY(!QueryExists("select 1 from csm_iteminfo where itemcode='011'").value());
     }
 
     void addingAndDeletingARoom()
@@ -121,7 +122,7 @@ private slots:
         tool(w, "btn_save")->trigger();
         QVERIFY(!w.adobase->editing());
         QCOMPARE(count("select count(*) from csm_romhandinfo where romhandcode='R01' and status=0"), 1);
-        QCOMPARE(TextValue(LegacyQueryValue("select brandname from csm_brandinfo where brandcode='R01' and brandtypecode='003'")),
+        QCOMPARE(TextValue(QueryValue("select brandname from csm_brandinfo where brandcode='R01' and brandtypecode='003'").value()),
                  QString("一号房"));
         QCOMPARE(w.adobase->text("columnname"), QString("可供"));
         QVERIFY(child<QPushButton>(w, "btn_BatchAdd")->isEnabled());
@@ -153,8 +154,8 @@ private slots:
 
     void aTagOnABillCannotBeDeleted()
     {
-        QCOMPARE(LegacyQueryExec("insert into csm_romhandinfo(romhandcode,romhandname,itemcode) values('A1','甲','001')"), QString());
-        QCOMPARE(LegacyQueryExec("insert into csm_tmpmaster(MPK,romhandcode,status) values('K1','A1',1)"), QString());
+        QCOMPARE(outcome(QueryExec("insert into csm_romhandinfo(romhandcode,romhandname,itemcode) values('A1','甲','001')")), QString());
+        QCOMPARE(outcome(QueryExec("insert into csm_tmpmaster(MPK,romhandcode,status) values('K1','A1',1)")), QString());
         MessageRecorder messages;
         Tfrm_RomhandInfo w;
         w.show();
