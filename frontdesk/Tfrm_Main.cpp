@@ -487,12 +487,11 @@ QListWidget *Tfrm_Main::addZoneTab(const QString &code, const QString &caption, 
 
 void Tfrm_Main::buildTabs()
 {
-    try {
-        for (const BoardZone &zone : ReadBoardZones())
+    if (const Result<QList<BoardZone>> zones = ReadBoardZones(); !zones)
+        ShowDatabaseError(zones.error());
+    else
+        for (const BoardZone &zone : *zones)
             addZoneTab(zone.itemcode, zone.itemname, zone.typecode);
-    } catch (const DatabaseError &e) {
-        ShowUncaughtError(e.message());
-    }
     setIconSizeMode(true);
     if (pgc_board->count() > 0)
         pgc_board->setCurrentIndex(0);
@@ -556,13 +555,12 @@ void Tfrm_Main::showOperator()
 void Tfrm_Main::FullReload(int filter)
 {
     filter_ = filter;
-    QList<BoardPlace> places;
-    try {
-        places = ReadBoardPlaces(filter);
-    } catch (const DatabaseError &e) {
-        ShowUncaughtError(e.message());
+    const Result<QList<BoardPlace>> read = ReadBoardPlaces(filter);
+    if (!read) {
+        ShowDatabaseError(read.error());
         return;
     }
+    const QList<BoardPlace> &places = *read;
     for (QListWidget *list : std::as_const(lists_)) {
         const QSignalBlocker quiet(list);
         list->clear();
@@ -583,9 +581,12 @@ void Tfrm_Main::FullReload(int filter)
     clearStatePanel();
 }
 
-void Tfrm_Main::StatusRefresh()
+Result<> Tfrm_Main::StatusRefresh()
 {
-    const QList<BoardPlace> places = ReadBoardPlaces(AllStates);
+    const Result<QList<BoardPlace>> read = ReadBoardPlaces(AllStates);
+    if (!read)
+        return Forward(read.error());
+    const QList<BoardPlace> &places = *read;
     for (const BoardPlace &p : places) {
         QListWidgetItem *item = icons_.value(p.code);
         if (!item || item->data(StatusRole).toInt() == p.status)
@@ -599,6 +600,7 @@ void Tfrm_Main::StatusRefresh()
         }
     }
     applyTotals(CountBoardTotals(places));
+    return {};
 }
 
 void Tfrm_Main::applyTotals(const BoardTotals &t)
@@ -663,10 +665,8 @@ void Tfrm_Main::Reselect(bool)
 {
     if (selectedIndex_ == -1)
         return;
-    try {
-        StatusRefresh();
-    } catch (const DatabaseError &e) {
-        ShowUncaughtError(e.message());
+    if (const Result<> refreshed = StatusRefresh(); !refreshed) {
+        ShowDatabaseError(refreshed.error());
         return;
     }
     QListWidget *list = ActiveList();
@@ -735,13 +735,12 @@ void Tfrm_Main::fillStatePanel(const QString &code, bool room, int status)
     clearStatePanel();
     lbl_starttitle->setText(room ? QStringLiteral("开房时间：") : QStringLiteral("开单时间："));
     lbl_state->setText(PlaceStatusCaption(status));
-    PlaceBill bill;
-    try {
-        bill = ReadPlaceBill(code, room, ServerNow());
-    } catch (const DatabaseError &e) {
-        ShowUncaughtError(e.message());
+    const Result<PlaceBill> read = ReadPlaceBill(code, room, ServerNow());
+    if (!read) {
+        ShowDatabaseError(read.error());
         return;
     }
+    const PlaceBill &bill = *read;
     if (bill.found) {
         lbl_persons->setText(QString::number(bill.persons));
         lbl_starttime->setText(bill.started.toString(QStringLiteral("HH:mm:ss")));
@@ -800,19 +799,22 @@ void Tfrm_Main::openBill(const QString &code, bool room)
     if (!CheckRight(room ? QStringLiteral("0308") : QStringLiteral("0301")))
         return;
     std::optional<PendingBooking> booking;
-    try {
-        if (hasSelection() && ActiveList()->item(selectedIndex_)->data(StatusRole).toInt() == StatusBooked) {
-            booking = EarliestPendingBooking(code);
-            if (booking && AskYesNo(OpenBookedPlaceQuestion(code, room, *booking)) != MsgYes)
-                return;
+    if (hasSelection() && ActiveList()->item(selectedIndex_)->data(StatusRole).toInt() == StatusBooked) {
+        const Result<std::optional<PendingBooking>> pending = EarliestPendingBooking(code);
+        if (!pending) {
+            ShowDatabaseError(pending.error());
+            return;
         }
-    } catch (const DatabaseError &e) {
-        ShowUncaughtError(e.message());
-        return;
+        booking = *pending;
+        if (booking && AskYesNo(OpenBookedPlaceQuestion(code, room, *booking)) != MsgYes)
+            return;
     }
     if (OpenDeskWindow(room ? QStringLiteral("Tfrm_OpenRoom") : QStringLiteral("Tfrm_Openbill"), this, code)
-        && booking)
-        DeleteBooking(*booking);
+        && booking) {
+        // Another desk may have cancelled the booking meanwhile: then there is nothing to remove.
+        if (const Result<> taken = DeleteBooking(*booking); !taken && !taken.error().is(ErrorKind::Conflict))
+            ShowDatabaseError(taken.error());
+    }
     Reselect(room);
 }
 
@@ -830,19 +832,24 @@ void Tfrm_Main::checkout(bool room)
         return;
     const QString code = (room ? act_roomcheckout : act_checkout)->data().toString();
     QString payer = code;
-    try {
-        if (PlaceInCheckout(code)) {
-            ShowInfo(QStringLiteral("已在结账中，不允许重复操作！"));
+    const Result<bool> inCheckout = PlaceInCheckout(code);
+    if (!inCheckout) {
+        ShowDatabaseError(inCheckout.error());
+        return;
+    }
+    if (*inCheckout) {
+        ShowInfo(QStringLiteral("已在结账中，不允许重复操作！"));
+        return;
+    }
+    if (room) {
+        const Result<QString> paying = PayingTagOfRoom(code);
+        if (!paying) {
+            ShowDatabaseError(paying.error());
             return;
         }
-        if (room) {
-            payer = PayingTagOfRoom(code);
-            if (payer.isEmpty())
-                return;
-        }
-    } catch (const DatabaseError &e) {
-        ShowUncaughtError(e.message());
-        return;
+        payer = *paying;
+        if (payer.isEmpty())
+            return;
     }
     if (QListWidgetItem *item = hasSelection() ? ActiveList()->item(selectedIndex_) : nullptr) {
         item->setIcon(StatePicture(StatusCheckout, room, 64));
@@ -870,17 +877,18 @@ void Tfrm_Main::bookOrCancel(bool room)
 
 void Tfrm_Main::cancelBooking(const QString &code, bool room)
 {
-    std::optional<PendingBooking> booking;
-    try {
-        booking = EarliestPendingBooking(code);
-    } catch (const DatabaseError &e) {
-        ShowUncaughtError(e.message());
+    const Result<std::optional<PendingBooking>> booking = EarliestPendingBooking(code);
+    if (!booking) {
+        ShowDatabaseError(booking.error());
         return;
     }
-    if (!booking || AskYesNo(CancelBookingQuestion(code, room, *booking)) != MsgYes)
+    if (!*booking || AskYesNo(CancelBookingQuestion(code, room, **booking)) != MsgYes)
         return;
-    if (CancelBooking(code, *booking))
+    const Result<> cancelled = CancelBooking(code, **booking);
+    if (cancelled)
         ShowInfo(QStringLiteral("预订取消成功！"));
+    else if (cancelled.error().is(ErrorKind::ConnectionLost))
+        ShowDatabaseError(cancelled.error());
     else
         ShowInfo(QStringLiteral("预订取消失败！"));
 }
@@ -898,31 +906,28 @@ void Tfrm_Main::stopRoom()
     if (!CheckRight(QStringLiteral("0313")))
         return;
     const QString code = act_stoproom->data().toString();
-    std::optional<RunningRoomLine> line;
-    try {
-        line = FindRunningRoomLine(code);
-    } catch (const DatabaseError &e) {
-        ShowUncaughtError(e.message());
+    const Result<std::optional<RunningRoomLine>> line = FindRunningRoomLine(code);
+    if (!line) {
+        ShowDatabaseError(line.error());
         return;
     }
-    if (!line) {
-        ShowInfo(QStringLiteral("此房间已被其他操作员停止计费！"));
+    if (!*line) {
+        ShowInfo(RoomAlreadyStoppedMessage);
         return;
     }
     if (AskYesNo(QStringLiteral("确认要停上此房间的计费吗？")) != MsgYes)
         return;
-    switch (StopRoomCharge(code, *line, ServerNow())) {
-    case StopRoomResult::Stopped:
+    const Result<> stopped = StopRoomCharge(code, **line, ServerNow());
+    if (stopped) {
         ShowInfo(QStringLiteral("退房成功！"));
         Reselect(true);
-        break;
-    case StopRoomResult::AlreadyStopped:
-        ShowInfo(QStringLiteral("此房间已被其他操作员停止计费！"));
+    } else if (stopped.error().is(ErrorKind::Conflict)) {
+        ShowInfo(stopped.error().text);
         Reselect(true);
-        break;
-    case StopRoomResult::Failed:
+    } else if (stopped.error().is(ErrorKind::ConnectionLost)) {
+        ShowDatabaseError(stopped.error());
+    } else {
         ShowWarning(QStringLiteral("退房失败！"));
-        break;
     }
 }
 
@@ -975,10 +980,8 @@ void Tfrm_Main::openReport(const QString &condition, const QString &result, cons
 
 void Tfrm_Main::LoadSetCollectIgnoringErrors()
 {
-    try {
-        LoadSetCollect();
-    } catch (const DatabaseError &) {
-    }
+    // The settings stay as they were when they cannot be read; the desk goes on working.
+    (void)LoadSetCollect();
 }
 
 // ---------------------------------------------------------------- timers and errors
@@ -1008,41 +1011,26 @@ bool Tfrm_Main::TimersRunning() const
     return boardTimer->isActive() || bookingTimer->isActive();
 }
 
-namespace {
-// A failed statement on a connection that no longer answers is a lost connection.
-bool connectionAnswers()
-{
-    if (!HasDMMain() || !DMMain().isOpen())
-        return false;
-    QSqlQuery probe = NewQuery();
-    return LegacyQueryOpen(probe, QStringLiteral("select 1")).isEmpty();
-}
-} // namespace
-
 void Tfrm_Main::BoardTick()
 {
-    // One statement per tick: the connection is probed only when the refresh failed.
-    if (!HasDMMain() || !DMMain().isOpen()) {
-        ShowUncaughtError(QStringLiteral("CONNFAIL"));
-        return;
-    }
-    try {
-        StatusRefresh();
-    } catch (const DatabaseError &e) {
-        ShowUncaughtError(connectionAnswers() ? e.message() : QStringLiteral("CONNFAIL"));
-    }
+    // One statement per tick; the data module tells a lost connection from a failed statement.
+    if (const Result<> refreshed = StatusRefresh(); !refreshed)
+        ShowDatabaseError(refreshed.error());
 }
 
 void Tfrm_Main::BookingTick()
 {
-    if (!HasDMMain() || !DMMain().isOpen()) {
-        ShowUncaughtError(QStringLiteral("CONNFAIL"));
-        return;
-    }
-    ExpireBookings(ServerNow()); // an error rolls back silently; the next tick tries again
+    // Any other failure rolls back silently: the next tick tries again.
+    if (const Result<> expired = ExpireBookings(ServerNow()); !expired && expired.error().is(ErrorKind::ConnectionLost))
+        ShowDatabaseError(expired.error());
 }
 
 void Tfrm_Main::ShowUncaughtError(const QString &message)
+{
+    ShowDatabaseError(Error{ErrorKind::DatabaseFailure, message, QString()});
+}
+
+void Tfrm_Main::ShowDatabaseError(const Error &error)
 {
     // A lasting error must not stack a box on every tick.
     static bool showing = false;
@@ -1050,18 +1038,20 @@ void Tfrm_Main::ShowUncaughtError(const QString &message)
         return;
     const QScopedValueRollback<bool> guard(showing, true);
     QApplication::beep();
-    if (message == QLatin1String("连接失败") || message == QLatin1String("CONNFAIL")
-        || message == QLatin1String("连接失败.")) {
+    if (error.is(ErrorKind::ConnectionLost)) {
         const bool first = !connectionLost_;
         connectionLost_ = true;
         boardTimer->stop();
         bookingTimer->stop();
         if (first)
-            ShowError(QStringLiteral("网络连接失败，请与管理员联系！"));
+            ShowError(ConnectionLostMessage);
         return;
     }
     PauseTimers();
-    ShowMessage(MessageKind::Error, QStringLiteral("错误，请与管理员联系！"), QStringLiteral("出错原因：\r   ") + message);
+    if (error.is(ErrorKind::DatabaseFailure))
+        ShowMessage(MessageKind::Error, QStringLiteral("错误，请与管理员联系！"), QStringLiteral("出错原因：\r   ") + error.text);
+    else
+        ShowInfo(error.text);
     ResumeTimers();
 }
 

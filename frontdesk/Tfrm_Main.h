@@ -1,4 +1,6 @@
 #pragma once
+#include "core/result.h"
+
 #include <QHash>
 #include <QMainWindow>
 
@@ -23,7 +25,7 @@ public:
 
     // The board.
     void FullReload(int filter);
-    void StatusRefresh();
+    Result<> StatusRefresh();
     bool QuickFind(const QString &text);
     int Filter() const { return filter_; }
     int SelectedIndex() const { return selectedIndex_; }
@@ -39,8 +41,11 @@ public:
     bool TimersRunning() const;
     void BoardTick();
     void BookingTick();
-    // The error display of every error no window catches.
+    // The error display of every error no window catches: its text is the cause.
     void ShowUncaughtError(const QString &message);
+    // A failure the window does not answer with a message of its own: a lost connection is
+    // told once and stops both timers for good; any other cause shows the "出错原因：" box.
+    void ShowDatabaseError(const Error &error);
 
     void showOperator();
     void tickClock();

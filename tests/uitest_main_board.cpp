@@ -1,4 +1,5 @@
 // The main window's board as the desk uses it, offscreen, on the demo database.
+#include "board_fixture.h"
 #include "core/basic_services.h"
 #include "core/records.h"
 #include "core/sql_values.h"
@@ -20,9 +21,7 @@
 namespace {
 void exec(const QString &sql, const QVariantList &args = {})
 {
-    const QString error = LegacyQueryExec(sql, args);
-    if (!error.isEmpty())
-        QFAIL(qPrintable(sql + ": " + error));
+    EXEC(sql, args);
 }
 
 int iconStatus(QListWidgetItem *item) { return item->data(Qt::UserRole + 1).toInt(); }
@@ -161,7 +160,7 @@ private slots:
         exec("insert into csm_tmpdetail(DPK,brandcode,number,price,zkrate,xfmny,overflag,tallymen) "
              "select '{M1}',brandcode,2,bdprice,1,bdprice*2,1,'收银员' from csm_brandinfo where brandcode="
              "(select min(brandcode) from csm_brandinfo where coalesce(kcflag,0)=1)");
-        const Money amount = MoneyValue(LegacyQueryValue("select xfmny from csm_tmpdetail where DPK='{M1}'"));
+        const Money amount = MoneyValue(VALUE(QueryValue("select xfmny from csm_tmpdetail where DPK='{M1}'")));
         showBoard();
         QVERIFY(!window->QuickFind("nope"));
         QVERIFY(window->QuickFind(" a005 "));
@@ -320,7 +319,7 @@ private slots:
         action("act_stoproom")->trigger();
         QCOMPARE(messages.last(), QString("退房成功！"));
         QCOMPARE(iconStatus(icon("002", "V02")), 0);
-        QVERIFY(MoneyValue(LegacyQueryValue("select xfmny from csm_tmpdetail where DPK=?", {mpk})) > Money());
+        QVERIFY(MoneyValue(VALUE(QueryValue("select xfmny from csm_tmpdetail where DPK=?", {mpk}))) > Money());
         // a second desk's menu, opened before the room was stopped
         action("act_stoproom")->setEnabled(true);
         action("act_stoproom")->trigger();
@@ -380,7 +379,7 @@ private slots:
         QVERIFY(window->close());
         QVERIFY(!DMMain().isOpen());
         QVERIFY(DMMain().open(db->target()));
-        QCOMPARE(LegacyQueryValue("select count(*) from syslogin where Ltype='退出系统' and LContents='退出系统'").toInt(), 1);
+        QCOMPARE(VALUE(QueryValue("select count(*) from syslogin where Ltype='退出系统' and LContents='退出系统'")).toInt(), 1);
         window.reset();
     }
 };
