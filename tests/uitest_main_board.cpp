@@ -183,6 +183,9 @@ private slots:
     void checkoutGuardsAndPassesTheCode()
     {
         FakeWindow collect;
+        collect.accept = false;
+        int storedWhileOpen = -1;
+        collect.whileOpen = [&] { storedWhileOpen = StatusOf("A003"); };
         collect.registerAs("Tfrm_Collect");
         exec("update csm_romhandinfo set status=1 where romhandcode='A003'");
         showBoard();
@@ -192,13 +195,44 @@ private slots:
         action("act_checkout")->trigger();
         QTRY_COMPARE(collect.opened, 1);
         QCOMPARE(collect.code, QString("A003"));
-        // the window closed without settling: the icon shows the stored state again
+        // held in checkout while the window was open, so that no other desk could take it
+        QCOMPARE(storedWhileOpen, int(StatusCheckout));
+        // the window closed without settling: given back, and the icon shows it again
+        QCOMPARE(StatusOf("A003"), int(StatusOccupied));
         QCOMPARE(iconStatus(icon("001", "A003")), int(StatusOccupied));
         // another desk is checking it out already
         exec("update csm_romhandinfo set status=2 where romhandcode='A003'");
         action("act_checkout")->trigger();
         QCOMPARE(messages.last(), QString("已在结账中，不允许重复操作！"));
         QCOMPARE(collect.opened, 1);
+    }
+
+    void roomCheckoutSettlesThePayingTag()
+    {
+        FakeWindow collect;
+        collect.accept = false;
+        QString storedWhileOpen;
+        collect.whileOpen = [&] { storedWhileOpen = QString("%1 %2").arg(StatusOf("V02")).arg(StatusOf("A008")); };
+        collect.registerAs("Tfrm_Collect");
+        exec("insert into csm_tmpmaster(MPK,romhandcode,mromhandcode,deposit,billdate,status) values('{R}','A008','A008',0,?,0)",
+             {SqlDateTime(ServerNow())});
+        exec("insert into csm_tmpdetail(DPK,brandcode,number,price,zkrate,xfmny,starttime,overflag,tallymen) "
+             "values('{R}','V02',0,0,1,0,?,0,'收银员')", {SqlDateTime(ServerNow().addSecs(-3600))});
+        exec("update csm_romhandinfo set status=1 where romhandcode in ('A008','V02')");
+        showBoard();
+        QVERIFY(window->QuickFind("V02"));
+        QVERIFY(action("act_roomcheckout")->isEnabled());
+        action("act_roomcheckout")->trigger();
+        QTRY_COMPARE(collect.opened, 1);
+        QCOMPARE(collect.code, QString("A008"));
+        QCOMPARE(storedWhileOpen, QString("2 2"));
+        QCOMPARE(QString("%1 %2").arg(StatusOf("V02")).arg(StatusOf("A008")), QString("1 1"));
+        // the room's charge was stopped meanwhile: no bill, nothing opens
+        exec("update csm_tmpdetail set overflag=1 where DPK='{R}'");
+        action("act_roomcheckout")->trigger();
+        QTest::qWait(20);
+        QCOMPARE(collect.opened, 1);
+        QCOMPARE(StatusOf("V02"), int(StatusOccupied));
     }
 
     void commandsFollowTheState_data()
