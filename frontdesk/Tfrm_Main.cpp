@@ -396,9 +396,49 @@ void Tfrm_Main::buildTabs()
     else
         for (const BoardZone &zone : *zones)
             addZoneTab(zone.itemcode, zone.itemname, zone.typecode);
-    setIconSizeMode(true);
+    setIconSizeMode(largeIcons_);
     if (pgc_board->count() > 0)
         pgc_board->setCurrentIndex(0);
+}
+
+bool Tfrm_Main::tabsFitZones(const QList<BoardPlace> &places) const
+{
+    for (const BoardPlace &p : places) {
+        QListWidget *list = lists_.value(p.itemcode);
+        if (list == extraList_)
+            list = nullptr;
+        // A zone created or removed during the session, or one that changed its nature.
+        if (p.zoneExists != (list != nullptr))
+            return false;
+        if (list && list->property("hint").toString() != p.typecode)
+            return false;
+    }
+    return true;
+}
+
+void Tfrm_Main::rebuildTabs()
+{
+    const QString shown = pgc_board->currentWidget() ? pgc_board->currentWidget()->objectName() : QString();
+    {
+        const QSignalBlocker quiet(pgc_board);
+        while (pgc_board->count() > 0) {
+            QWidget *page = pgc_board->widget(0);
+            pgc_board->removeTab(0);
+            // The press or tick being handled may have come from this page's list.
+            page->setParent(nullptr);
+            page->deleteLater();
+        }
+        lists_.clear();
+        icons_.clear();
+        extraList_ = nullptr;
+        justSelected_ = nullptr;
+        buildTabs();
+        for (int tab = 0; tab < pgc_board->count(); ++tab)
+            if (pgc_board->widget(tab)->objectName() == shown)
+                pgc_board->setCurrentIndex(tab);
+    }
+    selectedIndex_ = -1;
+    clearStatePanel();
 }
 
 QListWidget *Tfrm_Main::extraList()
@@ -465,6 +505,8 @@ void Tfrm_Main::FullReload(int filter)
         return;
     }
     const QList<BoardPlace> &places = *read;
+    if (!tabsFitZones(places))
+        rebuildTabs();
     for (QListWidget *list : std::as_const(lists_)) {
         const QSignalBlocker quiet(list);
         list->clear();
@@ -491,6 +533,11 @@ Result<> Tfrm_Main::StatusRefresh()
     if (!read)
         return Forward(read.error());
     const QList<BoardPlace> &places = *read;
+    // Zones are few and rarely change; when one did, the board is built anew for it.
+    if (!tabsFitZones(places)) {
+        FullReload(filter_);
+        return {};
+    }
     for (const BoardPlace &p : places) {
         QListWidgetItem *item = icons_.value(p.code);
         if (!item || item->data(StatusRole).toInt() == p.status)
@@ -573,6 +620,9 @@ void Tfrm_Main::Reselect(bool)
         ShowFailure(refreshed.error());
         return;
     }
+    // The refresh rebuilt the board for a new zone: nothing is selected any more.
+    if (selectedIndex_ == -1)
+        return;
     QListWidget *list = ActiveList();
     if (!list || list->count() == 0) {
         selectedIndex_ = -1;

@@ -65,6 +65,9 @@ private:
     void buildToolbar();
     void buildContextMenus();
     void buildTabs();
+    // Whether every place's zone has its tab, of the zone's nature.
+    bool tabsFitZones(const QList<struct BoardPlace> &places) const;
+    void rebuildTabs();
     void setUpEntry(QAction *action, const MainEntry &entry);
     void runEntry(const MainEntry &entry);
     QAction *commandAction(DeskCommand command) const;

@@ -126,6 +126,49 @@ private slots:
         QCOMPARE(label(window.get(), "lbl_state"), QString("可供"));
     }
 
+    // Zones made during the session: the board finds them at the next refresh, or when it is
+    // reloaded after the zone window, without a restart, and puts rooms on a room tab.
+    void newZonesGetTheirTabs()
+    {
+        exec("insert into csm_romhandinfo(romhandcode,romhandname,itemcode,status) values('Z01','Z01','777',1)");
+        showBoard();
+        auto *tabs = window->findChild<QTabWidget *>("pgc_board");
+        const int before = tabs->count();
+        QVERIFY(icon("other", "Z01"));
+        tabs->setCurrentWidget(list("003")->parentWidget());
+        {
+            OtherDesk other(*db);
+            QVERIFY(other.ok());
+            QVERIFY(other.run([] {
+                return QueryExec("insert into csm_iteminfo(itemcode,itemname,typecode) values('888','新包间区','002')");
+            }));
+            QVERIFY(other.run([] {
+                return QueryExec("insert into csm_romhandinfo(romhandcode,romhandname,itemcode,status) "
+                                 "values('N01','N01','888',0),('N02','N02','888',1)");
+            }));
+        }
+        window->BoardTick();
+        QCOMPARE(tabs->count(), before + 1);
+        QCOMPARE(list("888")->count(), 2);
+        QCOMPARE(tabs->tabText(tabs->indexOf(list("888")->parentWidget())), QString("新包间区"));
+        QCOMPARE(label(window.get(), "lbl_total5"), QString("10")); // 房间总数: counted as rooms
+        // the tab that was shown stays shown
+        QCOMPARE(tabs->currentWidget()->objectName(), QString("sht003"));
+        // a new room is a room: its commands are a room's
+        QVERIFY(window->QuickFind("N02"));
+        QCOMPARE(label(window.get(), "lbl_state"), QString("占用"));
+        QVERIFY(action("act_stoproom")->isEnabled());
+
+        // the zone of a tag that had none is made a room zone; the board is reloaded after the
+        // zone window, as the menu does: the room leaves the extra tab for its own
+        exec("insert into csm_iteminfo(itemcode,itemname,typecode) values('777','贵宾房','002')");
+        window->FullReload(AllStates);
+        QVERIFY(icon("777", "Z01"));
+        QVERIFY(!list("other"));
+        QCOMPARE(label(window.get(), "lbl_total5"), QString("11"));
+        QCOMPARE(label(window.get(), "lbl_total0"), QString("140")); // 手牌总数
+    }
+
     void anotherDesksChangeShowsAtTheNextTick()
     {
         showBoard();
