@@ -2,8 +2,9 @@
 //   refresh      ReadBoardPlaces(AllStates) + CountBoardTotals, what every refresh tick reads
 //   select tag   ReadPlaceBill of a tag with an open bill
 //   select room  ReadPlaceBill of a room charged by time on a group's bill
-// The bare reads run the same statements with a plain forward-only QSqlQuery and only take
-// the values out of the rows: the least any reading of those rows can cost. Each measure
+// The bare reads run the same statements with a plain forward-only QSqlQuery, each prepared
+// once on the connection as the data module keeps its statements, and only take the values
+// out of the rows: the least any reading of those rows can cost. Each measure
 // also times the round trip of "select 1" on the same connection, prepared once: the least
 // any statement costs, so a selection (two statements) can never be cheaper than two of it.
 //
@@ -23,6 +24,8 @@
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QTextStream>
+#include <map>
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -76,22 +79,32 @@ private:
     QSqlQuery query_;
 };
 
-// The statements of frontdesk/board.cpp, copied so the bare reads fetch exactly the rows the
+// The bare reads' statements, prepared once per engine's connection (dropped before it closes):
+// PostgreSQL plans a statement prepared anew every time, which no floor should include.
+std::map<QString, std::unique_ptr<QSqlQuery>> bareStatements;
+
+QSqlQuery &bareStatement(const QString &sql, const QVariantList &args)
+{
+    std::unique_ptr<QSqlQuery> &q = bareStatements[sql];
+    if (!q) {
+        q = std::make_unique<QSqlQuery>(DMMain().database());
+        q->setForwardOnly(true);
+        if (!q->prepare(sql))
+            throw BenchFailure(SqlErrorText(q->lastError()));
+    }
+    for (int i = 0; i < args.size(); ++i)
+        q->bindValue(i, args[i]);
+    if (!q->exec())
+        throw BenchFailure(SqlErrorText(q->lastError()));
+    return *q;
+}
+
+// The statements of frontdesk/board.cpp, shared, so the bare reads fetch exactly the rows the
 // board fetches; the row counts are compared before anything is timed.
 // Runs the statement and takes every value of every row; returns the row count.
-int readAll(QSqlQuery &q, const QString &sql, const QVariantList &args, int columns)
+int readAll(const QString &sql, const QVariantList &args, int columns)
 {
-    q.setForwardOnly(true);
-    bool ok = false;
-    if (args.isEmpty()) {
-        ok = q.exec(sql);
-    } else if (q.prepare(sql)) {
-        for (const QVariant &a : args)
-            q.addBindValue(a);
-        ok = q.exec();
-    }
-    if (!ok)
-        throw BenchFailure(SqlErrorText(q.lastError()));
+    QSqlQuery &q = bareStatement(sql, args);
     int rows = 0;
     long long kept = 0;
     while (q.next()) {
@@ -100,6 +113,7 @@ int readAll(QSqlQuery &q, const QString &sql, const QVariantList &args, int colu
             kept += q.value(c).isNull();
     }
     KeepValue(kept);
+    q.finish();
     return rows;
 }
 
@@ -123,19 +137,13 @@ struct BareSelection {
     // The lines of the bill the place shows, by the key ReadPlaceBill ends up with.
     int lines(const QString &payingTag) const
     {
-        QSqlQuery q(DMMain().database());
-        return room ? readAll(q, BoardLinesSql(true), {payingTag}, lineColumns)
-                    : readAll(q, BoardLinesSql(false), {code}, lineColumns);
+        return room ? readAll(BoardLinesSql(true), {payingTag}, lineColumns)
+                    : readAll(BoardLinesSql(false), {code}, lineColumns);
     }
     // Both statements ReadPlaceBill runs, values taken but not converted or valued.
     int headAndLines() const
     {
-        QSqlQuery head(DMMain().database());
-        head.setForwardOnly(true);
-        head.prepare(BoardHeadSql(room));
-        head.addBindValue(code);
-        if (!head.exec())
-            throw BenchFailure(SqlErrorText(head.lastError()));
+        QSqlQuery &head = bareStatement(BoardHeadSql(room), {code});
         QString payingTag;
         if (head.next()) {
             KeepValue(head.value(0).isNull() + head.value(1).isNull());
@@ -148,8 +156,7 @@ struct BareSelection {
 
 int bareRefresh()
 {
-    QSqlQuery q(DMMain().database());
-    return readAll(q, BoardPlacesSql(false), {}, 5);
+    return readAll(BoardPlacesSql(false), {}, 5);
 }
 
 void refresh()
@@ -197,6 +204,10 @@ bool runEngine(Engine engine, const BenchSettings &settings, BenchTable &table, 
     QElapsedTimer clock;
     clock.start();
     BenchDatabase db(engine);
+    // The bare statements go before the connection does.
+    struct DropStatements {
+        ~DropStatements() { bareStatements.clear(); }
+    } dropStatements;
     if (!db.ok()) {
         info << name << ": cannot install the database: " << db.error() << Qt::endl;
         return false;
