@@ -10,6 +10,8 @@
 #include "frontdesk/board.h"
 #include "frontdesk/checkout_claim.h"
 #include "frontdesk/main_menu.h"
+#include "frontdesk/place_bookings.h"
+#include "frontdesk/room_stop.h"
 #include "frontdesk/window_board_icons.h"
 
 #include <QApplication>

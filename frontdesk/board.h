@@ -1,6 +1,6 @@
 #pragma once
 // The front-desk board: every hand tag and room with its state, the totals, the open bill of
-// a selected place with its lines valued at this moment, bookings and stopping a room.
+// a selected place with its lines valued at this moment.
 #include "core/money.h"
 #include "core/result.h"
 
@@ -83,47 +83,3 @@ Result<PlaceBill> ReadPlaceBill(const QString &code, bool room, const QDateTime 
 Result<bool> PlaceInCheckout(const QString &code);
 // The paying tag of the bill that holds the room's running charge; empty when none.
 Result<QString> PayingTagOfRoom(const QString &roomCode);
-
-struct PendingBooking {
-    int id = 0;
-    QString name;
-    QDateTime booktime;
-    QDateTime cometime;
-};
-// The earliest pending booking of a place.
-Result<std::optional<PendingBooking>> EarliestPendingBooking(const QString &code);
-// The question asked before opening a booked place ("确认要开单吗？" / "确认要开出房间吗？").
-QString OpenBookedPlaceQuestion(const QString &code, bool room, const PendingBooking &booking);
-// The question asked before cancelling a booking.
-QString CancelBookingQuestion(const QString &code, bool room, const PendingBooking &booking);
-// The guest of the booking has arrived: the booking is used up. Runs inside the caller's
-// write sequence (the opening of the place), so that the place is opened and the booking
-// taken together or not at all. A booking another desk cancelled or used meanwhile is a
-// Conflict, and the caller's sequence must not commit.
-Result<> TakeBooking(const PendingBooking &booking);
-// TakeBooking in a write sequence of its own, for an opening that has already committed.
-Result<> DeleteBooking(const PendingBooking &booking);
-// The text a desk is shown when the booking it looked at is gone.
-inline const QString BookingGoneMessage = QStringLiteral("此预订已被其他操作员处理！");
-// Cancels the booking and frees the place if it is still booked, in one transaction. A
-// Conflict when another desk cancelled or used the booking meanwhile.
-Result<> CancelBooking(const QString &code, const PendingBooking &booking);
-
-// The running time charge of a room.
-struct RunningRoomLine {
-    int id = 0;
-    QString brandcode;
-    QDateTime starttime;
-};
-Result<std::optional<RunningRoomLine>> FindRunningRoomLine(const QString &roomCode);
-// The text a desk is shown when another desk stopped the room first.
-inline const QString RoomAlreadyStoppedMessage = QStringLiteral("此房间已被其他操作员停止计费！");
-// Frees the room and, when its goods is charged by time, fixes the line's quantity, amount
-// and price at `now`, in one transaction; the room must still be occupied and the line still
-// running when written, otherwise a Conflict (RoomAlreadyStoppedMessage). Without a valid
-// server clock: a DatabaseFailure, nothing written.
-Result<> StopRoomCharge(const QString &roomCode, const RunningRoomLine &line, const QDateTime &now);
-
-// Ends every pending booking whose arrival time has passed and frees the places still held
-// by one (state 3), in one transaction.
-Result<> ExpireBookings(const QDateTime &now);

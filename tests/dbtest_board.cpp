@@ -3,6 +3,8 @@
 #include "board_fixture.h"
 #include "core/sql_values.h"
 #include "frontdesk/board.h"
+#include "frontdesk/place_bookings.h"
+#include "frontdesk/room_stop.h"
 #include "support/test_database.h"
 
 #include <QtTest>
