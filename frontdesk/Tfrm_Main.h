@@ -27,6 +27,7 @@ public:
     ~Tfrm_Main() override;
 
     // The board.
+    // Both rebuild the tabs first when a zone was created, removed or changed meanwhile.
     void FullReload(int filter);
     Result<> StatusRefresh();
     bool QuickFind(const QString &text);

@@ -363,6 +363,34 @@ private slots:
         QCOMPARE(openBill.opened + consume.opened, 1);
     }
 
+    // The toolbar's and the desk menu's commands act on the place selected on the shown tab,
+    // of that tab's kind, never on a place of the other kind selected earlier.
+    void toolbarActsOnTheShownTabsPlace()
+    {
+        FakeWindow consume;
+        consume.registerAs("Tfrm_AddConsume");
+        FakeWindow collect;
+        collect.accept = false;
+        collect.registerAs("Tfrm_Collect");
+        exec("update csm_romhandinfo set status=1 where romhandcode='A002'");
+        showBoard();
+        QVERIFY(window->QuickFind("A002"));
+        QVERIFY(action("act_addconsume")->isEnabled());
+        QVERIFY(window->QuickFind("V01")); // a free room on the room tab
+        action("tb_addconsume")->trigger();
+        action("tb_checkout")->trigger();
+        action("mnu_conbill")->trigger();
+        QTest::qWait(20);
+        QCOMPARE(consume.opened + collect.opened, 0);
+        QVERIFY(window->QuickFind("A002"));
+        action("tb_addconsume")->trigger();
+        QTRY_COMPARE(consume.opened, 1);
+        QCOMPARE(consume.code, QString("A002"));
+        action("mnu_checkout")->trigger();
+        QTRY_COMPARE(collect.opened, 1);
+        QCOMPARE(collect.code, QString("A002"));
+    }
+
     void cancelBookingAndStopRoom()
     {
         exec("update csm_romhandinfo set status=3 where romhandcode='A007'");
