@@ -2,8 +2,11 @@
 //   refresh      ReadBoardPlaces(AllStates) + CountBoardTotals, what every refresh tick reads
 //   select tag   ReadPlaceBill of a tag with an open bill
 //   select room  ReadPlaceBill of a room charged by time on a group's bill
-// The bare reads run the same statements with a plain forward-only QSqlQuery and only take
-// the values out of the rows: the least any reading of those rows can cost.
+// The bare reads run the same statements with a plain forward-only QSqlQuery, each prepared
+// once on the connection as the data module keeps its statements, and only take the values
+// out of the rows: the least any reading of those rows can cost. Each measure
+// also times the round trip of "select 1" on the same connection, prepared once: the least
+// any statement costs, so a selection (two statements) can never be cheaper than two of it.
 //
 // bench_board [--warmup N] [--reps N] [--engine sqlite|postgresql]...
 // Without --engine: SQLite, and PostgreSQL too when VELMORA_BENCH_PGHOST is set.
@@ -21,6 +24,9 @@
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QTextStream>
+#include <map>
+#include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -34,23 +40,71 @@ const QString BareRead = QStringLiteral("bare read");
 const QString BoardRefresh = QStringLiteral("ReadBoardPlaces+CountBoardTotals");
 const QString BareLines = QStringLiteral("bare lines select");
 const QString BareHeadAndLines = QStringLiteral("bare head+lines selects");
+const QString RoundTrip = QStringLiteral("select 1 round trip");
+const QString PlaceBillCase = QStringLiteral("ReadPlaceBill");
 
-// The statements of frontdesk/board.cpp, copied so the bare reads fetch exactly the rows the
+// A statement of the benchmark itself failed; the engine's run ends with its text.
+struct BenchFailure : std::runtime_error {
+    explicit BenchFailure(const QString &text) : std::runtime_error(text.toStdString()) {}
+    QString text() const { return QString::fromStdString(what()); }
+};
+
+template <typename T>
+T valueOf(Result<T> result)
+{
+    if (!result)
+        throw BenchFailure(result.error().text);
+    return std::move(*result);
+}
+
+// "select 1" prepared once on the current connection and run again and again.
+class TrivialStatement {
+public:
+    TrivialStatement() : query_(DMMain().database())
+    {
+        query_.setForwardOnly(true);
+        if (!query_.prepare(QStringLiteral("select 1")))
+            throw BenchFailure(SqlErrorText(query_.lastError()));
+    }
+    void run()
+    {
+        if (!query_.exec())
+            throw BenchFailure(SqlErrorText(query_.lastError()));
+        long long kept = 0;
+        while (query_.next())
+            kept += query_.value(0).toInt();
+        KeepValue(kept);
+    }
+private:
+    QSqlQuery query_;
+};
+
+// The bare reads' statements, prepared once per engine's connection (dropped before it closes):
+// PostgreSQL plans a statement prepared anew every time, which no floor should include.
+std::map<QString, std::unique_ptr<QSqlQuery>> bareStatements;
+
+QSqlQuery &bareStatement(const QString &sql, const QVariantList &args)
+{
+    std::unique_ptr<QSqlQuery> &q = bareStatements[sql];
+    if (!q) {
+        q = std::make_unique<QSqlQuery>(DMMain().database());
+        q->setForwardOnly(true);
+        if (!q->prepare(sql))
+            throw BenchFailure(SqlErrorText(q->lastError()));
+    }
+    for (int i = 0; i < args.size(); ++i)
+        q->bindValue(i, args[i]);
+    if (!q->exec())
+        throw BenchFailure(SqlErrorText(q->lastError()));
+    return *q;
+}
+
+// The statements of frontdesk/board.cpp, shared, so the bare reads fetch exactly the rows the
 // board fetches; the row counts are compared before anything is timed.
 // Runs the statement and takes every value of every row; returns the row count.
-int readAll(QSqlQuery &q, const QString &sql, const QVariantList &args, int columns)
+int readAll(const QString &sql, const QVariantList &args, int columns)
 {
-    q.setForwardOnly(true);
-    bool ok = false;
-    if (args.isEmpty()) {
-        ok = q.exec(sql);
-    } else if (q.prepare(sql)) {
-        for (const QVariant &a : args)
-            q.addBindValue(a);
-        ok = q.exec();
-    }
-    if (!ok)
-        throw DatabaseError(SqlErrorText(q.lastError()));
+    QSqlQuery &q = bareStatement(sql, args);
     int rows = 0;
     long long kept = 0;
     while (q.next()) {
@@ -59,6 +113,7 @@ int readAll(QSqlQuery &q, const QString &sql, const QVariantList &args, int colu
             kept += q.value(c).isNull();
     }
     KeepValue(kept);
+    q.finish();
     return rows;
 }
 
@@ -66,11 +121,11 @@ int columnCount(const QString &sql, const QVariantList &args)
 {
     QSqlQuery q(DMMain().database());
     if (!q.prepare(sql))
-        throw DatabaseError(SqlErrorText(q.lastError()));
+        throw BenchFailure(SqlErrorText(q.lastError()));
     for (const QVariant &a : args)
         q.addBindValue(a);
     if (!q.exec())
-        throw DatabaseError(SqlErrorText(q.lastError()));
+        throw BenchFailure(SqlErrorText(q.lastError()));
     return q.record().count();
 }
 
@@ -82,19 +137,13 @@ struct BareSelection {
     // The lines of the bill the place shows, by the key ReadPlaceBill ends up with.
     int lines(const QString &payingTag) const
     {
-        QSqlQuery q(DMMain().database());
-        return room ? readAll(q, BoardLinesSql(true), {payingTag}, lineColumns)
-                    : readAll(q, BoardLinesSql(false), {code}, lineColumns);
+        return room ? readAll(BoardLinesSql(true), {payingTag}, lineColumns)
+                    : readAll(BoardLinesSql(false), {code}, lineColumns);
     }
     // Both statements ReadPlaceBill runs, values taken but not converted or valued.
     int headAndLines() const
     {
-        QSqlQuery head(DMMain().database());
-        head.setForwardOnly(true);
-        head.prepare(BoardHeadSql(room));
-        head.addBindValue(code);
-        if (!head.exec())
-            throw DatabaseError(SqlErrorText(head.lastError()));
+        QSqlQuery &head = bareStatement(BoardHeadSql(room), {code});
         QString payingTag;
         if (head.next()) {
             KeepValue(head.value(0).isNull() + head.value(1).isNull());
@@ -107,13 +156,12 @@ struct BareSelection {
 
 int bareRefresh()
 {
-    QSqlQuery q(DMMain().database());
-    return readAll(q, BoardPlacesSql(false), {}, 4);
+    return readAll(BoardPlacesSql(false), {}, 5);
 }
 
 void refresh()
 {
-    const BoardTotals totals = CountBoardTotals(ReadBoardPlaces(AllStates));
+    const BoardTotals totals = CountBoardTotals(valueOf(ReadBoardPlaces(AllStates)));
     KeepValue(totals.tagTotal + totals.roomTotal);
 }
 
@@ -128,18 +176,18 @@ bool check(bool condition, const QString &what, QString *error)
 bool checkSample(const BoardSample &sample, const QDateTime &now, const BareSelection &tag,
                  const BareSelection &room, QString *error)
 {
-    const QList<BoardPlace> places = ReadBoardPlaces(AllStates);
+    const QList<BoardPlace> places = valueOf(ReadBoardPlaces(AllStates));
     const BoardTotals totals = CountBoardTotals(places);
     check(places.size() == sample.places && bareRefresh() == sample.places, QStringLiteral("place count"), error);
     check(totals.tags[StatusOccupied] + totals.rooms[StatusOccupied] == sample.occupied,
           QStringLiteral("occupied count"), error);
 
-    const PlaceBill tagBill = ReadPlaceBill(sample.tag, false, now);
+    const PlaceBill tagBill = valueOf(ReadPlaceBill(sample.tag, false, now));
     check(tagBill.found && tagBill.lines.size() == sample.tagLines && tag.lines(QString()) == sample.tagLines
               && tag.headAndLines() == sample.tagLines,
           QStringLiteral("lines of tag %1").arg(sample.tag), error);
 
-    const PlaceBill roomBill = ReadPlaceBill(sample.room, true, now);
+    const PlaceBill roomBill = valueOf(ReadPlaceBill(sample.room, true, now));
     bool valued = false;
     for (const BoardLine &l : roomBill.lines)
         valued = valued || (l.brandcode == sample.room && l.overflag == 0 && l.xfmny > Money());
@@ -156,6 +204,10 @@ bool runEngine(Engine engine, const BenchSettings &settings, BenchTable &table, 
     QElapsedTimer clock;
     clock.start();
     BenchDatabase db(engine);
+    // The bare statements go before the connection does.
+    struct DropStatements {
+        ~DropStatements() { bareStatements.clear(); }
+    } dropStatements;
     if (!db.ok()) {
         info << name << ": cannot install the database: " << db.error() << Qt::endl;
         return false;
@@ -184,21 +236,26 @@ bool runEngine(Engine engine, const BenchSettings &settings, BenchTable &table, 
             return false;
         }
 
+        auto trivial = std::make_shared<TrivialStatement>();
         // The main window's icon update would join this comparison as one more case.
         table.measure(name, RefreshGroup,
-                      {{BareRead, {}, [] { KeepValue(bareRefresh()); }}, {BoardRefresh, BareRead, refresh}}, settings);
+                      {{RoundTrip, {}, [trivial] { trivial->run(); }},
+                       {BareRead, {}, [] { KeepValue(bareRefresh()); }},
+                       {BoardRefresh, BareRead, refresh}},
+                      settings);
 
         const QString payer = sample.tag;
         for (const BareSelection *s : {&tag, &room}) {
             table.measure(name, s->room ? SelectRoomGroup : SelectTagGroup,
-                          {{BareLines, {}, [s, payer] { KeepValue(s->lines(payer)); }},
+                          {{RoundTrip, {}, [trivial] { trivial->run(); }},
+                           {BareLines, {}, [s, payer] { KeepValue(s->lines(payer)); }},
                            {BareHeadAndLines, BareLines, [s] { KeepValue(s->headAndLines()); }},
-                           {QStringLiteral("ReadPlaceBill"), BareLines,
-                            [s, now] { KeepValue(ReadPlaceBill(s->code, s->room, now).lines.size()); }}},
+                           {PlaceBillCase, BareLines,
+                            [s, now] { KeepValue(valueOf(ReadPlaceBill(s->code, s->room, now)).lines.size()); }}},
                           settings);
         }
-    } catch (const DatabaseError &e) {
-        info << name << ": " << e.message() << Qt::endl;
+    } catch (const BenchFailure &e) {
+        info << name << ": " << e.text() << Qt::endl;
         return false;
     }
     return true;
@@ -231,6 +288,27 @@ int main(int argc, char **argv)
         if (r)
             out << "refresh goal (within " << RefreshGoal << "x of the bare read) on " << EngineName(e) << ": "
                 << QString::number(*r, 'f', 2) << "x, " << (*r <= RefreshGoal ? "met" : "MISSED") << Qt::endl;
+    }
+    // Against the physical limit: how many round trips of "select 1" a case costs (measured
+    // in the same repetitions, so the same load fell on both).
+    auto median = [&table](const QString &engine, const QString &group, const QString &name) -> std::optional<double> {
+        for (const BenchRow &row : table.rows())
+            if (row.engine == engine && row.group == group && row.name == name)
+                return row.timing.medianUs;
+        return std::nullopt;
+    };
+    const struct { const QString *group, *name; } limits[] = {
+        {&RefreshGroup, &BoardRefresh}, {&SelectTagGroup, &PlaceBillCase}, {&SelectRoomGroup, &PlaceBillCase},
+        {&SelectTagGroup, &BareHeadAndLines}, {&SelectRoomGroup, &BareHeadAndLines}};
+    for (Engine e : chosen) {
+        for (const auto &l : limits) {
+            const std::optional<double> trip = median(EngineName(e), *l.group, RoundTrip);
+            const std::optional<double> cost = median(EngineName(e), *l.group, *l.name);
+            if (trip && cost && *trip > 0)
+                out << EngineName(e) << ", " << *l.group << ": " << *l.name << " = "
+                    << QString::number(*cost / *trip, 'f', 1) << " round trips of select 1 ("
+                    << QString::number(*trip, 'f', 1) << " us)" << Qt::endl;
+        }
     }
     return allRan ? 0 : 1;
 }

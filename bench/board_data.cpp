@@ -128,10 +128,10 @@ private:
 
 bool WriteBoardData(const BoardDataShape &shape, const QDateTime &now, BoardSample *sample, QString *error)
 {
-    LegacyTransactionGuard transaction;
-    if (!transaction.ok()) {
+    TransactionGuard transaction;
+    if (!transaction.begun()) {
         if (error)
-            *error = transaction.error();
+            *error = transaction.begun().error().text;
         return false;
     }
     RowWriter w(error);
@@ -227,14 +227,16 @@ bool WriteBoardData(const BoardDataShape &shape, const QDateTime &now, BoardSamp
 
     if (!w.ok())
         return false;
-    if (!transaction.commit(error))
+    if (const Result<> committed = transaction.commit(); !committed) {
+        if (error)
+            *error = committed.error().text;
         return false;
+    }
     // The plans a server settles on once autovacuum has seen the rows, not those for empty tables.
     if (DMMain().engine() == Engine::PostgreSQL) {
-        const QString failure = LegacyQueryExec(QStringLiteral("analyze"));
-        if (!failure.isEmpty()) {
+        if (const Result<int> analyzed = QueryExec(QStringLiteral("analyze")); !analyzed) {
             if (error)
-                *error = failure;
+                *error = analyzed.error().text;
             return false;
         }
     }

@@ -7,9 +7,13 @@
 #include "core/messages.h"
 #include "core/records.h"
 #include "core/window_application.h"
-#include "frontdesk/board.h"
-#include "frontdesk/window_board_icons.h"
 #include "core/window_registry.h"
+#include "frontdesk/board.h"
+#include "frontdesk/checkout_claim.h"
+#include "frontdesk/main_menu.h"
+#include "frontdesk/place_bookings.h"
+#include "frontdesk/room_stop.h"
+#include "frontdesk/window_board_icons.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -47,6 +51,8 @@ bool isRoomList(const QListWidget *list)
 {
     return list && IsRoomZoneType(list->property("hint").toString());
 }
+
+PlaceKind kindOf(bool room) { return room ? PlaceKind::Room : PlaceKind::Tag; }
 
 QLabel *valueLabel(QWidget *parent, const QString &name)
 {
@@ -230,159 +236,68 @@ void Tfrm_Main::buildLayout()
 
 void Tfrm_Main::buildContextMenus()
 {
-    auto command = [this](QMenu *menu, const char *name, const QString &caption) {
-        QAction *a = menu->addAction(caption);
-        a->setObjectName(QString::fromLatin1(name));
-        return a;
-    };
-    tagMenu = new QMenu(this);
-    tagMenu->setObjectName(QStringLiteral("pop_hand"));
-    act_openbill = command(tagMenu, "act_openbill", QStringLiteral("客人开单"));
-    act_checkout = command(tagMenu, "act_checkout", QStringLiteral("客人结账"));
-    tagMenu->addSeparator();
-    act_addconsume = command(tagMenu, "act_addconsume", QStringLiteral("增加消费"));
-    act_book = command(tagMenu, "act_book", QStringLiteral("客人预订"));
-    tagMenu->addSeparator();
-    act_changehand = command(tagMenu, "act_changehand", QStringLiteral("更换手牌"));
-    act_conbill = command(tagMenu, "act_conbill", QStringLiteral("合并账单"));
-    act_fenchai = command(tagMenu, "act_fenchai", QStringLiteral("分拆账单"));
-
-    roomMenu = new QMenu(this);
-    roomMenu->setObjectName(QStringLiteral("pop_room"));
-    act_openroom = command(roomMenu, "act_openroom", QStringLiteral("开出房间"));
-    act_roomcheckout = command(roomMenu, "act_roomcheckout", QStringLiteral("房间结账"));
-    roomMenu->addSeparator();
-    act_stoproom = command(roomMenu, "act_stoproom", QStringLiteral("退回房间"));
-    act_changeroom = command(roomMenu, "act_changeroom", QStringLiteral("更换房间"));
-    act_bookroom = command(roomMenu, "act_bookroom", QStringLiteral("预订房间"));
-
-    connect(act_openbill, &QAction::triggered, this, [this] { openBill(act_openbill->data().toString(), false); });
-    connect(act_checkout, &QAction::triggered, this, [this] { checkout(false); });
-    connect(act_addconsume, &QAction::triggered, this, &Tfrm_Main::addConsume);
-    connect(act_book, &QAction::triggered, this, [this] { bookOrCancel(false); });
-    connect(act_changehand, &QAction::triggered, this,
-            [this] { deskCommand(act_changehand, QStringLiteral("Tfrm_ChangeHand"), QStringLiteral("0312"), false); });
-    connect(act_conbill, &QAction::triggered, this,
-            [this] { deskCommand(act_conbill, QStringLiteral("Tfrm_ConBill"), QStringLiteral("0306"), false); });
-    connect(act_fenchai, &QAction::triggered, this,
-            [this] { deskCommand(act_fenchai, QStringLiteral("Tfrm_FenchaiBill"), QStringLiteral("0307"), false); });
-    connect(act_openroom, &QAction::triggered, this, [this] { openBill(act_openroom->data().toString(), true); });
-    connect(act_roomcheckout, &QAction::triggered, this, [this] { checkout(true); });
-    connect(act_stoproom, &QAction::triggered, this, &Tfrm_Main::stopRoom);
-    connect(act_changeroom, &QAction::triggered, this,
-            [this] { deskCommand(act_changeroom, QStringLiteral("Tfrm_ChangeRoom"), QStringLiteral("0314"), true); });
-    connect(act_bookroom, &QAction::triggered, this, [this] { bookOrCancel(true); });
-    setCommandStates(-1, false, QString());
-    setCommandStates(-1, true, QString());
+    for (PlaceKind kind : {PlaceKind::Tag, PlaceKind::Room}) {
+        auto *menu = new QMenu(this);
+        menu->setObjectName(kind == PlaceKind::Room ? QStringLiteral("pop_room") : QStringLiteral("pop_hand"));
+        for (const DeskCommandEntry &entry : DeskCommandsOf(kind)) {
+            if (entry.startsGroup)
+                menu->addSeparator();
+            QAction *a = menu->addAction(QString::fromUtf8(entry.caption));
+            a->setObjectName(QString::fromLatin1(entry.objectName));
+            const DeskCommand command = entry.command;
+            connect(a, &QAction::triggered, this, [this, command] { runDeskCommand(command); });
+            commandActions_[size_t(command)] = a;
+        }
+        contextMenus_[size_t(kind)] = menu;
+        setCommandStates(-1, kind == PlaceKind::Room, QString());
+    }
 }
 
-QAction *Tfrm_Main::windowEntry(QMenu *menu, const QString &caption, const QString &right, const QString &className,
-                                bool pauseTimers, const QString &code)
+QAction *Tfrm_Main::commandAction(DeskCommand command) const
 {
-    QAction *a = menu->addAction(caption);
-    a->setObjectName(QStringLiteral("mnu_") + className + (code.isEmpty() ? QString() : QLatin1Char('_') + code));
-    a->setEnabled(WindowAvailable(className));
-    connect(a, &QAction::triggered, this,
-            [this, className, right, pauseTimers, code] { openWindow(className, right, pauseTimers, code); });
-    return a;
+    return commandActions_[size_t(command)];
+}
+
+void Tfrm_Main::setUpEntry(QAction *action, const MainEntry &entry)
+{
+    action->setObjectName(EntryObjectName(entry));
+    if (*entry.shortcut)
+        action->setShortcut(QKeySequence(QString::fromLatin1(entry.shortcut)));
+    const QString window = QString::fromLatin1(entry.window);
+    switch (entry.action) {
+    case EntryAction::Exit:
+        break;
+    case EntryAction::OpenReport:
+        action->setEnabled(WindowAvailable(window) && WindowAvailable(QString::fromLatin1(entry.detail)));
+        break;
+    case EntryAction::OpenWindow:
+    case EntryAction::SelectedCommand:
+    case EntryAction::OpenBillAnyway:
+        action->setEnabled(WindowAvailable(window));
+        break;
+    }
+    connect(action, &QAction::triggered, this, [this, &entry] { runEntry(entry); });
 }
 
 void Tfrm_Main::buildMenus()
 {
-    QMenu *system = menuBar()->addMenu(QStringLiteral("系统管理(&S)"));
-    windowEntry(system, QStringLiteral("用户管理"), QStringLiteral("0101"), QStringLiteral("Tfrm_RightUser"));
-    windowEntry(system, QStringLiteral("用户组设置"), QStringLiteral("0102"), QStringLiteral("TFrm_RightGroup"));
-    QMenu *data = system->addMenu(QStringLiteral("数据管理"));
-    windowEntry(data, QStringLiteral("数据库备份"), QStringLiteral("010301"), QStringLiteral("TFrm_databack"));
-    windowEntry(data, QStringLiteral("数库库还原"), QStringLiteral("010302"), QStringLiteral("TFrm_datarestore"));
-    windowEntry(system, QStringLiteral("系统日志"), QStringLiteral("0104"), QStringLiteral("TFrm_syslogin"));
-    system->addSeparator();
-    QAction *quit = system->addAction(QStringLiteral("退出系统(&X)"));
-    quit->setObjectName(QStringLiteral("mnu_exit"));
-    connect(quit, &QAction::triggered, this, &QWidget::close);
-
-    QMenu *basic = menuBar()->addMenu(QStringLiteral("基础信息(&B)"));
-    windowEntry(basic, QStringLiteral("项目信息"), QStringLiteral("0201"), QStringLiteral("Tfrm_iteminfo"), true);
-    windowEntry(basic, QStringLiteral("手牌包间"), QStringLiteral("0203"), QStringLiteral("Tfrm_RomhandInfo"), true);
-    windowEntry(basic, QStringLiteral("商品类别"), QStringLiteral("0205"), QStringLiteral("Tfrm_brandtype"));
-    windowEntry(basic, QStringLiteral("商品信息"), QStringLiteral("0206"), QStringLiteral("Tfrm_brandinfo"));
-    windowEntry(basic, QStringLiteral("套票信息"), QStringLiteral("0204"), QStringLiteral("Tfrm_TicketInfo"));
-    windowEntry(basic, QStringLiteral("计时方案"), QStringLiteral("0209"), QStringLiteral("Tfrm_jsfa"));
-    windowEntry(basic, QStringLiteral("付款方式"), QStringLiteral("0202"), QStringLiteral("Tfrm_Paytype"));
-    windowEntry(basic, QStringLiteral("服务班次"), QStringLiteral("0207"), QStringLiteral("Tfrm_classinfo"));
-    windowEntry(basic, QStringLiteral("技师类型"), QString(), QStringLiteral("Tfrm_Servertype"));
-    windowEntry(basic, QStringLiteral("技师信息"), QStringLiteral("0208"), QStringLiteral("Tfrm_ServerInfo"));
-    windowEntry(basic, QStringLiteral("会员类型"), QStringLiteral("0211"), QStringLiteral("Tfrm_Membertype"));
-    windowEntry(basic, QStringLiteral("计次卡类型"), QStringLiteral("0210"), QStringLiteral("Tfrm_jcCardinfo"));
-
-    QMenu *desk = menuBar()->addMenu(QStringLiteral("前台管理(&E)"));
-    QAction *guestCheckout = desk->addAction(QStringLiteral("客人结账"));
-    guestCheckout->setObjectName(QStringLiteral("mnu_checkout"));
-    guestCheckout->setShortcut(QKeySequence(QStringLiteral("Ctrl+J")));
-    guestCheckout->setEnabled(WindowAvailable(QStringLiteral("Tfrm_Collect")));
-    connect(guestCheckout, &QAction::triggered, this, &Tfrm_Main::toolbarCheckout);
-    auto tagShortcut = [this, desk](const QString &caption, const char *name, const char *keys, QAction *command,
-                                    const char *window) {
-        QAction *a = desk->addAction(caption);
-        a->setObjectName(QString::fromLatin1(name));
-        a->setShortcut(QKeySequence(QString::fromLatin1(keys)));
-        a->setEnabled(WindowAvailable(QString::fromLatin1(window)));
-        connect(a, &QAction::triggered, this, [this, command] {
-            if (hasSelection() && !activeTabIsRoomZone() && command->isEnabled())
-                command->trigger();
-        });
-    };
-    tagShortcut(QStringLiteral("合并账单"), "mnu_conbill", "Ctrl+H", act_conbill, "Tfrm_ConBill");
-    tagShortcut(QStringLiteral("分拆账单"), "mnu_fenchai", "Ctrl+F", act_fenchai, "Tfrm_FenchaiBill");
-    QAction *openRoom = desk->addAction(QStringLiteral("开出房间"));
-    openRoom->setObjectName(QStringLiteral("mnu_openroom"));
-    openRoom->setShortcut(QKeySequence(QStringLiteral("Ctrl+R")));
-    openRoom->setEnabled(WindowAvailable(QStringLiteral("Tfrm_OpenRoom")));
-    connect(openRoom, &QAction::triggered, this, [this] {
-        if (hasSelection() && activeTabIsRoomZone() && act_openroom->isEnabled())
-            act_openroom->trigger();
-    });
-    desk->addSeparator();
-    windowEntry(desk, QStringLiteral("已挂账单查询"), QStringLiteral("0309"), QStringLiteral("Tfrm_MemberGZ"));
-    windowEntry(desk, QStringLiteral("免单退单查询"), QStringLiteral("0310"), QStringLiteral("Tfrm_Backbill"));
-    windowEntry(desk, QStringLiteral("消费明细查询"), QStringLiteral("0311"), QStringLiteral("Tfrm_xfmx"));
-
-    QMenu *stock = menuBar()->addMenu(QStringLiteral("库存管理(&D)"));
-    windowEntry(stock, QStringLiteral("采购进货"), QStringLiteral("0401"), QStringLiteral("TFrm_purchase"), false,
-                QStringLiteral("进货"));
-    windowEntry(stock, QStringLiteral("采购退货"), QStringLiteral("0402"), QStringLiteral("TFrm_purchase"), false,
-                QStringLiteral("退货"));
-    windowEntry(stock, QStringLiteral("库存调拨"), QStringLiteral("0403"), QStringLiteral("TFrm_purchase"), false,
-                QStringLiteral("库存调拨"));
-    windowEntry(stock, QStringLiteral("库存盘点"), QStringLiteral("0404"), QStringLiteral("TFrm_brandsy"));
-    windowEntry(stock, QStringLiteral("单据查询"), QStringLiteral("0405"), QStringLiteral("TFrm_djselect"));
-    windowEntry(stock, QStringLiteral("库存查询"), QStringLiteral("0406"), QStringLiteral("TFrm_ckselect"));
-    windowEntry(stock, QStringLiteral("库存报警"), QString(), QStringLiteral("TFrm_ckdmanager"));
-    windowEntry(stock, QStringLiteral("供货商结账"), QString(), QStringLiteral("TFrm_suppayment"));
-    windowEntry(stock, QStringLiteral("供货商信息"), QStringLiteral("0407"), QStringLiteral("Tfrm_Supplierinfo"));
-    windowEntry(stock, QStringLiteral("仓库信息"), QStringLiteral("0408"), QStringLiteral("Tfrm_warehouse"));
-
-    QMenu *reports = menuBar()->addMenu(QStringLiteral("营业查询(&C)"));
-    const struct { const char *caption, *right, *condition, *result; } reportEntries[] = {
-        {"收银汇总表", "0501", "Tfrm_Consyhz", "Tfrm_Selectsyhz"},
-        {"收银明细表", "0502", "Tfrm_Consymx", "Tfrm_Selectsymx"},
-        {"项目汇总表", "0503", "Tfrm_Conditonxmhz", "Tfrm_Selectxmhz"},
-        {"营业汇总表", "0504", "Tfrm_Conditonyyhz", "Tfrm_Selectyyhz"},
-        {"技师提成明细", "050501", "Tfrm_Conditontcmx", "Tfrm_Selecttcmx"},
-        {"技师提成汇总", "050502", "Tfrm_ConditionJStchz", "Tfrm_SelectJStchz"},
-        {"项目提成汇总", "050503", "Tfrm_ConditonHMtchz", "Tfrm_SelectHMtchz"},
-    };
-    for (const auto &r : reportEntries) {
-        const QString condition = QString::fromLatin1(r.condition), result = QString::fromLatin1(r.result),
-                      right = QString::fromLatin1(r.right);
-        QAction *a = reports->addAction(QString::fromUtf8(r.caption));
-        a->setObjectName(QStringLiteral("mnu_") + condition);
-        a->setEnabled(WindowAvailable(condition) && WindowAvailable(result));
-        connect(a, &QAction::triggered, this, [this, condition, result, right] { openReport(condition, result, right); });
+    QHash<QString, QMenu *> menus; // by caption, a submenu by its menu's caption and its own
+    for (const MainEntry &entry : MainMenuEntries()) {
+        const QString top = QString::fromUtf8(entry.menu);
+        QMenu *menu = menus.value(top);
+        if (!menu)
+            menus.insert(top, menu = menuBar()->addMenu(top));
+        if (*entry.submenu) {
+            const QString path = top + QLatin1Char('/') + QString::fromUtf8(entry.submenu);
+            QMenu *sub = menus.value(path);
+            if (!sub)
+                menus.insert(path, sub = menu->addMenu(QString::fromUtf8(entry.submenu)));
+            menu = sub;
+        }
+        if (entry.separatorBefore)
+            menu->addSeparator();
+        setUpEntry(menu->addAction(QString::fromUtf8(entry.caption)), entry);
     }
-
-    QMenu *help = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
-    windowEntry(help, QStringLiteral("关于(&About)"), QString(), QStringLiteral("Tfrm_About"));
 }
 
 void Tfrm_Main::buildToolbar()
@@ -392,49 +307,40 @@ void Tfrm_Main::buildToolbar()
     bar->setMovable(false);
     bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     bar->setIconSize(QSize(32, 32));
-    auto tool = [bar](const char *name, const QString &caption, const char *key, const QIcon &icon) {
-        QAction *a = bar->addAction(icon, caption);
-        a->setObjectName(QString::fromLatin1(name));
-        a->setShortcut(QKeySequence(QString::fromLatin1(key)));
-        a->setToolTip(caption + QStringLiteral(" (") + QString::fromLatin1(key) + QLatin1Char(')'));
-        return a;
-    };
-    tb_openbill = tool("tb_openbill", QStringLiteral("顾客开单"), "F2", StatePicture(StatusOccupied, false, 32));
-    connect(tb_openbill, &QAction::triggered, this, &Tfrm_Main::toolbarOpenBill);
-    tb_addconsume = tool("tb_addconsume", QStringLiteral("添加消费"), "F3", StatePicture(StatusFree, false, 32));
-    connect(tb_addconsume, &QAction::triggered, this, [this] {
-        if (hasSelection() && act_addconsume->isEnabled())
-            act_addconsume->trigger();
-    });
-    tb_checkout = tool("tb_checkout", QStringLiteral("宾客结账"), "F4", StatePicture(StatusCheckout, false, 32));
-    connect(tb_checkout, &QAction::triggered, this, &Tfrm_Main::toolbarCheckout);
-    bar->addSeparator();
-    const struct { const char *name, *caption, *key, *right, *window; } windows[] = {
-        {"tb_guestbook", "预订管理", "F6", "0304", "Tfrm_guestbook"},
-        {"tb_member", "会员管理", "F7", "06", "Tfrm_MemberInfo"},
-        {"tb_server", "技师管理", "F8", "07", "Tfrm_serverclass"},
-        {"tb_stock", "库存管理", "F9", "04", "TFrm_brandmanage"},
-        {"tb_sysconfig", "系统设置", "F11", "08", "Tfrm_SysConfig"},
-        {"tb_changelogin", "换班登记", "F12", "", "Tfrm_ChangeLogin"},
-    };
-    int n = 0;
-    for (const auto &w : windows) {
-        const QString window = QString::fromLatin1(w.window), right = QString::fromLatin1(w.right);
-        QAction *a = tool(w.name, QString::fromUtf8(w.caption), w.key, StatePicture(n++ % 5, true, 32));
-        a->setEnabled(WindowAvailable(window));
-        connect(a, &QAction::triggered, this, [this, window, right] { openWindow(window, right, false); });
+    for (const MainEntry &entry : ToolbarEntries()) {
+        if (entry.separatorBefore)
+            bar->addSeparator();
+        const QString caption = QString::fromUtf8(entry.caption);
+        QAction *a = bar->addAction(StatePicture(entry.pictureState, entry.pictureRoom, 32), caption);
+        setUpEntry(a, entry);
+        a->setToolTip(caption + QStringLiteral(" (") + QString::fromLatin1(entry.shortcut) + QLatin1Char(')'));
     }
-    bar->addSeparator();
-    QAction *quit = tool("tb_exit", QStringLiteral("退出系统"), "Alt+X", StatePicture(StatusDisabled, true, 32));
-    connect(quit, &QAction::triggered, this, &QWidget::close);
-    refreshToolbarStates();
 }
 
-void Tfrm_Main::refreshToolbarStates()
+void Tfrm_Main::runEntry(const MainEntry &entry)
 {
-    tb_openbill->setEnabled(WindowAvailable(QStringLiteral("Tfrm_Openbill")));
-    tb_addconsume->setEnabled(WindowAvailable(QStringLiteral("Tfrm_AddConsume")));
-    tb_checkout->setEnabled(WindowAvailable(QStringLiteral("Tfrm_Collect")));
+    switch (entry.action) {
+    case EntryAction::OpenWindow:
+        openWindow(entry);
+        break;
+    case EntryAction::OpenReport:
+        openReport(entry);
+        break;
+    case EntryAction::SelectedCommand:
+        // The active tab decides the kind; a command of the other kind does nothing.
+        if (hasSelection()) {
+            const std::optional<DeskCommand> command = EntryCommand(entry, kindOf(activeTabIsRoomZone()));
+            if (command && commandAction(*command)->isEnabled())
+                commandAction(*command)->trigger();
+        }
+        break;
+    case EntryAction::OpenBillAnyway:
+        toolbarOpenBill();
+        break;
+    case EntryAction::Exit:
+        close();
+        break;
+    }
 }
 
 QListWidget *Tfrm_Main::addZoneTab(const QString &code, const QString &caption, const QString &typecode)
@@ -488,15 +394,54 @@ QListWidget *Tfrm_Main::addZoneTab(const QString &code, const QString &caption, 
 
 void Tfrm_Main::buildTabs()
 {
-    try {
-        for (const BoardZone &zone : ReadBoardZones())
+    if (const Result<QList<BoardZone>> zones = ReadBoardZones(); !zones)
+        ShowFailure(zones.error());
+    else
+        for (const BoardZone &zone : *zones)
             addZoneTab(zone.itemcode, zone.itemname, zone.typecode);
-    } catch (const DatabaseError &e) {
-        ShowUncaughtError(e.message());
-    }
-    setIconSizeMode(true);
+    setIconSizeMode(largeIcons_);
     if (pgc_board->count() > 0)
         pgc_board->setCurrentIndex(0);
+}
+
+bool Tfrm_Main::tabsFitZones(const QList<BoardPlace> &places) const
+{
+    for (const BoardPlace &p : places) {
+        QListWidget *list = lists_.value(p.itemcode);
+        if (list == extraList_)
+            list = nullptr;
+        // A zone created or removed during the session, or one that changed its nature.
+        if (p.zoneExists != (list != nullptr))
+            return false;
+        if (list && list->property("hint").toString() != p.typecode)
+            return false;
+    }
+    return true;
+}
+
+void Tfrm_Main::rebuildTabs()
+{
+    const QString shown = pgc_board->currentWidget() ? pgc_board->currentWidget()->objectName() : QString();
+    {
+        const QSignalBlocker quiet(pgc_board);
+        while (pgc_board->count() > 0) {
+            QWidget *page = pgc_board->widget(0);
+            pgc_board->removeTab(0);
+            // The press or tick being handled may have come from this page's list.
+            page->setParent(nullptr);
+            page->deleteLater();
+        }
+        lists_.clear();
+        icons_.clear();
+        extraList_ = nullptr;
+        justSelected_ = nullptr;
+        buildTabs();
+        for (int tab = 0; tab < pgc_board->count(); ++tab)
+            if (pgc_board->widget(tab)->objectName() == shown)
+                pgc_board->setCurrentIndex(tab);
+    }
+    selectedIndex_ = -1;
+    clearStatePanel();
 }
 
 QListWidget *Tfrm_Main::extraList()
@@ -557,13 +502,14 @@ void Tfrm_Main::showOperator()
 void Tfrm_Main::FullReload(int filter)
 {
     filter_ = filter;
-    QList<BoardPlace> places;
-    try {
-        places = ReadBoardPlaces(filter);
-    } catch (const DatabaseError &e) {
-        ShowUncaughtError(e.message());
+    const Result<QList<BoardPlace>> read = ReadBoardPlaces(filter);
+    if (!read) {
+        ShowFailure(read.error());
         return;
     }
+    const QList<BoardPlace> &places = *read;
+    if (!tabsFitZones(places))
+        rebuildTabs();
     for (QListWidget *list : std::as_const(lists_)) {
         const QSignalBlocker quiet(list);
         list->clear();
@@ -584,9 +530,17 @@ void Tfrm_Main::FullReload(int filter)
     clearStatePanel();
 }
 
-void Tfrm_Main::StatusRefresh()
+Result<> Tfrm_Main::StatusRefresh()
 {
-    const QList<BoardPlace> places = ReadBoardPlaces(AllStates);
+    const Result<QList<BoardPlace>> read = ReadBoardPlaces(AllStates);
+    if (!read)
+        return Forward(read.error());
+    const QList<BoardPlace> &places = *read;
+    // Zones are few and rarely change; when one did, the board is built anew for it.
+    if (!tabsFitZones(places)) {
+        FullReload(filter_);
+        return {};
+    }
     for (const BoardPlace &p : places) {
         QListWidgetItem *item = icons_.value(p.code);
         if (!item || item->data(StatusRole).toInt() == p.status)
@@ -600,6 +554,7 @@ void Tfrm_Main::StatusRefresh()
         }
     }
     applyTotals(CountBoardTotals(places));
+    return {};
 }
 
 void Tfrm_Main::applyTotals(const BoardTotals &t)
@@ -664,12 +619,13 @@ void Tfrm_Main::Reselect(bool)
 {
     if (selectedIndex_ == -1)
         return;
-    try {
-        StatusRefresh();
-    } catch (const DatabaseError &e) {
-        ShowUncaughtError(e.message());
+    if (const Result<> refreshed = StatusRefresh(); !refreshed) {
+        ShowFailure(refreshed.error());
         return;
     }
+    // The refresh rebuilt the board for a new zone: nothing is selected any more.
+    if (selectedIndex_ == -1)
+        return;
     QListWidget *list = ActiveList();
     if (!list || list->count() == 0) {
         selectedIndex_ = -1;
@@ -697,31 +653,15 @@ void Tfrm_Main::selectItem(QListWidget *list, QListWidgetItem *item, bool room)
 
 void Tfrm_Main::setCommandStates(int status, bool room, const QString &code)
 {
-    auto set = [&code](QAction *a, bool enabled, const QString &window) {
-        a->setEnabled(enabled && (window.isEmpty() || WindowAvailable(window)));
+    const PlaceKind kind = kindOf(room);
+    commandStatus_[size_t(kind)] = status;
+    for (const DeskCommandEntry &entry : DeskCommandsOf(kind)) {
+        QAction *a = commandAction(entry.command);
+        const QString window = DeskCommandWindow(entry.command, status);
+        a->setEnabled(DeskCommandAllowed(entry.command, status) && (window.isEmpty() || WindowAvailable(window)));
         a->setData(code);
-    };
-    const bool canOpen = status == StatusFree || status == StatusBooked;
-    const bool occupied = status == StatusOccupied;
-    // In state 3 the booking command cancels, which needs no window.
-    const QString bookingWindow = status == StatusBooked ? QString() : QStringLiteral("Tfrm_Guestbooking");
-    if (room) {
-        set(act_openroom, canOpen, QStringLiteral("Tfrm_OpenRoom"));
-        set(act_roomcheckout, occupied, QStringLiteral("Tfrm_Collect"));
-        set(act_stoproom, occupied, QString());
-        set(act_changeroom, occupied, QStringLiteral("Tfrm_ChangeRoom"));
-        act_bookroom->setText(status == StatusBooked ? QStringLiteral("取消预订") : QStringLiteral("预订房间"));
-        set(act_bookroom, canOpen, bookingWindow);
-    } else {
-        set(act_openbill, canOpen, QStringLiteral("Tfrm_Openbill"));
-        set(act_checkout, occupied, QStringLiteral("Tfrm_Collect"));
-        set(act_addconsume, occupied, QStringLiteral("Tfrm_AddConsume"));
-        act_book->setText(status == StatusBooked ? QStringLiteral("取消预订") : QStringLiteral("客人预订"));
-        set(act_book, canOpen, bookingWindow);
-        set(act_changehand, occupied, QStringLiteral("Tfrm_ChangeHand"));
-        set(act_conbill, occupied, QStringLiteral("Tfrm_ConBill"));
-        set(act_fenchai, occupied, QStringLiteral("Tfrm_FenchaiBill"));
     }
+    commandAction(room ? DeskCommand::BookRoom : DeskCommand::Book)->setText(BookingCommandCaption(status, kind));
 }
 
 void Tfrm_Main::clearStatePanel()
@@ -736,13 +676,12 @@ void Tfrm_Main::fillStatePanel(const QString &code, bool room, int status)
     clearStatePanel();
     lbl_starttitle->setText(room ? QStringLiteral("开房时间：") : QStringLiteral("开单时间："));
     lbl_state->setText(PlaceStatusCaption(status));
-    PlaceBill bill;
-    try {
-        bill = ReadPlaceBill(code, room, ServerNow());
-    } catch (const DatabaseError &e) {
-        ShowUncaughtError(e.message());
+    const Result<PlaceBill> read = ReadPlaceBill(code, room, ServerNow());
+    if (!read) {
+        ShowFailure(read.error());
         return;
     }
+    const PlaceBill &bill = *read;
     if (bill.found) {
         lbl_persons->setText(QString::number(bill.persons));
         lbl_starttime->setText(bill.started.toString(QStringLiteral("HH:mm:ss")));
@@ -772,7 +711,7 @@ void Tfrm_Main::popupFor(QListWidget *list, const QPoint &pos)
         list->setCurrentItem(item);
     }
     selectItem(list, item, room);
-    (room ? roomMenu : tagMenu)->popup(list->viewport()->mapToGlobal(pos));
+    contextMenus_[size_t(kindOf(room))]->popup(list->viewport()->mapToGlobal(pos));
 }
 
 void Tfrm_Main::activateItem(QListWidgetItem *item, bool room)
@@ -784,202 +723,200 @@ void Tfrm_Main::activateItem(QListWidgetItem *item, bool room)
         list->setCurrentItem(item);
         selectItem(list, item, room);
     }
-    const int status = item->data(StatusRole).toInt();
-    QAction *command = nullptr;
-    if (status == StatusFree || status == StatusBooked)
-        command = room ? act_openroom : act_openbill;
-    else if (status == StatusOccupied)
-        command = room ? act_roomcheckout : act_addconsume;
-    if (command && command->isEnabled())
-        command->trigger();
+    const std::optional<DeskCommand> command = DefaultDeskCommand(item->data(StatusRole).toInt(), kindOf(room));
+    if (command && commandAction(*command)->isEnabled())
+        commandAction(*command)->trigger();
 }
 
 // ---------------------------------------------------------------- commands
 
+void Tfrm_Main::runDeskCommand(DeskCommand command)
+{
+    const DeskCommandEntry &entry = DeskCommandInfo(command);
+    if (!CheckRight(QString::fromLatin1(entry.right)))
+        return;
+    const QString code = commandAction(command)->data().toString();
+    const bool room = entry.kind == PlaceKind::Room;
+    switch (command) {
+    case DeskCommand::OpenBill:
+    case DeskCommand::OpenRoom:
+        openBill(code, room);
+        break;
+    case DeskCommand::Checkout:
+    case DeskCommand::RoomCheckout:
+        checkout(code, room);
+        break;
+    case DeskCommand::Book:
+    case DeskCommand::BookRoom:
+        bookOrCancel(code, room);
+        break;
+    case DeskCommand::StopRoom:
+        stopRoom(code);
+        break;
+    case DeskCommand::AddConsume:
+    case DeskCommand::ChangeTag:
+    case DeskCommand::MergeBills:
+    case DeskCommand::SplitBill:
+    case DeskCommand::ChangeRoom:
+        if (OpenDeskWindow(QString::fromLatin1(entry.window), this, code))
+            Reselect(room);
+        break;
+    }
+}
+
 void Tfrm_Main::openBill(const QString &code, bool room)
 {
-    if (!CheckRight(room ? QStringLiteral("0308") : QStringLiteral("0301")))
-        return;
     std::optional<PendingBooking> booking;
-    try {
-        if (hasSelection() && ActiveList()->item(selectedIndex_)->data(StatusRole).toInt() == StatusBooked) {
-            booking = EarliestPendingBooking(code);
-            if (booking && AskYesNo(OpenBookedPlaceQuestion(code, room, *booking)) != MsgYes)
-                return;
+    if (commandStatus_[size_t(kindOf(room))] == StatusBooked) {
+        const Result<std::optional<PendingBooking>> pending = EarliestPendingBooking(code);
+        if (!pending) {
+            ShowFailure(pending.error());
+            return;
         }
-    } catch (const DatabaseError &e) {
-        ShowUncaughtError(e.message());
-        return;
+        booking = *pending;
+        if (booking && AskYesNo(OpenBookedPlaceQuestion(code, room, *booking)) != MsgYes)
+            return;
     }
-    if (OpenDeskWindow(room ? QStringLiteral("Tfrm_OpenRoom") : QStringLiteral("Tfrm_Openbill"), this, code)
-        && booking)
-        DeleteBooking(*booking);
+    // Until the opening windows take the booking inside their own write sequence
+    // (TakeBooking), it is removed once they report the place opened.
+    if (OpenDeskWindow(QString::fromLatin1(DeskCommandInfo(room ? DeskCommand::OpenRoom : DeskCommand::OpenBill).window), this, code)
+        && booking) {
+        // Another desk may have cancelled the booking meanwhile: then there is nothing to remove.
+        if (const Result<> taken = DeleteBooking(*booking); !taken && !taken.error().is(ErrorKind::Conflict))
+            ShowFailure(taken.error());
+    }
     Reselect(room);
 }
 
-void Tfrm_Main::addConsume()
+void Tfrm_Main::checkout(const QString &code, bool room)
 {
-    if (!CheckRight(QStringLiteral("0302")))
-        return;
-    if (OpenDeskWindow(QStringLiteral("Tfrm_AddConsume"), this, act_addconsume->data().toString()))
-        Reselect(false);
-}
-
-void Tfrm_Main::checkout(bool room)
-{
-    if (!CheckRight(QStringLiteral("0303")))
-        return;
-    const QString code = (room ? act_roomcheckout : act_checkout)->data().toString();
-    QString payer = code;
-    try {
-        if (PlaceInCheckout(code)) {
-            ShowInfo(QStringLiteral("已在结账中，不允许重复操作！"));
-            return;
-        }
-        if (room) {
-            payer = PayingTagOfRoom(code);
-            if (payer.isEmpty())
-                return;
-        }
-    } catch (const DatabaseError &e) {
-        ShowUncaughtError(e.message());
+    // The bill goes into checkout here, re-checked by the write, so that two desks can never
+    // both have it at the cash desk.
+    const Result<CheckoutClaim> claim = ClaimCheckout(code, kindOf(room));
+    if (!claim) {
+        ShowFailure(claim.error());
         return;
     }
+    // A room whose charge is no longer running has no bill to settle.
+    if (claim->empty())
+        return;
     if (QListWidgetItem *item = hasSelection() ? ActiveList()->item(selectedIndex_) : nullptr) {
         item->setIcon(StatePicture(StatusCheckout, room, 64));
         item->setData(StatusRole, StatusCheckout);
     }
-    OpenDeskWindow(QStringLiteral("Tfrm_Collect"), this, payer);
+    // Settling frees the places itself; a checkout left without settling gives them back.
+    if (!OpenDeskWindow(QStringLiteral("Tfrm_Collect"), this, claim->payingTag)) {
+        if (const Result<> released = ReleaseCheckout(*claim); !released)
+            ShowFailure(released.error());
+    }
     Reselect(room);
 }
 
-void Tfrm_Main::bookOrCancel(bool room)
+void Tfrm_Main::bookOrCancel(const QString &code, bool room)
 {
-    QAction *command = room ? act_bookroom : act_book;
-    if (!CheckRight(QStringLiteral("0304")))
-        return;
-    const QString code = command->data().toString();
-    if (command->text() == QStringLiteral("取消预订")) {
+    const bool cancels = BookingCommandCancels(commandStatus_[size_t(kindOf(room))]);
+    if (cancels)
         cancelBooking(code, room);
-    } else {
+    else
         OpenDeskWindow(QStringLiteral("Tfrm_Guestbooking"), this, code, room ? 1 : 0);
-    }
     // A cancelled room booking shows at the next tick.
-    if (!room || command->text() != QStringLiteral("取消预订"))
+    if (!room || !cancels)
         Reselect(room);
 }
 
 void Tfrm_Main::cancelBooking(const QString &code, bool room)
 {
-    std::optional<PendingBooking> booking;
-    try {
-        booking = EarliestPendingBooking(code);
-    } catch (const DatabaseError &e) {
-        ShowUncaughtError(e.message());
+    const Result<std::optional<PendingBooking>> booking = EarliestPendingBooking(code);
+    if (!booking) {
+        ShowFailure(booking.error());
         return;
     }
-    if (!booking || AskYesNo(CancelBookingQuestion(code, room, *booking)) != MsgYes)
+    if (!*booking || AskYesNo(CancelBookingQuestion(code, room, **booking)) != MsgYes)
         return;
-    if (CancelBooking(code, *booking))
+    const Result<> cancelled = CancelBooking(code, **booking);
+    if (cancelled)
         ShowInfo(QStringLiteral("预订取消成功！"));
+    else if (cancelled.error().is(ErrorKind::ConnectionLost))
+        ShowFailure(cancelled.error());
     else
         ShowInfo(QStringLiteral("预订取消失败！"));
 }
 
-void Tfrm_Main::deskCommand(QAction *command, const QString &window, const QString &right, bool room)
+void Tfrm_Main::stopRoom(const QString &code)
 {
-    if (!CheckRight(right))
-        return;
-    if (OpenDeskWindow(window, this, command->data().toString()))
-        Reselect(room);
-}
-
-void Tfrm_Main::stopRoom()
-{
-    if (!CheckRight(QStringLiteral("0313")))
-        return;
-    const QString code = act_stoproom->data().toString();
-    std::optional<RunningRoomLine> line;
-    try {
-        line = FindRunningRoomLine(code);
-    } catch (const DatabaseError &e) {
-        ShowUncaughtError(e.message());
+    const Result<std::optional<RunningRoomLine>> line = FindRunningRoomLine(code);
+    if (!line) {
+        ShowFailure(line.error());
         return;
     }
-    if (!line) {
-        ShowInfo(QStringLiteral("此房间已被其他操作员停止计费！"));
+    if (!*line) {
+        ShowInfo(RoomAlreadyStoppedMessage);
         return;
     }
     if (AskYesNo(QStringLiteral("确认要停上此房间的计费吗？")) != MsgYes)
         return;
-    switch (StopRoomCharge(code, *line, ServerNow())) {
-    case StopRoomResult::Stopped:
+    const Result<> stopped = StopRoomCharge(code, **line, ServerNow());
+    if (stopped) {
         ShowInfo(QStringLiteral("退房成功！"));
         Reselect(true);
-        break;
-    case StopRoomResult::AlreadyStopped:
-        ShowInfo(QStringLiteral("此房间已被其他操作员停止计费！"));
+    } else if (stopped.error().is(ErrorKind::Conflict)) {
+        ShowInfo(stopped.error().text);
         Reselect(true);
-        break;
-    case StopRoomResult::Failed:
+    } else if (stopped.error().is(ErrorKind::ConnectionLost)) {
+        ShowFailure(stopped.error());
+    } else {
         ShowWarning(QStringLiteral("退房失败！"));
-        break;
     }
 }
 
 void Tfrm_Main::toolbarOpenBill()
 {
     // No rights or booking check on this path: the opening window does its own checks.
-    const QString code = hasSelection() && !activeTabIsRoomZone() && act_openbill->isEnabled()
-        ? act_openbill->data().toString() : QString();
+    QAction *openBill = commandAction(DeskCommand::OpenBill);
+    const QString code = hasSelection() && !activeTabIsRoomZone() && openBill->isEnabled()
+        ? openBill->data().toString() : QString();
     if (OpenDeskWindow(QStringLiteral("Tfrm_Openbill"), this, code))
         Reselect(false);
 }
 
-void Tfrm_Main::toolbarCheckout()
+void Tfrm_Main::openWindow(const MainEntry &entry)
 {
-    if (!hasSelection())
+    if (*entry.right && !CheckRight(QString::fromLatin1(entry.right)))
         return;
-    if (!activeTabIsRoomZone()) {
-        if (act_checkout->isEnabled())
-            act_checkout->trigger();
-    } else if (act_roomcheckout->isEnabled()) {
-        act_roomcheckout->trigger();
-    }
-}
-
-void Tfrm_Main::openWindow(const QString &className, const QString &right, bool pauseTimers, const QString &code)
-{
-    if (!right.isEmpty() && !CheckRight(right))
-        return;
+    const bool pauseTimers = entry.after == AfterClose::ReloadBoard;
     if (pauseTimers)
         PauseTimers();
-    OpenDeskWindow(className, this, code);
-    if (pauseTimers) {
+    OpenDeskWindow(QString::fromLatin1(entry.window), this, QString::fromUtf8(entry.detail));
+    switch (entry.after) {
+    case AfterClose::ReloadBoard:
         ResumeTimers();
         // Tags and zones may have been added or removed.
         FullReload(filter_);
-    }
-    if (className == QLatin1String("Tfrm_SysConfig"))
+        break;
+    case AfterClose::ReloadSettings:
         LoadSetCollectIgnoringErrors();
-    else if (className == QLatin1String("Tfrm_ChangeLogin"))
+        break;
+    case AfterClose::ShowOperator:
         showOperator();
+        break;
+    case AfterClose::Nothing:
+        break;
+    }
 }
 
-void Tfrm_Main::openReport(const QString &condition, const QString &result, const QString &right)
+void Tfrm_Main::openReport(const MainEntry &entry)
 {
-    if (!CheckRight(right))
+    if (!CheckRight(QString::fromLatin1(entry.right)))
         return;
+    const QString condition = QString::fromLatin1(entry.window);
     if (OpenDeskWindow(condition, this))
-        OpenDeskWindow(result, this, condition);
+        OpenDeskWindow(QString::fromLatin1(entry.detail), this, condition);
 }
 
 void Tfrm_Main::LoadSetCollectIgnoringErrors()
 {
-    try {
-        LoadSetCollect();
-    } catch (const DatabaseError &) {
-    }
+    // The settings stay as they were when they cannot be read; the desk goes on working.
+    (void)LoadSetCollect();
 }
 
 // ---------------------------------------------------------------- timers and errors
@@ -1009,41 +946,26 @@ bool Tfrm_Main::TimersRunning() const
     return boardTimer->isActive() || bookingTimer->isActive();
 }
 
-namespace {
-// A failed statement on a connection that no longer answers is a lost connection.
-bool connectionAnswers()
-{
-    if (!HasDMMain() || !DMMain().isOpen())
-        return false;
-    QSqlQuery probe = NewQuery();
-    return LegacyQueryOpen(probe, QStringLiteral("select 1")).isEmpty();
-}
-} // namespace
-
 void Tfrm_Main::BoardTick()
 {
-    // One statement per tick: the connection is probed only when the refresh failed.
-    if (!HasDMMain() || !DMMain().isOpen()) {
-        ShowUncaughtError(QStringLiteral("CONNFAIL"));
-        return;
-    }
-    try {
-        StatusRefresh();
-    } catch (const DatabaseError &e) {
-        ShowUncaughtError(connectionAnswers() ? e.message() : QStringLiteral("CONNFAIL"));
-    }
+    // One statement per tick; the data module tells a lost connection from a failed statement.
+    if (const Result<> refreshed = StatusRefresh(); !refreshed)
+        ShowFailure(refreshed.error());
 }
 
 void Tfrm_Main::BookingTick()
 {
-    if (!HasDMMain() || !DMMain().isOpen()) {
-        ShowUncaughtError(QStringLiteral("CONNFAIL"));
-        return;
-    }
-    ExpireBookings(ServerNow()); // an error rolls back silently; the next tick tries again
+    // Any other failure rolls back silently: the next tick tries again.
+    if (const Result<> expired = ExpireBookings(ServerNow()); !expired && expired.error().is(ErrorKind::ConnectionLost))
+        ShowFailure(expired.error());
 }
 
 void Tfrm_Main::ShowUncaughtError(const QString &message)
+{
+    ShowFailure(Error{ErrorKind::DatabaseFailure, message, QString()});
+}
+
+void Tfrm_Main::ShowFailure(const Error &error)
 {
     // A lasting error must not stack a box on every tick.
     static bool showing = false;
@@ -1051,18 +973,20 @@ void Tfrm_Main::ShowUncaughtError(const QString &message)
         return;
     const QScopedValueRollback<bool> guard(showing, true);
     QApplication::beep();
-    if (message == QLatin1String("连接失败") || message == QLatin1String("CONNFAIL")
-        || message == QLatin1String("连接失败.")) {
+    if (error.is(ErrorKind::ConnectionLost)) {
         const bool first = !connectionLost_;
         connectionLost_ = true;
         boardTimer->stop();
         bookingTimer->stop();
         if (first)
-            ShowError(QStringLiteral("网络连接失败，请与管理员联系！"));
+            ShowError(ConnectionLostMessage);
         return;
     }
     PauseTimers();
-    ShowMessage(MessageKind::Error, QStringLiteral("错误，请与管理员联系！"), QStringLiteral("出错原因：\r   ") + message);
+    if (error.is(ErrorKind::DatabaseFailure))
+        ShowMessage(MessageKind::Error, QStringLiteral("错误，请与管理员联系！"), QStringLiteral("出错原因：\r   ") + error.text);
+    else
+        ShowInfo(error.text);
     ResumeTimers();
 }
 

@@ -1,5 +1,9 @@
 #pragma once
+#include "core/result.h"
+#include "frontdesk/desk_commands.h"
+
 #include <QHash>
+#include <array>
 #include <QMainWindow>
 
 class QAction;
@@ -12,6 +16,7 @@ class QStandardItemModel;
 class QTabWidget;
 class QTableView;
 class QTimer;
+struct MainEntry;
 
 // The main window: the board of hand tags and rooms by zone, the selected bill's state and
 // lines, the desk commands, and the menu bar and toolbar that open every other window.
@@ -22,8 +27,9 @@ public:
     ~Tfrm_Main() override;
 
     // The board.
+    // Both rebuild the tabs first when a zone was created, removed or changed meanwhile.
     void FullReload(int filter);
-    void StatusRefresh();
+    Result<> StatusRefresh();
     bool QuickFind(const QString &text);
     int Filter() const { return filter_; }
     int SelectedIndex() const { return selectedIndex_; }
@@ -39,8 +45,12 @@ public:
     bool TimersRunning() const;
     void BoardTick();
     void BookingTick();
-    // The error display of every error no window catches.
+    // The error display of every error no window catches: its text is the cause.
     void ShowUncaughtError(const QString &message);
+    // A failure the window does not answer with a message of its own: a lost connection is
+    // told once and stops both timers for good; any other cause shows the "出错原因：" box.
+    // A Conflict or refusal shows its own text.
+    void ShowFailure(const Error &error);
 
     void showOperator();
     void tickClock();
@@ -51,12 +61,17 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    struct Command;
     void buildLayout();
     void buildMenus();
     void buildToolbar();
     void buildContextMenus();
     void buildTabs();
+    // Whether every place's zone has its tab, of the zone's nature.
+    bool tabsFitZones(const QList<struct BoardPlace> &places) const;
+    void rebuildTabs();
+    void setUpEntry(QAction *action, const MainEntry &entry);
+    void runEntry(const MainEntry &entry);
+    QAction *commandAction(DeskCommand command) const;
     QListWidget *listForZone(const QString &itemcode);
     QListWidget *extraList();
     QListWidget *addZoneTab(const QString &code, const QString &caption, const QString &typecode);
@@ -73,20 +88,15 @@ private:
     void setIconSizeMode(bool large);
 
     // Commands.
+    void runDeskCommand(DeskCommand command);
     void openBill(const QString &code, bool room);
-    void addConsume();
-    void checkout(bool room);
-    void bookOrCancel(bool room);
-    void deskCommand(QAction *command, const QString &window, const QString &right, bool room);
-    void stopRoom();
+    void checkout(const QString &code, bool room);
+    void bookOrCancel(const QString &code, bool room);
     void cancelBooking(const QString &code, bool room);
-    void openWindow(const QString &className, const QString &right, bool pauseTimers, const QString &code = QString());
-    void openReport(const QString &condition, const QString &result, const QString &right);
-    QAction *windowEntry(QMenu *menu, const QString &caption, const QString &right, const QString &className,
-                         bool pauseTimers = false, const QString &code = QString());
+    void stopRoom(const QString &code);
     void toolbarOpenBill();
-    void toolbarCheckout();
-    void refreshToolbarStates();
+    void openWindow(const MainEntry &entry);
+    void openReport(const MainEntry &entry);
 
     QTabWidget *pgc_board;
     QHash<QString, QListWidget *> lists_;          // zone code → its list
@@ -101,10 +111,10 @@ private:
     QLabel *lbl_operator, *lbl_clock, *lbl_logintime;
     QTimer *clockTimer, *boardTimer, *bookingTimer;
 
-    QMenu *tagMenu, *roomMenu;
-    QAction *act_openbill, *act_checkout, *act_addconsume, *act_book, *act_changehand, *act_conbill, *act_fenchai;
-    QAction *act_openroom, *act_roomcheckout, *act_stoproom, *act_changeroom, *act_bookroom;
-    QAction *tb_openbill, *tb_addconsume, *tb_checkout;
+    static constexpr size_t CommandCount = size_t(DeskCommand::BookRoom) + 1;
+    std::array<QAction *, CommandCount> commandActions_{};  // the context menus' actions
+    std::array<QMenu *, 2> contextMenus_{};                 // by PlaceKind
+    std::array<int, 2> commandStatus_{-1, -1};             // the state the commands of a kind were set for
 
     int filter_ = 5;
     int selectedIndex_ = -1;

@@ -5,18 +5,13 @@
 #include "core/turnmny.h"
 
 namespace {
-QString placeWord(bool room) { return room ? QStringLiteral("此房间“") : QStringLiteral("此手牌“"); }
-
-QString bookingSentence(const QString &code, bool room, const PendingBooking &booking)
-{
-    return placeWord(room) + code + QStringLiteral("”已被“") + booking.name + QStringLiteral("”预订") + QLatin1Char('\r')
-        + QStringLiteral("预计在") + DateTimeText(booking.cometime) + QStringLiteral("到达。") + QLatin1Char('\r');
-}
-
 // The lines of the open bill rows of a tag or of a paying group, valued at `now`.
-QList<BoardLine> readLines(bool byPayingTag, const QString &key, const QDateTime &now)
+Result<QList<BoardLine>> readLines(bool byPayingTag, const QString &key, const QDateTime &now)
 {
-    QSqlQuery q = LegacyQueryOpenOrThrow(BoardLinesSql(byPayingTag), {key});
+    Result<Rows> rows = QueryOpen(BoardLinesSql(byPayingTag), {key});
+    if (!rows)
+        return Forward(rows.error());
+    Rows &q = *rows;
     QList<BoardLine> lines;
     while (q.next()) {
         BoardLine l;
@@ -37,7 +32,7 @@ QList<BoardLine> readLines(bool byPayingTag, const QString &key, const QDateTime
         const bool timed = FlagValue(q.value(14)) == 1 || l.roomflag == 1;
         if (timed) {
             // Charged by time: always at the scheme's price; while running, valued up to now.
-            const std::optional<TimeChargeScheme> scheme = TimeChargeSchemeAt(q, 15);
+            const std::optional<TimeChargeScheme> scheme = TimeChargeSchemeAt(q.query(), 15);
             l.price = scheme ? scheme->prjprice : Money();
             if (l.overflag == 0) {
                 l.number = TURNMNY(l.starttime, now, scheme, QLatin1Char('S'));
@@ -52,7 +47,7 @@ QList<BoardLine> readLines(bool byPayingTag, const QString &key, const QDateTime
 
 QString BoardPlacesSql(bool filtered)
 {
-    return QStringLiteral("select a.romhandcode,a.status,a.itemcode,b.typecode from csm_romhandinfo a "
+    return QStringLiteral("select a.romhandcode,a.status,a.itemcode,b.typecode,b.itemcode from csm_romhandinfo a "
                           "left join csm_iteminfo b on a.itemcode=b.itemcode%1 order by a.romhandcode")
         .arg(filtered ? QStringLiteral(" where a.status=?") : QString());
 }
@@ -100,23 +95,28 @@ bool IsRoomZoneType(const QString &typecode)
     return typecode.trimmed() == QLatin1String(RoomZoneType);
 }
 
-QList<BoardZone> ReadBoardZones()
+Result<QList<BoardZone>> ReadBoardZones()
 {
-    QSqlQuery q = LegacyQueryOpenOrThrow(QStringLiteral("select itemcode,itemname,typecode from csm_iteminfo order by itemcode"));
+    Result<Rows> rows = QueryOpen(QStringLiteral("select itemcode,itemname,typecode from csm_iteminfo order by itemcode"));
+    if (!rows)
+        return Forward(rows.error());
     QList<BoardZone> zones;
-    while (q.next())
-        zones.append({TextValue(q.value(0)).trimmed(), TextValue(q.value(1)), TextValue(q.value(2)).trimmed()});
+    while (rows->next())
+        zones.append({TextValue(rows->value(0)).trimmed(), TextValue(rows->value(1)), TextValue(rows->value(2)).trimmed()});
     return zones;
 }
 
-QList<BoardPlace> ReadBoardPlaces(int filter)
+Result<QList<BoardPlace>> ReadBoardPlaces(int filter)
 {
     const bool filtered = filter >= 0 && filter < AllStates;
-    QSqlQuery q = LegacyQueryOpenOrThrow(BoardPlacesSql(filtered), filtered ? QVariantList{filter} : QVariantList{});
+    Result<Rows> rows = QueryOpen(BoardPlacesSql(filtered), filtered ? QVariantList{filter} : QVariantList{});
+    if (!rows)
+        return Forward(rows.error());
     QList<BoardPlace> places;
-    while (q.next())
-        places.append({TextValue(q.value(0)).trimmed(), IntValue(q.value(1), -1), TextValue(q.value(2)).trimmed(),
-                       TextValue(q.value(3)).trimmed()});
+    while (rows->next())
+        places.append({TextValue(rows->value(0)).trimmed(), IntValue(rows->value(1), -1),
+                       TextValue(rows->value(2)).trimmed(), TextValue(rows->value(3)).trimmed(),
+                       !rows->isNull(4)});
     return places;
 }
 
@@ -137,161 +137,45 @@ BoardTotals CountBoardTotals(const QList<BoardPlace> &places)
     return t;
 }
 
-PlaceBill ReadPlaceBill(const QString &code, bool room, const QDateTime &now)
+Result<PlaceBill> ReadPlaceBill(const QString &code, bool room, const QDateTime &now)
 {
     PlaceBill bill;
-    QSqlQuery head = LegacyQueryOpenOrThrow(BoardHeadSql(room), {code});
-    if (head.next()) {
-        bill.found = true;
-        bill.started = DateTimeValue(head.value(0));
-        bill.persons = IntValue(head.value(1));
-        if (room)
-            bill.payingTag = TextValue(head.value(2)).trimmed();
+    {
+        Result<Rows> head = QueryOpen(BoardHeadSql(room), {code});
+        if (!head)
+            return Forward(head.error());
+        if (head->next()) {
+            bill.found = true;
+            bill.started = DateTimeValue(head->value(0));
+            bill.persons = IntValue(head->value(1));
+            if (room)
+                bill.payingTag = TextValue(head->value(2)).trimmed();
+        }
     }
-    head.finish();
     if (room && bill.payingTag.isEmpty())
         return bill;
-    bill.lines = room ? readLines(true, bill.payingTag, now) : readLines(false, code, now);
+    Result<QList<BoardLine>> lines = room ? readLines(true, bill.payingTag, now) : readLines(false, code, now);
+    if (!lines)
+        return Forward(lines.error());
+    bill.lines = std::move(*lines);
     for (const BoardLine &l : bill.lines)
         bill.receivable += l.xfmny;
     return bill;
 }
 
-bool PlaceInCheckout(const QString &code)
+Result<bool> PlaceInCheckout(const QString &code)
 {
-    return LegacyQueryExists(QStringLiteral("select 1 from csm_romhandinfo where status=2 and romhandcode=?"), {code});
+    return QueryExists(QStringLiteral("select 1 from csm_romhandinfo where status=2 and romhandcode=?"), {code});
 }
 
-QString PayingTagOfRoom(const QString &roomCode)
+Result<QString> PayingTagOfRoom(const QString &roomCode)
 {
-    return TextValue(LegacyQueryValue(QStringLiteral("select distinct b.mromhandcode from csm_tmpdetail a "
-                                               "left join csm_tmpmaster b on a.DPK=b.MPK "
-                                               "where coalesce(a.overflag,0)=0 and a.brandcode=?"),
-                                {roomCode})).trimmed();
+    const Result<QVariant> tag = QueryValue(QStringLiteral("select distinct b.mromhandcode from csm_tmpdetail a "
+                                                           "left join csm_tmpmaster b on a.DPK=b.MPK "
+                                                           "where coalesce(a.overflag,0)=0 and a.brandcode=?"),
+                                            {roomCode});
+    if (!tag)
+        return Forward(tag.error());
+    return TextValue(*tag).trimmed();
 }
 
-std::optional<PendingBooking> EarliestPendingBooking(const QString &code)
-{
-    QSqlQuery q = LegacyQueryOpenOrThrow(QStringLiteral("select ID,name,booktime,cometime from csm_bookinfo "
-                                             "where coalesce(status,0)=0 and handcode=? order by booktime, ID limit 1"),
-                              {code});
-    if (!q.next())
-        return std::nullopt;
-    return PendingBooking{IntValue(q.value(0)), TextValue(q.value(1)), DateTimeValue(q.value(2)),
-                          DateTimeValue(q.value(3))};
-}
-
-QString OpenBookedPlaceQuestion(const QString &code, bool room, const PendingBooking &booking)
-{
-    return bookingSentence(code, room, booking)
-        + (room ? QStringLiteral("确认要开出房间吗？") : QStringLiteral("确认要开单吗？"));
-}
-
-QString CancelBookingQuestion(const QString &code, bool room, const PendingBooking &booking)
-{
-    return bookingSentence(code, room, booking)
-        + (room ? QStringLiteral("确认要取消预订吗？") : QStringLiteral("确认要取消吗预订？"));
-}
-
-QString DeleteBooking(const PendingBooking &booking)
-{
-    return LegacyQueryExec(QStringLiteral("delete from csm_bookinfo where ID=? and coalesce(status,0)=0"), {booking.id});
-}
-
-bool CancelBooking(const QString &code, const PendingBooking &booking)
-{
-    LegacyTransactionGuard transaction;
-    if (!transaction.ok())
-        return false;
-    int cancelled = 0;
-    if (!LegacyQueryExec(QStringLiteral("update csm_bookinfo set status=1 where ID=? and coalesce(status,0)=0"),
-                   {booking.id}, false, &cancelled).isEmpty()
-        || cancelled != 1)
-        return false;
-    // Only a place still held by the booking is freed: one opened meanwhile keeps its bill.
-    if (!LegacyQueryExec(QStringLiteral("update csm_romhandinfo set status=0 where romhandcode=? and status=3"), {code})
-             .isEmpty())
-        return false;
-    return transaction.commit();
-}
-
-std::optional<RunningRoomLine> FindRunningRoomLine(const QString &roomCode)
-{
-    QSqlQuery q = LegacyQueryOpenOrThrow(QStringLiteral("select ID,brandcode,starttime from csm_tmpdetail "
-                                             "where coalesce(overflag,0)=0 and brandcode=? order by ID limit 1"),
-                              {roomCode});
-    if (!q.next())
-        return std::nullopt;
-    return RunningRoomLine{IntValue(q.value(0)), TextValue(q.value(1)), DateTimeValue(q.value(2))};
-}
-
-StopRoomResult StopRoomCharge(const QString &roomCode, const RunningRoomLine &line, const QDateTime &now)
-{
-    // Without the server's clock the charge cannot be fixed.
-    if (!now.isValid() || now.date().year() < 1900)
-        return StopRoomResult::Failed;
-    try {
-        QSqlQuery q = LegacyQueryOpenOrThrow(QStringLiteral("select b.roomflag,b.clflag,%1 from csm_brandinfo a "
-                                                 "left join csm_brandtype b on a.brandtypecode=b.brandtypecode "
-                                                 "left join csm_feeproject f on a.prjcode=f.prjcode where a.brandcode=?")
-                                      .arg(TimeChargeSchemeColumns(QStringLiteral("f"))),
-                                  {line.brandcode});
-        bool timed = false;
-        std::optional<TimeChargeScheme> scheme;
-        if (q.next()) {
-            timed = FlagValue(q.value(0)) == 1 || FlagValue(q.value(1)) == 1;
-            scheme = TimeChargeSchemeAt(q, 2);
-        }
-        q.finish();
-
-        LegacyTransactionGuard transaction;
-        if (!transaction.ok())
-            return StopRoomResult::Failed;
-        // Only an occupied room is freed: one another desk has put into checkout stays there.
-        int freed = 0;
-        if (!LegacyQueryExec(QStringLiteral("update csm_romhandinfo set status=0 where romhandcode=? and status=1"), {roomCode},
-                       false, &freed)
-                 .isEmpty())
-            return StopRoomResult::Failed;
-        if (freed != 1)
-            return StopRoomResult::AlreadyStopped;
-        if (timed) {
-            int stopped = 0;
-            const QString error = LegacyQueryExec(
-                QStringLiteral("update csm_tmpdetail set overflag=1,overtime=?,xfmny=?,number=?,price=? "
-                               "where ID=? and coalesce(overflag,0)=0"),
-                {SqlDateTime(now), TURNMNY(line.starttime, now, scheme, QLatin1Char('J')).toSql(),
-                 TURNMNY(line.starttime, now, scheme, QLatin1Char('S')).toSql(),
-                 (scheme ? scheme->prjprice : Money()).toSql(), line.id},
-                false, &stopped);
-            if (!error.isEmpty())
-                return StopRoomResult::Failed;
-            // Another desk stopped it between our look and our write.
-            if (stopped != 1)
-                return StopRoomResult::AlreadyStopped;
-        }
-        return transaction.commit() ? StopRoomResult::Stopped : StopRoomResult::Failed;
-    } catch (const DatabaseError &) {
-        return StopRoomResult::Failed;
-    }
-}
-
-QString ExpireBookings(const QDateTime &now)
-{
-    LegacyTransactionGuard transaction;
-    if (!transaction.ok())
-        return transaction.error();
-    const QVariant t = SqlDateTime(now);
-    // A place stays booked while another of its bookings is still to come.
-    QString error = LegacyQueryExec(QStringLiteral("update csm_romhandinfo set status=0 where status=3 and exists "
-                                             "(select 1 from csm_bookinfo b where b.handcode=csm_romhandinfo.romhandcode "
-                                             "and coalesce(b.status,0)=0 and b.cometime<?) and not exists "
-                                             "(select 1 from csm_bookinfo b where b.handcode=csm_romhandinfo.romhandcode "
-                                             "and coalesce(b.status,0)=0 and b.cometime>=?)"),
-                              {t, t});
-    if (error.isEmpty())
-        error = LegacyQueryExec(QStringLiteral("update csm_bookinfo set status=1 where coalesce(status,0)=0 and cometime<?"), {t});
-    if (error.isEmpty())
-        transaction.commit(&error);
-    return error;
-}

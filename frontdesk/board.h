@@ -1,7 +1,8 @@
 #pragma once
 // The front-desk board: every hand tag and room with its state, the totals, the open bill of
-// a selected place with its lines valued at this moment, bookings and stopping a room.
+// a selected place with its lines valued at this moment.
 #include "core/money.h"
+#include "core/result.h"
 
 #include <QDateTime>
 #include <QList>
@@ -23,14 +24,15 @@ bool IsRoomZoneType(const QString &typecode);
 struct BoardZone {
     QString itemcode, itemname, typecode;
 };
-// Every zone, ordered by code. Throws DatabaseError.
-QList<BoardZone> ReadBoardZones();
+// Every zone, ordered by code.
+Result<QList<BoardZone>> ReadBoardZones();
 
 struct BoardPlace {
     QString code;     // trimmed romhandcode
     int status = 0;
     QString itemcode; // zone of the place (may name no zone)
     QString typecode; // nature of its zone (empty when the zone does not exist)
+    bool zoneExists = false; // its zone is a row of csm_iteminfo
 };
 // The board's statements (bound values: the state for a filter, the code or paying tag).
 QString BoardPlacesSql(bool filtered);
@@ -38,8 +40,8 @@ QString BoardHeadSql(bool room);
 QString BoardLinesSql(bool byPayingTag);
 
 // Every tag and room, ordered by code, in one statement; filter 0..4 keeps one state,
-// AllStates keeps all. Throws DatabaseError.
-QList<BoardPlace> ReadBoardPlaces(int filter = AllStates);
+// AllStates keeps all.
+Result<QList<BoardPlace>> ReadBoardPlaces(int filter = AllStates);
 
 struct BoardTotals {
     std::array<int, 5> tags{};   // hand tags per state
@@ -74,46 +76,10 @@ struct PlaceBill {
     Money receivable;          // sum of the lines' amounts
 };
 // Reads the bill of a hand tag or a room; running time-charged lines are valued from their
-// start to `now` (the server clock). Throws DatabaseError.
-PlaceBill ReadPlaceBill(const QString &code, bool room, const QDateTime &now);
+// start to `now` (the server clock).
+Result<PlaceBill> ReadPlaceBill(const QString &code, bool room, const QDateTime &now);
 
-// True when the tag or room is being checked out at some desk. Throws DatabaseError.
-bool PlaceInCheckout(const QString &code);
+// True when the tag or room is being checked out at some desk.
+Result<bool> PlaceInCheckout(const QString &code);
 // The paying tag of the bill that holds the room's running charge; empty when none.
-// Throws DatabaseError.
-QString PayingTagOfRoom(const QString &roomCode);
-
-struct PendingBooking {
-    int id = 0;
-    QString name;
-    QDateTime booktime;
-    QDateTime cometime;
-};
-// The earliest pending booking of a place. Throws DatabaseError.
-std::optional<PendingBooking> EarliestPendingBooking(const QString &code);
-// The question asked before opening a booked place ("确认要开单吗？" / "确认要开出房间吗？").
-QString OpenBookedPlaceQuestion(const QString &code, bool room, const PendingBooking &booking);
-// The question asked before cancelling a booking.
-QString CancelBookingQuestion(const QString &code, bool room, const PendingBooking &booking);
-// Removes the booking once the guest has arrived and the place was opened. Error text.
-QString DeleteBooking(const PendingBooking &booking);
-// Cancels the booking and frees the place if it is still booked, in one transaction. False
-// when it failed or another desk cancelled or used the booking meanwhile.
-bool CancelBooking(const QString &code, const PendingBooking &booking);
-
-// The running time charge of a room.
-struct RunningRoomLine {
-    int id = 0;
-    QString brandcode;
-    QDateTime starttime;
-};
-// Throws DatabaseError.
-std::optional<RunningRoomLine> FindRunningRoomLine(const QString &roomCode);
-enum class StopRoomResult { Stopped, AlreadyStopped, Failed };
-// Frees the room and, when its goods is charged by time, fixes the line's quantity, amount
-// and price at `now`, in one transaction; the line must still be running when written.
-StopRoomResult StopRoomCharge(const QString &roomCode, const RunningRoomLine &line, const QDateTime &now);
-
-// Ends every pending booking whose arrival time has passed and frees the places still held
-// by one (state 3), in one transaction. Returns the error text (rolled back), empty on success.
-QString ExpireBookings(const QDateTime &now);
+Result<QString> PayingTagOfRoom(const QString &roomCode);

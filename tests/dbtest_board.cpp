@@ -1,7 +1,10 @@
 // The board's reads and writes: states and totals, a selected place's bill valued at this
 // moment, bookings, stopping a room, expiring bookings; on both engines.
+#include "board_fixture.h"
 #include "core/sql_values.h"
 #include "frontdesk/board.h"
+#include "frontdesk/place_bookings.h"
+#include "frontdesk/room_stop.h"
 #include "support/test_database.h"
 
 #include <QtTest>
@@ -11,9 +14,7 @@ const QDateTime T0(QDate(2026, 12, 12), QTime(10, 0));
 
 void exec(const QString &sql, const QVariantList &args = {})
 {
-    const QString error = LegacyQueryExec(sql, args);
-    if (!error.isEmpty())
-        QFAIL(qPrintable(sql + ": " + error));
+    EXEC(sql, args);
 }
 
 void place(const QString &code, const QString &zone, int status)
@@ -46,10 +47,7 @@ void booking(const QString &code, const QString &name, const QDateTime &come, in
          {name, code, SqlDateTime(T0.addDays(-1)), SqlDateTime(come), status});
 }
 
-int statusOf(const QString &code)
-{
-    return LegacyQueryValue("select status from csm_romhandinfo where romhandcode=?", {code}).toInt();
-}
+int statusOf(const QString &code) { return StatusOf(code); }
 } // namespace
 
 class BoardTest : public DatabaseTestCase {
@@ -77,7 +75,7 @@ private slots:
 
     void statesAndTotals()
     {
-        const QList<BoardPlace> all = ReadBoardPlaces();
+        const QList<BoardPlace> all = VALUE(ReadBoardPlaces());
         QCOMPARE(all.size(), 7);
         const BoardTotals t = CountBoardTotals(all);
         // X1's zone is unknown: it counts as a hand tag
@@ -86,10 +84,13 @@ private slots:
         QCOMPARE(t.tags[1] + t.tags[2] + t.tags[3] + t.tags[4], 4);
         QCOMPARE(t.roomTotal, 1);
         QCOMPARE(t.rooms[0], 1);
-        const QList<BoardPlace> booked = ReadBoardPlaces(StatusBooked);
+        const QList<BoardPlace> booked = VALUE(ReadBoardPlaces(StatusBooked));
         QCOMPARE(booked.size(), 1);
         QCOMPARE(booked[0].code, QString("T4"));
-        QCOMPARE(CountBoardTotals({{"Z", 7, "001", "001"}}).tagTotal, 0); // an unknown state counts nowhere
+        QCOMPARE(CountBoardTotals({{"Z", 7, "001", "001", true}}).tagTotal, 0); // an unknown state counts nowhere
+        // whether the place's zone exists: the board makes a tab only for zones it knows
+        for (const BoardPlace &p : all)
+            QCOMPARE(p.zoneExists, p.code != "X1");
     }
 
     void tagBillValuedNow()
@@ -100,7 +101,7 @@ private slots:
         line(a, "G9", "0", "0", "0", T0, 0);                       // running: 100 min → 1.5 units, 45.00
         line(a, "G9", "1", "99", "30", T0, 1);                      // stopped: stored, at the scheme price
         line(b, "B1", "1", "5", "5", T0);                           // another tag of the group
-        const PlaceBill bill = ReadPlaceBill("T1", false, T0.addSecs(100 * 60));
+        const PlaceBill bill = VALUE(ReadPlaceBill("T1", false, T0.addSecs(100 * 60)));
         QVERIFY(bill.found);
         QCOMPARE(bill.started, T0);
         QCOMPARE(bill.persons, 2);
@@ -114,7 +115,7 @@ private slots:
         QCOMPARE(bill.lines[2].price, Money::fromInt(30));
         QCOMPARE(bill.receivable, Money::fromInt(85));
 
-        QVERIFY(!ReadPlaceBill("T3", false, T0).found);
+        QVERIFY(!VALUE(ReadPlaceBill("T3", false, T0)).found);
     }
 
     void roomShowsItsPayingGroup()
@@ -124,53 +125,62 @@ private slots:
         line(a, "B1", "1", "5", "5", T0);
         line(b, "R1", "0", "0", "0", T0.addSecs(600), 0);
         exec("update csm_romhandinfo set status=1 where romhandcode='R1'");
-        const PlaceBill bill = ReadPlaceBill("R1", true, T0.addSecs(600 + 70 * 60));
+        const PlaceBill bill = VALUE(ReadPlaceBill("R1", true, T0.addSecs(600 + 70 * 60)));
         QVERIFY(bill.found);
         QCOMPARE(bill.payingTag, QString("T1"));
         QCOMPARE(bill.started, T0.addSecs(600));
         QCOMPARE(bill.persons, 2);
         QCOMPARE(bill.lines.size(), 2);
         QCOMPARE(bill.receivable, Money::fromInt(5 + 30)); // 60 chargeable minutes: one unit
-        QCOMPARE(PayingTagOfRoom("R1"), QString("T1"));
-        QVERIFY(!PlaceInCheckout("T1"));
+        QCOMPARE(VALUE(PayingTagOfRoom("R1")), QString("T1"));
+        QVERIFY(!VALUE(PlaceInCheckout("T1")));
         exec("update csm_romhandinfo set status=2 where romhandcode='T1'");
-        QVERIFY(PlaceInCheckout("T1"));
+        QVERIFY(VALUE(PlaceInCheckout("T1")));
 
         // a room another desk is checking out is not freed
-        const auto running = FindRunningRoomLine("R1");
+        const std::optional<RunningRoomLine> running = VALUE(FindRunningRoomLine("R1"));
         QVERIFY(running.has_value());
         exec("update csm_romhandinfo set status=2 where romhandcode='R1'");
-        QCOMPARE(int(StopRoomCharge("R1", *running, T0.addSecs(600 + 100 * 60))), int(StopRoomResult::AlreadyStopped));
+        auto stop = [&](int minutes) { return StopRoomCharge("R1", *running, T0.addSecs(600 + minutes * 60)); };
+        Result<> stopped = stop(100);
+        QVERIFY(!stopped && stopped.error().is(ErrorKind::Conflict));
+        QCOMPARE(stopped.error().text, RoomAlreadyStoppedMessage);
         QCOMPARE(statusOf("R1"), 2);
-        QVERIFY(FindRunningRoomLine("R1").has_value());
+        QVERIFY(VALUE(FindRunningRoomLine("R1")).has_value());
         exec("update csm_romhandinfo set status=1 where romhandcode='R1'");
+        // without the server's clock nothing is written
+        stopped = StopRoomCharge("R1", *running, QDateTime());
+        QVERIFY(!stopped && stopped.error().is(ErrorKind::DatabaseFailure));
+        QCOMPARE(statusOf("R1"), 1);
         // stopped by us: values fixed at that moment, the room free again
-        QCOMPARE(int(StopRoomCharge("R1", *running, T0.addSecs(600 + 100 * 60))), int(StopRoomResult::Stopped));
+        QVERIFY(stop(100));
         QCOMPARE(statusOf("R1"), 0);
-        QSqlQuery q = NewQuery();
-        QCOMPARE(LegacyQueryOpen(q, "select overflag,number,xfmny,price,overtime from csm_tmpdetail where brandcode='R1'"), QString());
-        QVERIFY(q.next());
-        QCOMPARE(FlagValue(q.value(0)), 1);
-        QCOMPARE(MoneyValue(q.value(1)), Money::fromRaw(15000));
-        QCOMPARE(MoneyValue(q.value(2)), Money::fromInt(45));
-        QCOMPARE(MoneyValue(q.value(3)), Money::fromInt(30));
-        QCOMPARE(DateTimeValue(q.value(4)), T0.addSecs(600 + 100 * 60));
-        q.finish();
-        QVERIFY(!FindRunningRoomLine("R1").has_value());
-        QVERIFY(PayingTagOfRoom("R1").isEmpty());
-        QVERIFY(!ReadPlaceBill("R1", true, T0).found);
+        {
+            Result<Rows> q = QueryOpen("select overflag,number,xfmny,price,overtime from csm_tmpdetail where brandcode='R1'");
+            QVERIFY(q);
+            QVERIFY(q->next());
+            QCOMPARE(FlagValue(q->value(0)), 1);
+            QCOMPARE(MoneyValue(q->value(1)), Money::fromRaw(15000));
+            QCOMPARE(MoneyValue(q->value(2)), Money::fromInt(45));
+            QCOMPARE(MoneyValue(q->value(3)), Money::fromInt(30));
+            QCOMPARE(DateTimeValue(q->value(4)), T0.addSecs(600 + 100 * 60));
+        }
+        QVERIFY(!VALUE(FindRunningRoomLine("R1")).has_value());
+        QVERIFY(VALUE(PayingTagOfRoom("R1")).isEmpty());
+        QVERIFY(!VALUE(ReadPlaceBill("R1", true, T0)).found);
         // a second desk holding the same stale look gets "already stopped" and changes nothing
         exec("update csm_romhandinfo set status=1 where romhandcode='R1'");
-        QCOMPARE(int(StopRoomCharge("R1", *running, T0.addSecs(600 + 200 * 60))), int(StopRoomResult::AlreadyStopped));
+        stopped = stop(200);
+        QVERIFY(!stopped && stopped.error().is(ErrorKind::Conflict));
         QCOMPARE(statusOf("R1"), 1);
-        QCOMPARE(MoneyValue(LegacyQueryValue("select xfmny from csm_tmpdetail where brandcode='R1'")), Money::fromInt(45));
+        QCOMPARE(MoneyValue(VALUE(QueryValue("select xfmny from csm_tmpdetail where brandcode='R1'"))), Money::fromInt(45));
     }
 
     void bookings()
     {
         booking("T4", "王先生", T0.addSecs(7200));
         booking("T4", "李女士", T0.addSecs(3600));
-        const auto first = EarliestPendingBooking("T4");
+        const std::optional<PendingBooking> first = VALUE(EarliestPendingBooking("T4"));
         QVERIFY(first.has_value());
         QCOMPARE(first->name, QString("王先生")); // earliest booked, not earliest arriving
         QCOMPARE(OpenBookedPlaceQuestion("T4", false, *first),
@@ -179,23 +189,71 @@ private slots:
                  QString("此房间“R1”已被“王先生”预订\r预计在2026-12-12 12:00:00到达。\r确认要取消预订吗？"));
         QVERIFY(CancelBooking("T4", *first));
         QCOMPARE(statusOf("T4"), 0);
-        QCOMPARE(LegacyQueryValue("select status from csm_bookinfo where ID=?", {first->id}).toInt(), 1);
+        QCOMPARE(VALUE(QueryValue("select status from csm_bookinfo where ID=?", {first->id})).toInt(), 1);
         // cancelling it again (another desk was faster) fails and changes nothing
         exec("update csm_romhandinfo set status=3 where romhandcode='T4'");
-        QVERIFY(!CancelBooking("T4", *first));
+        const Result<> again = CancelBooking("T4", *first);
+        QVERIFY(!again && again.error().is(ErrorKind::Conflict));
         QCOMPARE(statusOf("T4"), 3);
         // a place opened meanwhile keeps its state
-        const auto second = EarliestPendingBooking("T4");
+        const std::optional<PendingBooking> second = VALUE(EarliestPendingBooking("T4"));
         QCOMPARE(second->name, QString("李女士"));
         exec("update csm_romhandinfo set status=1 where romhandcode='T4'");
         QVERIFY(CancelBooking("T4", *second));
         QCOMPARE(statusOf("T4"), 1);
-        QVERIFY(!EarliestPendingBooking("T4").has_value());
+        QVERIFY(!VALUE(EarliestPendingBooking("T4")).has_value());
 
         booking("T3", "赵", T0);
-        const auto arrived = EarliestPendingBooking("T3");
-        QCOMPARE(DeleteBooking(*arrived), QString());
-        QVERIFY(!EarliestPendingBooking("T3").has_value());
+        const std::optional<PendingBooking> arrived = VALUE(EarliestPendingBooking("T3"));
+        QVERIFY(DeleteBooking(*arrived));
+        QVERIFY(!VALUE(EarliestPendingBooking("T3")).has_value());
+        // a booking already used is a conflict, not a success
+        const Result<> twice = DeleteBooking(*arrived);
+        QVERIFY(!twice && twice.error().is(ErrorKind::Conflict));
+    }
+
+    // The opening of a booked place uses the booking up in its own write sequence: when another
+    // desk cancelled the booking meanwhile, the opening is not kept either.
+    void bookingTakenWithTheOpening()
+    {
+        OtherDesk other(*db);
+        QVERIFY(other.ok());
+        booking("T4", "王先生", T0.addSecs(3600));
+        booking("T1", "李女士", T0.addSecs(3600));
+        exec("update csm_romhandinfo set status=3 where romhandcode='T1'");
+        auto open = [](const QString &code, const PendingBooking &b) -> Result<> {
+            TransactionGuard opening;
+            if (!opening.begun())
+                return opening.begun();
+            const Result<int> opened =
+                QueryExec("update csm_romhandinfo set status=1 where romhandcode=? and status in (0,3)", {code});
+            if (!opened)
+                return Forward(opened.error());
+            if (Result<> taken = TakeBooking(b); !taken)
+                return taken;
+            return opening.commit();
+        };
+        const std::optional<PendingBooking> t4 = VALUE(EarliestPendingBooking("T4"));
+        QVERIFY(t4);
+        QVERIFY(open("T4", *t4));
+        QCOMPARE(statusOf("T4"), 1);
+        QVERIFY(!VALUE(EarliestPendingBooking("T4")).has_value());
+
+        // this desk asked its question; the other desk cancelled the booking before the opening
+        const std::optional<PendingBooking> t1 = VALUE(EarliestPendingBooking("T1"));
+        QVERIFY(t1);
+        QVERIFY(other.run([&] { return CancelBooking("T1", *t1); }));
+        const Result<> late = open("T1", *t1);
+        QVERIFY(!late && late.error().is(ErrorKind::Conflict));
+        QCOMPARE(late.error().text, BookingGoneMessage);
+        QCOMPARE(statusOf("T1"), 0); // as the other desk left it, not opened
+        // outside a write sequence the booking is not taken at all
+        booking("T2", "赵", T0.addSecs(3600));
+        const std::optional<PendingBooking> t2 = VALUE(EarliestPendingBooking("T2"));
+        QVERIFY(t2);
+        const Result<> alone = TakeBooking(*t2);
+        QVERIFY(!alone && alone.error().is(ErrorKind::DatabaseFailure));
+        QVERIFY(VALUE(EarliestPendingBooking("T2")).has_value());
     }
 
     void expiredBookingsReleasePlaces()
@@ -208,12 +266,12 @@ private slots:
         booking("T3", "未到", T0.addSecs(60));
         booking("T5", "过期", T0.addSecs(-60)); // opened meanwhile: keeps its bill
         exec("insert into csm_bookinfo(name,status,cometime) values('无牌号',0,?)", {SqlDateTime(T0.addSecs(600))});
-        QCOMPARE(ExpireBookings(T0), QString());
+        QVERIFY(ExpireBookings(T0));
         QCOMPARE(statusOf("T1"), 0);
         QCOMPARE(statusOf("T2"), 3);
         QCOMPARE(statusOf("T3"), 3);
         QCOMPARE(statusOf("T5"), 1);
-        QCOMPARE(LegacyQueryValue("select count(*) from csm_bookinfo where status=0").toInt(), 3);
+        QCOMPARE(VALUE(QueryValue("select count(*) from csm_bookinfo where status=0")).toInt(), 3);
     }
 };
 

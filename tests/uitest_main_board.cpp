@@ -1,4 +1,5 @@
 // The main window's board as the desk uses it, offscreen, on the demo database.
+#include "board_fixture.h"
 #include "core/basic_services.h"
 #include "core/records.h"
 #include "core/sql_values.h"
@@ -20,9 +21,7 @@
 namespace {
 void exec(const QString &sql, const QVariantList &args = {})
 {
-    const QString error = LegacyQueryExec(sql, args);
-    if (!error.isEmpty())
-        QFAIL(qPrintable(sql + ": " + error));
+    EXEC(sql, args);
 }
 
 int iconStatus(QListWidgetItem *item) { return item->data(Qt::UserRole + 1).toInt(); }
@@ -127,6 +126,49 @@ private slots:
         QCOMPARE(label(window.get(), "lbl_state"), QString("可供"));
     }
 
+    // Zones made during the session: the board finds them at the next refresh, or when it is
+    // reloaded after the zone window, without a restart, and puts rooms on a room tab.
+    void newZonesGetTheirTabs()
+    {
+        exec("insert into csm_romhandinfo(romhandcode,romhandname,itemcode,status) values('Z01','Z01','777',1)");
+        showBoard();
+        auto *tabs = window->findChild<QTabWidget *>("pgc_board");
+        const int before = tabs->count();
+        QVERIFY(icon("other", "Z01"));
+        tabs->setCurrentWidget(list("003")->parentWidget());
+        {
+            OtherDesk other(*db);
+            QVERIFY(other.ok());
+            QVERIFY(other.run([] {
+                return QueryExec("insert into csm_iteminfo(itemcode,itemname,typecode) values('888','新包间区','002')");
+            }));
+            QVERIFY(other.run([] {
+                return QueryExec("insert into csm_romhandinfo(romhandcode,romhandname,itemcode,status) "
+                                 "values('N01','N01','888',0),('N02','N02','888',1)");
+            }));
+        }
+        window->BoardTick();
+        QCOMPARE(tabs->count(), before + 1);
+        QCOMPARE(list("888")->count(), 2);
+        QCOMPARE(tabs->tabText(tabs->indexOf(list("888")->parentWidget())), QString("新包间区"));
+        QCOMPARE(label(window.get(), "lbl_total5"), QString("10")); // 房间总数: counted as rooms
+        // the tab that was shown stays shown
+        QCOMPARE(tabs->currentWidget()->objectName(), QString("sht003"));
+        // a new room is a room: its commands are a room's
+        QVERIFY(window->QuickFind("N02"));
+        QCOMPARE(label(window.get(), "lbl_state"), QString("占用"));
+        QVERIFY(action("act_stoproom")->isEnabled());
+
+        // the zone of a tag that had none is made a room zone; the board is reloaded after the
+        // zone window, as the menu does: the room leaves the extra tab for its own
+        exec("insert into csm_iteminfo(itemcode,itemname,typecode) values('777','贵宾房','002')");
+        window->FullReload(AllStates);
+        QVERIFY(icon("777", "Z01"));
+        QVERIFY(!list("other"));
+        QCOMPARE(label(window.get(), "lbl_total5"), QString("11"));
+        QCOMPARE(label(window.get(), "lbl_total0"), QString("140")); // 手牌总数
+    }
+
     void anotherDesksChangeShowsAtTheNextTick()
     {
         showBoard();
@@ -161,7 +203,7 @@ private slots:
         exec("insert into csm_tmpdetail(DPK,brandcode,number,price,zkrate,xfmny,overflag,tallymen) "
              "select '{M1}',brandcode,2,bdprice,1,bdprice*2,1,'收银员' from csm_brandinfo where brandcode="
              "(select min(brandcode) from csm_brandinfo where coalesce(kcflag,0)=1)");
-        const Money amount = MoneyValue(LegacyQueryValue("select xfmny from csm_tmpdetail where DPK='{M1}'"));
+        const Money amount = MoneyValue(VALUE(QueryValue("select xfmny from csm_tmpdetail where DPK='{M1}'")));
         showBoard();
         QVERIFY(!window->QuickFind("nope"));
         QVERIFY(window->QuickFind(" a005 "));
@@ -184,6 +226,9 @@ private slots:
     void checkoutGuardsAndPassesTheCode()
     {
         FakeWindow collect;
+        collect.accept = false;
+        int storedWhileOpen = -1;
+        collect.whileOpen = [&] { storedWhileOpen = StatusOf("A003"); };
         collect.registerAs("Tfrm_Collect");
         exec("update csm_romhandinfo set status=1 where romhandcode='A003'");
         showBoard();
@@ -193,13 +238,44 @@ private slots:
         action("act_checkout")->trigger();
         QTRY_COMPARE(collect.opened, 1);
         QCOMPARE(collect.code, QString("A003"));
-        // the window closed without settling: the icon shows the stored state again
+        // held in checkout while the window was open, so that no other desk could take it
+        QCOMPARE(storedWhileOpen, int(StatusCheckout));
+        // the window closed without settling: given back, and the icon shows it again
+        QCOMPARE(StatusOf("A003"), int(StatusOccupied));
         QCOMPARE(iconStatus(icon("001", "A003")), int(StatusOccupied));
         // another desk is checking it out already
         exec("update csm_romhandinfo set status=2 where romhandcode='A003'");
         action("act_checkout")->trigger();
         QCOMPARE(messages.last(), QString("已在结账中，不允许重复操作！"));
         QCOMPARE(collect.opened, 1);
+    }
+
+    void roomCheckoutSettlesThePayingTag()
+    {
+        FakeWindow collect;
+        collect.accept = false;
+        QString storedWhileOpen;
+        collect.whileOpen = [&] { storedWhileOpen = QString("%1 %2").arg(StatusOf("V02")).arg(StatusOf("A008")); };
+        collect.registerAs("Tfrm_Collect");
+        exec("insert into csm_tmpmaster(MPK,romhandcode,mromhandcode,deposit,billdate,status) values('{R}','A008','A008',0,?,0)",
+             {SqlDateTime(ServerNow())});
+        exec("insert into csm_tmpdetail(DPK,brandcode,number,price,zkrate,xfmny,starttime,overflag,tallymen) "
+             "values('{R}','V02',0,0,1,0,?,0,'收银员')", {SqlDateTime(ServerNow().addSecs(-3600))});
+        exec("update csm_romhandinfo set status=1 where romhandcode in ('A008','V02')");
+        showBoard();
+        QVERIFY(window->QuickFind("V02"));
+        QVERIFY(action("act_roomcheckout")->isEnabled());
+        action("act_roomcheckout")->trigger();
+        QTRY_COMPARE(collect.opened, 1);
+        QCOMPARE(collect.code, QString("A008"));
+        QCOMPARE(storedWhileOpen, QString("2 2"));
+        QCOMPARE(QString("%1 %2").arg(StatusOf("V02")).arg(StatusOf("A008")), QString("1 1"));
+        // the room's charge was stopped meanwhile: no bill, nothing opens
+        exec("update csm_tmpdetail set overflag=1 where DPK='{R}'");
+        action("act_roomcheckout")->trigger();
+        QTest::qWait(20);
+        QCOMPARE(collect.opened, 1);
+        QCOMPARE(StatusOf("V02"), int(StatusOccupied));
     }
 
     void commandsFollowTheState_data()
@@ -287,6 +363,34 @@ private slots:
         QCOMPARE(openBill.opened + consume.opened, 1);
     }
 
+    // The toolbar's and the desk menu's commands act on the place selected on the shown tab,
+    // of that tab's kind, never on a place of the other kind selected earlier.
+    void toolbarActsOnTheShownTabsPlace()
+    {
+        FakeWindow consume;
+        consume.registerAs("Tfrm_AddConsume");
+        FakeWindow collect;
+        collect.accept = false;
+        collect.registerAs("Tfrm_Collect");
+        exec("update csm_romhandinfo set status=1 where romhandcode='A002'");
+        showBoard();
+        QVERIFY(window->QuickFind("A002"));
+        QVERIFY(action("act_addconsume")->isEnabled());
+        QVERIFY(window->QuickFind("V01")); // a free room on the room tab
+        action("tb_addconsume")->trigger();
+        action("tb_checkout")->trigger();
+        action("mnu_conbill")->trigger();
+        QTest::qWait(20);
+        QCOMPARE(consume.opened + collect.opened, 0);
+        QVERIFY(window->QuickFind("A002"));
+        action("tb_addconsume")->trigger();
+        QTRY_COMPARE(consume.opened, 1);
+        QCOMPARE(consume.code, QString("A002"));
+        action("mnu_checkout")->trigger();
+        QTRY_COMPARE(collect.opened, 1);
+        QCOMPARE(collect.code, QString("A002"));
+    }
+
     void cancelBookingAndStopRoom()
     {
         exec("update csm_romhandinfo set status=3 where romhandcode='A007'");
@@ -320,7 +424,7 @@ private slots:
         action("act_stoproom")->trigger();
         QCOMPARE(messages.last(), QString("退房成功！"));
         QCOMPARE(iconStatus(icon("002", "V02")), 0);
-        QVERIFY(MoneyValue(LegacyQueryValue("select xfmny from csm_tmpdetail where DPK=?", {mpk})) > Money());
+        QVERIFY(MoneyValue(VALUE(QueryValue("select xfmny from csm_tmpdetail where DPK=?", {mpk}))) > Money());
         // a second desk's menu, opened before the room was stopped
         action("act_stoproom")->setEnabled(true);
         action("act_stoproom")->trigger();
@@ -380,7 +484,7 @@ private slots:
         QVERIFY(window->close());
         QVERIFY(!DMMain().isOpen());
         QVERIFY(DMMain().open(db->target()));
-        QCOMPARE(LegacyQueryValue("select count(*) from syslogin where Ltype='退出系统' and LContents='退出系统'").toInt(), 1);
+        QCOMPARE(VALUE(QueryValue("select count(*) from syslogin where Ltype='退出系统' and LContents='退出系统'")).toInt(), 1);
         window.reset();
     }
 };

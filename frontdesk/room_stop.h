@@ -1,0 +1,23 @@
+#pragma once
+// Stopping a room's time charge from the board: the room is freed and its running line
+// valued and closed at that moment.
+#include "core/result.h"
+
+#include <QDateTime>
+#include <QString>
+#include <optional>
+
+// The running time charge of a room.
+struct RunningRoomLine {
+    int id = 0;
+    QString brandcode;
+    QDateTime starttime;
+};
+Result<std::optional<RunningRoomLine>> FindRunningRoomLine(const QString &roomCode);
+// The text a desk is shown when another desk stopped the room first.
+inline const QString RoomAlreadyStoppedMessage = QStringLiteral("此房间已被其他操作员停止计费！");
+// Frees the room and, when its goods is charged by time, fixes the line's quantity, amount
+// and price at `now`, in one transaction; the room must still be occupied and the line still
+// running when written, otherwise a Conflict (RoomAlreadyStoppedMessage). Without a valid
+// server clock: a DatabaseFailure, nothing written.
+Result<> StopRoomCharge(const QString &roomCode, const RunningRoomLine &line, const QDateTime &now);

@@ -1,0 +1,140 @@
+// Claiming a bill for checkout against a second desk on its own connection: the whole paying
+// group goes into checkout at once or not at all, a second desk is refused, and a cancelled
+// checkout gives back only what is still its own; on both engines.
+#include "board_fixture.h"
+#include "core/sql_values.h"
+#include "frontdesk/board.h"
+#include "frontdesk/checkout_claim.h"
+
+#include <QtTest>
+
+namespace {
+void place(const QString &code, const QString &zone, int status)
+{
+    EXEC("insert into csm_romhandinfo(romhandcode,romhandname,itemcode,status) values(?,?,?,?)", {code, code, zone, status});
+}
+
+void openTag(const QString &tag, const QString &payer)
+{
+    EXEC("insert into csm_tmpmaster(MPK,romhandcode,mromhandcode,deposit,billdate,status) values(?,?,?,0,?,0)",
+         {"{MPK-" + tag + "}", tag, payer, SqlDateTime(QDateTime(QDate(2026, 12, 12), QTime(10, 0)))});
+}
+
+QString states(const QStringList &codes)
+{
+    QStringList out;
+    for (const QString &c : codes)
+        out << c + '=' + QString::number(StatusOf(c));
+    return out.join(' ');
+}
+
+QString claimed(const CheckoutClaim &claim)
+{
+    QStringList out;
+    for (const ClaimedPlace &p : claim.places)
+        out << p.code + ':' + QString::number(p.previousStatus);
+    return claim.payingTag + " [" + out.join(' ') + ']';
+}
+} // namespace
+
+class CheckoutClaimTest : public DatabaseTestCase {
+    Q_OBJECT
+    const QStringList all{"T1", "T2", "T3", "R1"};
+
+private slots:
+    void init()
+    {
+        DatabaseTestCase::init();
+        QVERIFY(databaseReady());
+        // T1 and T2 pay together with T1; the room R1 runs on T2's bill; T3 is alone
+        for (const QString &t : {"T1", "T2", "T3"})
+            place(t, "001", 1);
+        place("R1", "002", 1);
+        openTag("T1", "T1");
+        openTag("T2", "T1");
+        openTag("T3", "T3");
+        EXEC("insert into csm_tmpdetail(DPK,brandcode,number,price,zkrate,xfmny,starttime,overflag,tallymen) "
+             "values('{MPK-T2}','R1',0,0,1,0,?,0,'收银员')",
+             {SqlDateTime(QDateTime(QDate(2026, 12, 12), QTime(10, 30)))});
+    }
+
+    void aSecondDeskCannotClaimTheSameBill()
+    {
+        OtherDesk other(*db);
+        QVERIFY(other.ok());
+        const Result<CheckoutClaim> mine = ClaimCheckout("T2", PlaceKind::Tag);
+        QVERIFY(mine);
+        QCOMPARE(claimed(*mine), QString("T1 [T2:1 T1:1]"));
+        QCOMPARE(states(all), QString("T1=2 T2=2 T3=1 R1=1"));
+
+        // the other desk, from any tag of the group or from the room, is refused; nothing of its
+        // attempt stays (the room it put into checkout first is back)
+        for (const auto &[code, kind] : {std::pair{QString("T1"), PlaceKind::Tag}, std::pair{QString("R1"), PlaceKind::Room}}) {
+            const Result<CheckoutClaim> theirs = other.run([&] { return ClaimCheckout(code, kind); });
+            QVERIFY2(!theirs, qPrintable(code));
+            QVERIFY(theirs.error().is(ErrorKind::Conflict));
+            QCOMPARE(theirs.error().text, InCheckoutMessage);
+        }
+        QCOMPARE(states(all), QString("T1=2 T2=2 T3=1 R1=1"));
+
+        // cancelled: the bill is free for the other desk, which claims it from the room
+        QVERIFY(ReleaseCheckout(*mine));
+        QCOMPARE(states(all), QString("T1=1 T2=1 T3=1 R1=1"));
+        const Result<CheckoutClaim> theirs = other.run([] { return ClaimCheckout("R1", PlaceKind::Room); });
+        QVERIFY(theirs);
+        QCOMPARE(claimed(*theirs), QString("T1 [R1:1 T1:1 T2:1]"));
+        QCOMPARE(states(all), QString("T1=2 T2=2 T3=1 R1=2"));
+        const Result<CheckoutClaim> again = ClaimCheckout("T2", PlaceKind::Tag);
+        QVERIFY(!again && again.error().is(ErrorKind::Conflict));
+        QVERIFY(other.run([&] { return ReleaseCheckout(*theirs); }));
+        QCOMPARE(states(all), QString("T1=1 T2=1 T3=1 R1=1"));
+    }
+
+    void releaseGivesBackOnlyWhatIsStillClaimed()
+    {
+        OtherDesk other(*db);
+        QVERIFY(other.ok());
+        const Result<CheckoutClaim> mine = ClaimCheckout("T1", PlaceKind::Tag);
+        QVERIFY(mine);
+        // meanwhile T2 was settled and freed elsewhere
+        QVERIFY(other.run([] { return QueryExec("update csm_romhandinfo set status=0 where romhandcode='T2'"); }));
+        QVERIFY(ReleaseCheckout(*mine));
+        QCOMPARE(states(all), QString("T1=1 T2=0 T3=1 R1=1"));
+    }
+
+    void aPlaceChangedSinceTheDeskLookedIsRefused()
+    {
+        OtherDesk other(*db);
+        QVERIFY(other.ok());
+        // this desk saw T3 occupied; another desk freed it since
+        QVERIFY(other.run([] { return QueryExec("update csm_romhandinfo set status=0 where romhandcode='T3'"); }));
+        const Result<CheckoutClaim> mine = ClaimCheckout("T3", PlaceKind::Tag);
+        QVERIFY(!mine && mine.error().is(ErrorKind::Conflict));
+        QCOMPARE(mine.error().text, PlaceChangedMessage);
+        QCOMPARE(states(all), QString("T1=1 T2=1 T3=0 R1=1"));
+
+        // one tag of the group out of service: the whole claim is refused, nothing is kept
+        EXEC("update csm_romhandinfo set status=4 where romhandcode='T2'");
+        const Result<CheckoutClaim> group = ClaimCheckout("T1", PlaceKind::Tag);
+        QVERIFY(!group && group.error().is(ErrorKind::Conflict));
+        QCOMPARE(states(all), QString("T1=1 T2=4 T3=0 R1=1"));
+    }
+
+    void aStoppedRoomHasNothingToCheckOut()
+    {
+        EXEC("update csm_tmpdetail set overflag=1 where brandcode='R1'");
+        const Result<CheckoutClaim> mine = ClaimCheckout("R1", PlaceKind::Room);
+        QVERIFY(mine);
+        QVERIFY(mine->empty());
+        QCOMPARE(states(all), QString("T1=1 T2=1 T3=1 R1=1"));
+        QVERIFY(ReleaseCheckout(*mine));
+        // a tag without an open bill row is claimed alone, under its own code
+        EXEC("delete from csm_tmpmaster where romhandcode='T3'");
+        const Result<CheckoutClaim> alone = ClaimCheckout("T3", PlaceKind::Tag);
+        QVERIFY(alone);
+        QCOMPARE(claimed(*alone), QString("T3 [T3:1]"));
+    }
+};
+
+QTEST_GUILESS_MAIN(CheckoutClaimTest)
+#include "dbtest_checkout_claim.moc"
