@@ -5,6 +5,7 @@
 #include "core/window_application.h"
 #include "core/window_message_boxes.h"
 #include "frontdesk/Tfrm_Main.h"
+#include "schema/upgrades.h"
 
 #include <QScreen>
 
@@ -21,6 +22,7 @@ int main(int argc, char *argv[])
     auto splash = std::make_unique<Tfrm_Flash>();
     splash->showNow();
     TDMMain dataModule;
+    UpgradeDatabaseAtLogin();
 
     int result = 0;
     {

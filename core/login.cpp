@@ -10,7 +10,15 @@
 
 namespace {
 LoginResult refuse(LoginOutcome outcome, const QString &text) { return {outcome, text}; }
+
+std::function<Result<>()> &schemaUpgrade()
+{
+    static std::function<Result<>()> upgrade;
+    return upgrade;
 }
+}
+
+void SetSchemaUpgrade(std::function<Result<>()> upgrade) { schemaUpgrade() = std::move(upgrade); }
 
 QString OpenShiftRecord(const QString &operatorName)
 {
@@ -31,6 +39,9 @@ LoginResult AttemptLogin(const QString &operatorAsTyped, const QString &password
                          const QString &serverField, IniFile &ini)
 {
     const QString operatorId = operatorAsTyped.trimmed();
+    if (const auto &upgrade = schemaUpgrade())
+        if (auto upgraded = upgrade(); !upgraded)
+            return refuse(LoginOutcome::Failed, ErrorMessage(upgraded.error()));
     try {
         QSqlQuery query = NewQuery();
         QString error = LegacyQueryOpen(query,

@@ -1,7 +1,10 @@
 #pragma once
 // The login check and everything a successful login sets up: the login record, the desk
 // settings, the remembered operator and server, the log row and the operator's shift record.
+#include "core/result.h"
+
 #include <QString>
+#include <functional>
 
 class IniFile;
 
@@ -18,6 +21,11 @@ struct LoginResult {
 // is replaced by its hash. Database errors come back as outcome Failed with the error text.
 LoginResult AttemptLogin(const QString &operatorAsTyped, const QString &password,
                          const QString &serverField, IniFile &ini);
+
+// The check that brings the database's schema up to this program's (or refuses a newer
+// database), run by every login right after connecting and before the operator is read.
+// The program installs the schema's upgrade here at start-up; without one nothing runs.
+void SetSchemaUpgrade(std::function<Result<>()> upgrade);
 
 // Opens a shift record for the operator unless one is open already; one statement, so two
 // desks logging in at once cannot open two. Returns the error text, empty on success.

@@ -61,10 +61,11 @@ private slots:
         DatabaseTestCase::init();
         QVERIFY(databaseReady());
         // tags T1..T5 in zone 001, room R1 in zone 002 (60-minute units at 30.00, 10 free minutes),
-        // tag X1 in a zone that does not exist
+        // tag X1 in a zone of no known nature or name
         for (int s = 0; s < 5; ++s)
             place(QString("T%1").arg(s + 1), "001", s);
         place("R1", "002", 0);
+        exec("insert into csm_iteminfo(itemcode) values('999')", {});
         place("X1", "999", 0);
         exec("insert into csm_feeproject(prjcode,prjname,prjunit,prjprice,minminute,notype,lateminute) "
              "values('P1','包间计时',60,30,30,0,10)");

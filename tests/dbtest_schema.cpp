@@ -15,7 +15,7 @@
 namespace {
 
 // Every table and column as the rest of the program names them.
-const QList<QPair<const char *, const char *>> SpecifiedTables = {
+const QList<QPair<const char *, const char *>> ColumnsOfEveryTable = {
     {"pub_columnvalues", "columnclass,columncode,columnname,valueorder"},
     {"csm_iteminfo", "itemcode,itemname,typecode,persons,lastconsume,nobathmny"},
     {"csm_romhandinfo", "romhandcode,romhandname,itemcode,status"},
@@ -61,6 +61,7 @@ const QList<QPair<const char *, const char *>> SpecifiedTables = {
     {"csm_setcollect", "id,CardDiscount,standard,usealldiscount,discountratio,usediscount,Purezero,Purezeroprice,"
                        "priceunit,roundmny,roundflag,printflag,yystarttime,yyendtime,yydate"},
     {"csm_yyjbrec", "RECID,oprator,dbtime,jbstatus,jbtime,jbmen,jbmny,bbskmny,sjmny,xfmny"},
+    {"sys_schemaversion", "version"},
 };
 
 // Every rights code a window or command checks, with its parent ("" at the top).
@@ -113,7 +114,7 @@ private slots:
     {
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("columns");
-        for (const auto &t : SpecifiedTables)
+        for (const auto &t : ColumnsOfEveryTable)
             QTest::newRow(t.first) << QString(t.first) << QString(t.second);
     }
     void everyColumnExists()
@@ -457,11 +458,11 @@ private slots:
         if (target.engine == Engine::SQLite)
             target.sqliteFile = QDir(db->home()).filePath("data/second/VELM_DATA.db");
         InstallOptions options;
-        QString error;
-        QVERIFY(!DatabaseExists(target));
-        QCOMPARE(InstallDatabaseWithResult(target, options, &error), InstallResult::Installed);
-        QVERIFY2(error.isEmpty(), qPrintable(error));
-        QVERIFY(DatabaseExists(target));
+        QCOMPARE(DatabaseExists(target).value_or(true), false);
+        auto installed = InstallDatabase(target, options);
+        QVERIFY2(installed, qPrintable(installed ? QString() : installed.error().text));
+        QCOMPARE(*installed, InstallOutcome::Installed);
+        QCOMPARE(DatabaseExists(target).value_or(false), true);
         if (target.engine == Engine::SQLite)
             QCOMPARE(QDir(QFileInfo(target.sqliteFile).absolutePath()).entryList(QDir::Files),
                      QStringList({"VELM_DATA.db"}));
@@ -478,23 +479,24 @@ private slots:
         };
         QCOMPARE(markAndCount(true), 1);
 
-        QCOMPARE(InstallDatabaseWithResult(target, options, &error), InstallResult::AlreadyExists);
-        QVERIFY(!error.isEmpty());
-        QVERIFY(!InstallDatabase(target, options, &error));
+        installed = InstallDatabase(target, options);
+        QVERIFY(installed);
+        QCOMPARE(*installed, InstallOutcome::AlreadyExists);
         QCOMPARE(markAndCount(false), 1);
 
         options.replaceExisting = true;
         options.demoData = true;
         QList<int> percents;
         options.progress = [&](const QString &, int percent) { percents << percent; };
-        QVERIFY(InstallDatabase(target, options, &error));
+        installed = InstallDatabase(target, options);
+        QVERIFY(installed && *installed == InstallOutcome::Installed);
         QCOMPARE(markAndCount(false), 0);
         QVERIFY(std::is_sorted(percents.begin(), percents.end()));
         QCOMPARE(percents.value(percents.size() - 1), 100);
         QVERIFY(HasDMMain() && &DMMain() == &db->module());  // the test's connection is current again
 
-        QVERIFY(DropDatabase(target, &error));
-        QVERIFY(!DatabaseExists(target));
+        QVERIFY(DropDatabase(target));
+        QCOMPARE(DatabaseExists(target).value_or(true), false);
     }
 
     // A database file that cannot be replaced fails the installation after everything was
@@ -509,9 +511,9 @@ private slots:
         target.sqliteFile = folder.filePath("VELM_DATA.db");
         InstallOptions options;
         options.replaceExisting = true;
-        QString error;
-        QCOMPARE(InstallDatabaseWithResult(target, options, &error), InstallResult::Failed);
-        QVERIFY(!error.isEmpty());
+        const auto installed = InstallDatabase(target, options);
+        QVERIFY(!installed);
+        QVERIFY(!installed.error().text.isEmpty());
         QCOMPARE(folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList({"VELM_DATA.db"}));
         QVERIFY(QFileInfo(folder.filePath("VELM_DATA.db/keep")).isDir());
     }
@@ -522,10 +524,12 @@ private slots:
             QSKIP("database names reach SQL text on PostgreSQL only");
         ConnectionTarget target = db->target();
         target.database = QStringLiteral("x\"; drop database postgres; --");
-        QString error;
-        QCOMPARE(InstallDatabaseWithResult(target, InstallOptions(), &error), InstallResult::Failed);
-        QVERIFY(!error.isEmpty());
-        QVERIFY(!DropDatabase(target, &error));
+        const auto installed = InstallDatabase(target, InstallOptions());
+        QVERIFY(!installed);
+        QCOMPARE(installed.error().kind, ErrorKind::Refused);
+        const auto dropped = DropDatabase(target);
+        QVERIFY(!dropped);
+        QCOMPARE(dropped.error().kind, ErrorKind::Refused);
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "core/system_ini.h"
 #include "schema/installer.h"
+#include "schema/upgrades.h"
 
 #include <QAtomicInt>
 #include <QTest>
@@ -45,8 +46,10 @@ TestDatabase::TestDatabase(bool demoData)
     InstallOptions options;
     options.demoData = demoData;
     options.replaceExisting = true;
-    if (!InstallDatabase(target_, options, &error_))
+    if (auto installed = InstallDatabase(target_, options); !installed) {
+        error_ = installed.error().text;
         return;
+    }
     module_ = std::make_unique<TDMMain>();
     module_->setConnectionString(connectionString());
     if (auto opened = module_->open(target_); !opened) {
@@ -54,6 +57,7 @@ TestDatabase::TestDatabase(bool demoData)
         return;
     }
     module_->makeCurrent();
+    UpgradeDatabaseAtLogin();  // as the program does at start-up
     ok_ = true;
 }
 
@@ -63,8 +67,7 @@ TestDatabase::~TestDatabase()
         module_->close();
     module_.reset();
     if (target_.engine == Engine::PostgreSQL && !target_.host.isEmpty()) {
-        QString ignored;
-        DropDatabase(target_, &ignored);
+        (void)DropDatabase(target_);
     }
 }
 
