@@ -1,6 +1,5 @@
 #include "schema/references.h"
 
-#include "core/logging.h"
 #include "core/messages.h"
 
 namespace {

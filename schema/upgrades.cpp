@@ -6,6 +6,8 @@
 #include "core/sql_values.h"
 #include "schema/tables.h"
 
+#include <algorithm>
+
 namespace {
 
 // Technicians added at the same moment on two desks could share a rotation place: before
@@ -41,8 +43,8 @@ Result<> separateSharedRotationPlaces()
     return {};
 }
 
-// Older databases may hold tags or rooms of a zone that is gone (nothing stopped it on
-// PostgreSQL). Before the zone becomes a foreign key, each missing zone is put back as a
+// Older databases may hold tags or rooms of a zone that is gone (nothing in the database
+// stopped it). Before the zone becomes a foreign key, each missing zone is put back as a
 // row without name or nature: the board shows its tags as before (as hand tags), and the
 // zone window lists it for the centre to name or clear.
 Result<> restoreMissingZones()
@@ -57,17 +59,12 @@ Result<> restoreMissingZones()
     return {};
 }
 
-bool versionTableExists(Engine engine, Result<> *failure)
+Result<bool> versionTableExists(Engine engine)
 {
     const QString sql = engine == Engine::SQLite
         ? QStringLiteral("select 1 from sqlite_master where type='table' and name=?")
         : QStringLiteral("select 1 from information_schema.tables where table_schema=current_schema() and table_name=?");
-    auto found = QueryExists(sql, {QStringLiteral("sys_schemaversion")});
-    if (!found) {
-        *failure = Forward(found.error());
-        return false;
-    }
-    return *found;
+    return QueryExists(sql, {QStringLiteral("sys_schemaversion")});
 }
 
 // Keeps two desks logging in at once from both upgrading: the second waits and then finds
@@ -103,12 +100,11 @@ Result<int> ReadSchemaVersion()
 {
     if (!HasDMMain() || !DMMain().isOpen())
         return ConnectionLostError(QStringLiteral("the database is not open"));
-    Result<> failure;
-    if (!versionTableExists(DMMain().engine(), &failure)) {
-        if (!failure)
-            return Forward(failure.error());
+    auto hasTable = versionTableExists(DMMain().engine());
+    if (!hasTable)
+        return Forward(hasTable.error());
+    if (!*hasTable)
         return 1;
-    }
     auto version = QueryValue(QStringLiteral("select max(version) from sys_schemaversion"));
     if (!version)
         return Forward(version.error());
