@@ -8,6 +8,7 @@
 #include "core/records.h"
 #include "core/sql_values.h"
 #include "schema/installer.h"
+#include "schema/references.h"
 #include "schema/tables.h"
 #include "schema/upgrades.h"
 #include "support/test_database.h"
@@ -135,6 +136,37 @@ private slots:
         if (oldTarget.engine == Engine::PostgreSQL)
             (void)DropDatabase(oldTarget);
         db.reset();
+    }
+
+    // Every part of the schema a later version brought belongs to a step this program
+    // runs, so neither a fresh installation nor an upgrade can leave it out.
+    void everyVersionedPartHasItsStep()
+    {
+        QList<int> steps;
+        for (const UpgradeStep &step : UpgradeSteps())
+            steps << step.version;
+        for (int i = 0; i < steps.size(); ++i)
+            QCOMPARE(steps[i], i + 2);
+        const auto check = [&](int since, const QString &what) {
+            QVERIFY2(since == 1 || steps.contains(since), qPrintable(what));
+        };
+        for (const TableDef &table : SchemaTables()) {
+            check(table.since, table.name);
+            for (const ColumnDef &c : table.columns) {
+                check(c.since, table.name + "." + c.name);
+                // (a column of a table comes with the table unless it is of a later version)
+                QVERIFY2(c.since <= table.since || !c.notNull || !c.defaultValue.isEmpty(),
+                         qPrintable(table.name + "." + c.name + ": a column added later needs a default"));
+            }
+            for (const IndexDef &index : table.indexes)
+                check(index.since, table.name + " index " + index.columns.join(','));
+        }
+        for (const MasterReferences &master : ReferenceTable())
+            for (const Reference &r : master.referencedBy) {
+                check(r.enforcedSince == 0 ? 1 : r.enforcedSince, r.table);
+                QVERIFY2(r.enforcedSince == 0 || r.when.isEmpty(), qPrintable(r.table + ": a conditional reference "
+                                                                                        "cannot be a foreign key"));
+            }
     }
 
     void freshInstallationHasThisProgramsVersion()
