@@ -38,8 +38,10 @@ BenchDatabase::BenchDatabase(Engine engine)
     }
     InstallOptions options;
     options.replaceExisting = true;
-    if (!InstallDatabase(target_, options, &error_))
+    if (auto installed = InstallDatabase(target_, options); !installed) {
+        error_ = installed.error().text;
         return;
+    }
     installed_ = true;
     module_ = std::make_unique<TDMMain>();
     if (auto opened = module_->open(target_); !opened && (error_ = opened.error().text, true))
@@ -52,8 +54,7 @@ BenchDatabase::~BenchDatabase()
 {
     module_.reset();
     if (installed_ && target_.engine == Engine::PostgreSQL) {
-        QString ignored;
-        DropDatabase(target_, &ignored);
+        (void)DropDatabase(target_);
     }
 }
 

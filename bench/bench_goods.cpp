@@ -64,7 +64,7 @@ bool writeGoods(QString *error)
         *error = transaction.error();
         return false;
     }
-    RowWriter w(error);
+    RowWriter w;
     const QStringList typeColumns{QStringLiteral("brandtypecode"), QStringLiteral("brandtypename"),
                                   QStringLiteral("clflag"), QStringLiteral("serverflag"), QStringLiteral("kcflag")};
     w.insert(QStringLiteral("csm_brandtype"), typeColumns, {QStringLiteral("004"), QStringLiteral("酒水饮料"), 0, 0, 1});
@@ -76,7 +76,7 @@ bool writeGoods(QString *error)
     const QStringList goodsColumns{QStringLiteral("brandcode"), QStringLiteral("brandname"),
                                    QStringLiteral("brandtypecode"), QStringLiteral("pycode"), QStringLiteral("bdprice"),
                                    QStringLiteral("brandUnit"), QStringLiteral("prjcode"), QStringLiteral("kcflag")};
-    for (int n = 0; n < GoodsRows && w.ok(); ++n) {
+    for (int n = 0; n < GoodsRows && w.result(); ++n) {
         const int stem = n % 10;
         const QString name = QString::fromUtf8(Stems[stem]) + QString::number(n);
         const QString type = stem < 7 ? QStringLiteral("004") : stem < 9 ? QStringLiteral("006") : QStringLiteral("007");
@@ -85,8 +85,10 @@ bool writeGoods(QString *error)
                   Money::fromRaw(50000 + n * 100).toSql(), QStringLiteral("份"),
                   stem == 9 ? QVariant(QStringLiteral("01")) : QVariant(), stem < 7 ? 1 : 0});
     }
-    if (!w.ok())
+    if (!w.result()) {
+        *error = w.result().error().text;
         return false;
+    }
     return transaction.commit(error);
 }
 

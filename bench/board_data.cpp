@@ -134,7 +134,7 @@ bool WriteBoardData(const BoardDataShape &shape, const QDateTime &now, BoardSamp
             *error = transaction.begun().error().text;
         return false;
     }
-    RowWriter w(error);
+    RowWriter w;
     catalogue(w);
 
     // Zones: the built-in 001 (tags) and 002 (rooms), then the others numbered on.
@@ -225,8 +225,11 @@ bool WriteBoardData(const BoardDataShape &shape, const QDateTime &now, BoardSamp
             lines.fixed(payer, room, "2", price, payer.opened.addSecs(600));
     }
 
-    if (!w.ok())
+    if (!w.result()) {
+        if (error)
+            *error = w.result().error().text;
         return false;
+    }
     if (const Result<> committed = transaction.commit(); !committed) {
         if (error)
             *error = committed.error().text;

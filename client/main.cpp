@@ -6,6 +6,7 @@
 #include "core/window_application.h"
 #include "core/window_message_boxes.h"
 #include "frontdesk/Tfrm_Main.h"
+#include "schema/upgrades.h"
 
 #include <QScreen>
 #include <QTimer>
@@ -32,6 +33,7 @@ int main(int argc, char *argv[])
     auto splash = std::make_unique<Tfrm_Flash>();
     splash->showNow();
     TDMMain dataModule;
+    UpgradeDatabaseAtLogin();
 
     int result = 0;
     {

@@ -170,7 +170,7 @@ void Tfrm_Login::btn_okClick()
         edt_user->setFocus();
         return;
     case LoginOutcome::Failed:
-        ShowError(QStringLiteral("出错原因：") + result.message);
+        ShowError(result.message);
         return;
     }
 }

@@ -12,7 +12,15 @@
 
 namespace {
 LoginResult refuse(LoginOutcome outcome, const QString &text) { return {outcome, text}; }
+
+std::function<Result<>()> &schemaUpgrade()
+{
+    static std::function<Result<>()> upgrade;
+    return upgrade;
 }
+}
+
+void SetSchemaUpgrade(std::function<Result<>()> upgrade) { schemaUpgrade() = std::move(upgrade); }
 
 Result<> OpenShiftRecord(const QString &operatorName)
 {
@@ -32,7 +40,10 @@ LoginResult AttemptLogin(const QString &operatorAsTyped, const QString &password
                          const QString &serverField, IniFile &ini)
 {
     const QString operatorId = operatorAsTyped.trimmed();
-    const auto failed = [](const Error &error) { return refuse(LoginOutcome::Failed, error.text); };
+    if (const auto &upgrade = schemaUpgrade())
+        if (auto upgraded = upgrade(); !upgraded)
+            return refuse(LoginOutcome::Failed, ErrorMessage(upgraded.error()));
+    const auto failed = [](const Error &error) { return refuse(LoginOutcome::Failed, ErrorMessage(error)); };
     QString id, name, stored, rights;
     {
         auto rows = QueryOpen(
@@ -79,7 +90,7 @@ LoginResult AttemptLogin(const QString &operatorAsTyped, const QString &password
     const auto refuseAndRestore = [&](const Error &error) {
         SystemInfomation = previousLogin;
         SysConInfomation = previousSettings;
-        return refuse(LoginOutcome::Failed, error.text);
+        return refuse(LoginOutcome::Failed, ErrorMessage(error));
     };
     const DeskIni desk = ReadDeskIni(ini);
     SystemInfomation.OperatorId = id;

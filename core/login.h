@@ -4,6 +4,7 @@
 #include "core/result.h"
 
 #include <QString>
+#include <functional>
 
 class IniFile;
 
@@ -17,11 +18,17 @@ struct LoginResult {
 // Checks the operator code (trimmed) and password (trimmed) and, on success, fills
 // SystemInfomation and SysConInfomation, writes userid (as typed) and servername to the
 // ini file, logs "登录", and opens the shift record. A password still stored as plain text
-// is replaced by its hash. Database errors come back as outcome Failed with the error text.
+// is replaced by its hash. Failures come back as outcome Failed with the message to show
+// ("出错原因：" and the cause, the lost-connection text, or a refusal such as a newer database).
 // After repeated wrong passwords the operator must wait before the next try (TooManyTries,
 // checked before the password); every wrong password is logged.
 LoginResult AttemptLogin(const QString &operatorAsTyped, const QString &password,
                          const QString &serverField, IniFile &ini);
+
+// The check that brings the database's schema up to this program's (or refuses a newer
+// database), run by every login right after connecting and before the operator is read.
+// The program installs the schema's upgrade here at start-up; without one nothing runs.
+void SetSchemaUpgrade(std::function<Result<>()> upgrade);
 
 // Opens a shift record for the operator unless one is open already; one statement, so two
 // desks logging in at once cannot open two.

@@ -106,9 +106,9 @@ void writeRightItems(RowWriter &w)
 
 } // namespace
 
-bool WriteBuiltInRows(QString *error)
+Result<> WriteBuiltInRows()
 {
-    RowWriter w(error);
+    RowWriter w;
 
     writeColumnValues(w, QStringLiteral("项目性质"), {{"001", "手牌"}, {"002", "房间"}});
     writeColumnValues(w, QStringLiteral("房间状态"),
@@ -174,5 +174,5 @@ bool WriteBuiltInRows(QString *error)
              {QStringLiteral("001"), QStringLiteral("系统管理员组"), QStringLiteral("QMWR")});
 
     writeRightItems(w);
-    return w.ok();
+    return w.result();
 }

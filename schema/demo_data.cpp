@@ -328,9 +328,9 @@ void paymentMeansAndCashier(RowWriter &w)
 
 } // namespace
 
-bool WriteDemoData(QString *error)
+Result<> WriteDemoData()
 {
-    RowWriter w(error);
+    RowWriter w;
     zonesAndTags(w);
     schemes(w);
     goodsTypes(w);
@@ -341,5 +341,5 @@ bool WriteDemoData(QString *error)
     technicians(w);
     members(w);
     paymentMeansAndCashier(w);
-    return w.ok();
+    return w.result();
 }

@@ -117,15 +117,12 @@ int main(int argc, char *argv[])
         out() << QStringLiteral("[%1%] ").arg(percent, 3) << text << Qt::endl;
     };
 
-    QString error;
-    switch (InstallDatabaseWithResult(target, options, &error)) {
-    case InstallResult::AlreadyExists:
+    auto installed = InstallDatabase(target, options);
+    if (!installed)
+        return fail(QStringLiteral("installation failed: %1").arg(installed.error().text));
+    if (*installed == InstallOutcome::AlreadyExists) {
         out() << "database already exists: " << where << " (use --replace to replace it)" << Qt::endl;
         return ExitAlreadyExists;
-    case InstallResult::Failed:
-        return fail(QStringLiteral("installation failed: %1").arg(error));
-    case InstallResult::Installed:
-        break;
     }
 
     // The program finds its database through files/system.ini: a new file gets every key at

@@ -1,12 +1,12 @@
 #include "schema/installer.h"
 
 #include "schema/tables.h"
+#include "schema/upgrades.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSqlError>
 #include <QUuid>
 
 #include <filesystem>
@@ -39,125 +39,109 @@ void report(const InstallOptions &options, const QString &text, int percent)
         options.progress(text, percent);
 }
 
-void setError(QString *error, const QString &text)
+int versionToInstall(const InstallOptions &options)
 {
-    if (error)
-        *error = text;
+    return options.schemaVersion > 0 ? options.schemaVersion : CurrentSchemaVersion();
 }
 
 QString quotedDatabaseName(const QString &name) { return QLatin1Char('"') + name + QLatin1Char('"'); }
+
+std::unexpected<Error> invalidName(const QString &name)
+{
+    return Refusal(QStringLiteral("数据库名称只能由字母、数字和下划线组成：%1").arg(name));
+}
 
 QStringList sqliteCompanions(const QString &file)
 {
     return {file, file + QStringLiteral("-wal"), file + QStringLiteral("-shm"), file + QStringLiteral("-journal")};
 }
 
-bool removeSqliteFiles(const QString &file, QString *error, bool companionsOnly = false)
+Result<> removeSqliteFiles(const QString &file, bool companionsOnly = false)
 {
     const QStringList paths = sqliteCompanions(file);
-    for (const QString &path : companionsOnly ? paths.mid(1) : paths) {
-        if (QFileInfo::exists(path) && !QFile::remove(path)) {
-            setError(error, QStringLiteral("无法删除文件：%1").arg(QDir::toNativeSeparators(path)));
-            return false;
-        }
-    }
-    return true;
+    for (const QString &path : companionsOnly ? paths.mid(1) : paths)
+        if (QFileInfo::exists(path) && !QFile::remove(path))
+            return DatabaseFailure(QStringLiteral("无法删除文件：%1").arg(QDir::toNativeSeparators(path)));
+    return {};
 }
 
-// Runs `work` on a connection to the server's maintenance database "postgres".
-template <typename Work>
-bool withMaintenanceConnection(const ConnectionTarget &target, QString *error, Work work)
+// Runs `work` with a connection to the server's maintenance database "postgres" as the
+// current data module.
+Result<> withMaintenanceConnection(const ConnectionTarget &target, const std::function<Result<>()> &work)
 {
     ConnectionTarget maintenance = target;
     maintenance.database = QStringLiteral("postgres");
     TDMMain module;
     if (auto opened = module.open(maintenance); !opened) {
-        setError(error, QStringLiteral("无法连接数据库服务器：%1").arg(opened.error().text));
-        return false;
+        Error error = opened.error();
+        error.text = QStringLiteral("无法连接数据库服务器：%1").arg(error.text);
+        module.close();
+        return Forward(error);
     }
-    bool ok = false;
+    Result<> done;
     {
-        QSqlQuery query(module.database());
-        ok = work(query, error);
+        CurrentModuleScope current(module);
+        done = work();
     }
     module.close();
-    return ok;
+    return done;
 }
 
-bool runOn(QSqlQuery &query, const QString &sql, const QVariantList &args, QString *error)
+Result<bool> postgresDatabaseExists(const QString &name)
 {
-    const QString failure = LegacyQueryOpen(query, sql, args);
-    if (!failure.isEmpty())
-        setError(error, failure);
-    return failure.isEmpty();
+    return QueryExists(QStringLiteral("select 1 from pg_database where datname=?"), {name});
 }
 
-bool postgresDatabaseExists(QSqlQuery &query, const QString &name, bool *exists, QString *error)
+// Schema, built-in rows, demo data and version on the current data module, in one
+// transaction.
+Result<> fillDatabase(const InstallOptions &options)
 {
-    if (!runOn(query, QStringLiteral("select 1 from pg_database where datname=?"), {name}, error))
-        return false;
-    *exists = query.next();
-    query.finish();
-    return true;
-}
-
-// Schema, built-in rows and demo data on the current data module, in one transaction.
-bool fillDatabase(const InstallOptions &options, QString *error)
-{
-    LegacyTransactionGuard transaction;
-    if (!transaction.ok()) {
-        setError(error, transaction.error());
-        return false;
-    }
+    TransactionGuard transaction;
+    if (!transaction.begun())
+        return transaction.begun();
+    const int version = versionToInstall(options);
     report(options, QStringLiteral("正在创建数据表"), 20);
-    if (!CreateSchema(error))
-        return false;
+    if (auto created = CreateSchema(version); !created)
+        return created;
     report(options, QStringLiteral("正在写入系统数据"), 50);
-    if (!WriteBuiltInRows(error))
-        return false;
+    if (auto written = WriteBuiltInRows(); !written)
+        return written;
     if (options.demoData) {
         report(options, QStringLiteral("正在写入演示数据"), 70);
-        if (!WriteDemoData(error))
-            return false;
+        if (auto written = WriteDemoData(); !written)
+            return written;
     }
+    // Version 1 had no place for its version: its databases are known by that.
+    if (version > 1)
+        if (auto written = WriteSchemaVersion(version); !written)
+            return written;
     report(options, QStringLiteral("正在提交"), 90);
-    QString failure;
-    if (!transaction.commit(&failure)) {
-        setError(error, failure);
-        return false;
-    }
-    return true;
+    return transaction.commit();
 }
 
 // Folds the write-ahead log into the file and ends WAL mode, so the finished database is
 // the one file that gets renamed (the program turns WAL on again when it opens it).
-bool leaveWriteAheadLog(TDMMain &module, QString *error)
+Result<> leaveWriteAheadLog()
 {
-    QSqlQuery query(module.database());
-    if (query.exec(QStringLiteral("PRAGMA journal_mode=DELETE")) && query.next()
-        && query.value(0).toString().compare(QLatin1String("delete"), Qt::CaseInsensitive) == 0)
-        return true;
-    setError(error, QStringLiteral("无法完成数据库文件：%1").arg(SqlErrorText(query.lastError())));
-    return false;
+    auto mode = QueryValue(QStringLiteral("PRAGMA journal_mode=DELETE"));
+    if (!mode)
+        return Forward(mode.error());
+    if (mode->toString().compare(QLatin1String("delete"), Qt::CaseInsensitive) == 0)
+        return {};
+    return DatabaseFailure(QStringLiteral("无法完成数据库文件：journal mode %1").arg(mode->toString()));
 }
 
-InstallResult installSqlite(const ConnectionTarget &target, const InstallOptions &options, QString *error)
+Result<InstallOutcome> installSqlite(const ConnectionTarget &target, const InstallOptions &options)
 {
     const QString file = target.sqliteFile;
-    if (file.trimmed().isEmpty()) {
-        setError(error, QStringLiteral("未指定数据库文件"));
-        return InstallResult::Failed;
-    }
+    if (file.trimmed().isEmpty())
+        return Refusal(QStringLiteral("未指定数据库文件"));
     const QFileInfo info(file);
-    if (info.exists() && !options.replaceExisting) {
-        setError(error, QStringLiteral("数据库已存在：%1").arg(QDir::toNativeSeparators(file)));
-        return InstallResult::AlreadyExists;
-    }
+    if (info.exists() && !options.replaceExisting)
+        return InstallOutcome::AlreadyExists;
     report(options, QStringLiteral("正在创建数据库文件"), 5);
-    if (!QDir().mkpath(info.absolutePath())) {
-        setError(error, QStringLiteral("无法创建文件夹：%1").arg(QDir::toNativeSeparators(info.absolutePath())));
-        return InstallResult::Failed;
-    }
+    if (!QDir().mkpath(info.absolutePath()))
+        return DatabaseFailure(QStringLiteral("无法创建文件夹：%1").arg(QDir::toNativeSeparators(info.absolutePath())));
 
     // Built under a temporary name beside the target and renamed when complete, so that a
     // failed installation leaves nothing behind and never a half-filled database.
@@ -165,57 +149,53 @@ InstallResult installSqlite(const ConnectionTarget &target, const InstallOptions
         + QUuid::createUuid().toString(QUuid::Id128).left(12);
     {
         QFile temporary(temporaryPath);
-        if (!temporary.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            setError(error, QStringLiteral("无法创建文件：%1").arg(temporary.errorString()));
-            return InstallResult::Failed;
-        }
+        if (!temporary.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return DatabaseFailure(QStringLiteral("无法创建文件：%1").arg(temporary.errorString()));
     }
     ConnectionTarget building = target;
     building.sqliteFile = temporaryPath;
 
-    bool filled = false;
+    Result<> filled;
     {
         TDMMain module;
-        if (auto opened = module.open(building); !opened) {
-            setError(error, opened.error().text);
-        } else {
+        filled = module.open(building);
+        if (filled) {
             CurrentModuleScope current(module);
-            filled = fillDatabase(options, error) && leaveWriteAheadLog(module, error);
+            filled = fillDatabase(options);
+            if (filled)
+                filled = leaveWriteAheadLog();
         }
         module.close();
     }
     if (!filled) {
-        removeSqliteFiles(temporaryPath, nullptr);
-        return InstallResult::Failed;
+        (void)removeSqliteFiles(temporaryPath);
+        return Forward(filled.error());
     }
 
     report(options, QStringLiteral("正在替换数据库文件"), 95);
     // The old database's journal files must go: left beside the new file they would be
     // replayed into it. The file itself is replaced by the rename, in one step.
-    if (!removeSqliteFiles(info.absoluteFilePath(), error, /*companionsOnly*/ true)) {
-        removeSqliteFiles(temporaryPath, nullptr);
-        return InstallResult::Failed;
+    if (auto removed = removeSqliteFiles(info.absoluteFilePath(), /*companionsOnly*/ true); !removed) {
+        (void)removeSqliteFiles(temporaryPath);
+        return Forward(removed.error());
     }
     std::error_code code;
     std::filesystem::rename(std::filesystem::path(QFile::encodeName(temporaryPath).toStdString()),
                             std::filesystem::path(QFile::encodeName(info.absoluteFilePath()).toStdString()), code);
     if (code) {
-        setError(error, QStringLiteral("无法写入数据库文件：%1").arg(QString::fromStdString(code.message())));
-        removeSqliteFiles(temporaryPath, nullptr);
-        return InstallResult::Failed;
+        (void)removeSqliteFiles(temporaryPath);
+        return DatabaseFailure(QStringLiteral("无法写入数据库文件：%1").arg(QString::fromStdString(code.message())));
     }
-    removeSqliteFiles(temporaryPath, nullptr);
+    (void)removeSqliteFiles(temporaryPath);
     report(options, QStringLiteral("安装完成"), 100);
-    return InstallResult::Installed;
+    return InstallOutcome::Installed;
 }
 
-InstallResult installPostgres(const ConnectionTarget &target, const InstallOptions &options, QString *error)
+Result<InstallOutcome> installPostgres(const ConnectionTarget &target, const InstallOptions &options)
 {
     const QString name = target.database;
-    if (!IsValidDatabaseName(name)) {
-        setError(error, QStringLiteral("数据库名称只能由字母、数字和下划线组成：%1").arg(name));
-        return InstallResult::Failed;
-    }
+    if (!IsValidDatabaseName(name))
+        return invalidName(name);
     // Built under a temporary name and renamed when complete, so that a failed installation
     // leaves nothing behind and a database being replaced stays as it was until then.
     ConnectionTarget building = target;
@@ -223,60 +203,58 @@ InstallResult installPostgres(const ConnectionTarget &target, const InstallOptio
 
     report(options, QStringLiteral("正在创建数据库"), 5);
     bool existed = false;
-    const bool created = withMaintenanceConnection(target, error, [&](QSqlQuery &query, QString *failure) {
-        if (!postgresDatabaseExists(query, name, &existed, failure))
-            return false;
-        if (existed && !options.replaceExisting) {
-            setError(failure, QStringLiteral("数据库已存在：%1").arg(name));
-            return false;
-        }
+    auto created = withMaintenanceConnection(target, [&]() -> Result<> {
+        auto exists = postgresDatabaseExists(name);
+        if (!exists)
+            return Forward(exists.error());
+        existed = *exists;
+        if (existed && !options.replaceExisting)
+            return {};
         // UTF-8 whatever the server's default, and byte order for sorting, as the embedded
         // engine sorts: codes such as "001" and "A010" list the same on both.
-        return runOn(query,
-                     QStringLiteral("create database %1 encoding 'UTF8' lc_collate 'C' lc_ctype 'C' template template0")
-                         .arg(quotedDatabaseName(building.database)),
-                     {}, failure);
+        auto done = QueryExec(
+            QStringLiteral("create database %1 encoding 'UTF8' lc_collate 'C' lc_ctype 'C' template template0")
+                .arg(quotedDatabaseName(building.database)));
+        return done ? Result<>() : Forward(done.error());
     });
     if (!created)
-        return existed && !options.replaceExisting ? InstallResult::AlreadyExists : InstallResult::Failed;
+        return Forward(created.error());
+    if (existed && !options.replaceExisting)
+        return InstallOutcome::AlreadyExists;
 
-    bool filled = false;
+    Result<> filled;
     {
         TDMMain module;
-        if (auto opened = module.open(building); !opened) {
-            setError(error, QStringLiteral("无法连接新数据库：%1").arg(opened.error().text));
+        filled = module.open(building);
+        if (!filled) {
+            Error error = filled.error();
+            error.text = QStringLiteral("无法连接新数据库：%1").arg(error.text);
+            filled = Forward(error);
         } else {
             CurrentModuleScope current(module);
-            filled = fillDatabase(options, error);
+            filled = fillDatabase(options);
         }
         module.close();
     }
     if (filled) {
         report(options, QStringLiteral("正在替换数据库"), 95);
         // Desks still connected to a database being replaced are disconnected.
-        filled = withMaintenanceConnection(target, error, [&](QSqlQuery &query, QString *failure) {
-            return runOn(query, QStringLiteral("drop database if exists %1 with (force)").arg(quotedDatabaseName(name)),
-                         {}, failure)
-                && runOn(query,
-                         QStringLiteral("alter database %1 rename to %2")
-                             .arg(quotedDatabaseName(building.database), quotedDatabaseName(name)),
-                         {}, failure);
+        filled = withMaintenanceConnection(target, [&]() -> Result<> {
+            if (auto dropped = QueryExec(
+                    QStringLiteral("drop database if exists %1 with (force)").arg(quotedDatabaseName(name)));
+                !dropped)
+                return Forward(dropped.error());
+            auto renamed = QueryExec(QStringLiteral("alter database %1 rename to %2")
+                                         .arg(quotedDatabaseName(building.database), quotedDatabaseName(name)));
+            return renamed ? Result<>() : Forward(renamed.error());
         });
     }
     if (!filled) {
-        DropDatabase(building, nullptr);
-        return InstallResult::Failed;
+        (void)DropDatabase(building);
+        return Forward(filled.error());
     }
     report(options, QStringLiteral("安装完成"), 100);
-    return InstallResult::Installed;
-}
-
-bool execSchemaStatement(const QString &sql, QString *error)
-{
-    const QString failure = LegacyQueryExec(sql);
-    if (!failure.isEmpty())
-        setError(error, QStringLiteral("%1: %2").arg(sql.section(QLatin1Char('('), 0, 0).trimmed(), failure));
-    return failure.isEmpty();
+    return InstallOutcome::Installed;
 }
 
 } // namespace
@@ -290,58 +268,58 @@ bool IsValidDatabaseName(const QString &name)
     return plain.match(name).hasMatch();
 }
 
-InstallResult InstallDatabaseWithResult(const ConnectionTarget &target, const InstallOptions &options,
-                                        QString *error)
+Result<InstallOutcome> InstallDatabase(const ConnectionTarget &target, const InstallOptions &options)
 {
-    return target.engine == Engine::SQLite ? installSqlite(target, options, error)
-                                           : installPostgres(target, options, error);
+    const int version = versionToInstall(options);
+    if (version > CurrentSchemaVersion())
+        return Refusal(NewerDatabaseRefusal(version, CurrentSchemaVersion()));
+    return target.engine == Engine::SQLite ? installSqlite(target, options) : installPostgres(target, options);
 }
 
-bool InstallDatabase(const ConnectionTarget &target, const InstallOptions &options, QString *error)
-{
-    return InstallDatabaseWithResult(target, options, error) == InstallResult::Installed;
-}
-
-bool DropDatabase(const ConnectionTarget &target, QString *error)
+Result<> DropDatabase(const ConnectionTarget &target)
 {
     if (target.engine == Engine::SQLite) {
-        if (target.sqliteFile.trimmed().isEmpty()) {
-            setError(error, QStringLiteral("未指定数据库文件"));
-            return false;
-        }
-        return removeSqliteFiles(target.sqliteFile, error);
+        if (target.sqliteFile.trimmed().isEmpty())
+            return Refusal(QStringLiteral("未指定数据库文件"));
+        return removeSqliteFiles(target.sqliteFile);
     }
-    if (!IsValidDatabaseName(target.database)) {
-        setError(error, QStringLiteral("数据库名称只能由字母、数字和下划线组成：%1").arg(target.database));
-        return false;
-    }
+    if (!IsValidDatabaseName(target.database))
+        return invalidName(target.database);
     // Other desks still connected are disconnected: dropping is always a deliberate act.
-    return withMaintenanceConnection(target, error, [&](QSqlQuery &query, QString *failure) {
-        return runOn(query,
-                     QStringLiteral("drop database if exists %1 with (force)").arg(quotedDatabaseName(target.database)),
-                     {}, failure);
+    return withMaintenanceConnection(target, [&]() -> Result<> {
+        auto dropped = QueryExec(
+            QStringLiteral("drop database if exists %1 with (force)").arg(quotedDatabaseName(target.database)));
+        return dropped ? Result<>() : Forward(dropped.error());
     });
 }
 
-bool DatabaseExists(const ConnectionTarget &target, QString *error)
+Result<bool> DatabaseExists(const ConnectionTarget &target)
 {
     if (target.engine == Engine::SQLite)
         return !target.sqliteFile.trimmed().isEmpty() && QFileInfo::exists(target.sqliteFile);
     bool exists = false;
-    withMaintenanceConnection(target, error, [&](QSqlQuery &query, QString *failure) {
-        return postgresDatabaseExists(query, target.database, &exists, failure);
+    auto asked = withMaintenanceConnection(target, [&]() -> Result<> {
+        auto found = postgresDatabaseExists(target.database);
+        if (!found)
+            return Forward(found.error());
+        exists = *found;
+        return {};
     });
+    if (!asked)
+        return Forward(asked.error());
     return exists;
 }
 
-bool CreateSchema(QString *error)
+Result<> CreateSchema(int schemaVersion)
 {
-    if (!HasDMMain() || !DMMain().isOpen()) {
-        setError(error, QStringLiteral("CONNFAIL"));
-        return false;
-    }
-    for (const QString &statement : SchemaStatements(DMMain().engine()))
-        if (!execSchemaStatement(statement, error))
-            return false;
-    return true;
+    if (!HasDMMain() || !DMMain().isOpen())
+        return ConnectionLostError(QStringLiteral("the database is not open"));
+    const int version = schemaVersion > 0 ? schemaVersion : CurrentSchemaVersion();
+    for (const QString &statement : SchemaStatements(DMMain().engine(), version))
+        if (auto done = QueryExec(statement); !done) {
+            Error error = done.error();
+            error.text = QStringLiteral("%1: %2").arg(statement.section(QLatin1Char('('), 0, 0).trimmed(), error.text);
+            return Forward(error);
+        }
+    return {};
 }

@@ -1,5 +1,7 @@
 #include "schema/tables.h"
 
+#include "schema/references.h"
+
 namespace {
 
 // Width of a code column that no window gives a size to.
@@ -46,6 +48,19 @@ IndexDef index(std::initializer_list<const char *> columns, bool unique = false,
         def.columns << QString::fromLatin1(c);
     def.unique = unique;
     def.where = QString::fromLatin1(where);
+    return def;
+}
+
+// A part of the schema that an upgrade step brought.
+IndexDef since(int version, IndexDef def)
+{
+    def.since = version;
+    return def;
+}
+IndexDef uniqueAtCommit(IndexDef def)
+{
+    def.unique = true;
+    def.uniqueAtCommit = true;
     return def;
 }
 
@@ -167,7 +182,10 @@ QList<TableDef> buildTables()
               {notNull(str("servercode")), str("servername", NameWidth), str("sex", 1), str("phone"),
                str("typecode"), str("classcode"), str("serveritem"), startsAtZero(integer("status")),
                str("serverobj"), integer("sortid"), str("bmemo", MemoWidth)},
-              key({"servercode"}), {index({"sortid"})}});
+              key({"servercode"}),
+              // Two desks adding a technician at once must not both take the same rotation
+              // place; reordering swaps the places of two technicians in one transaction.
+              {index({"sortid"}), since(2, uniqueAtCommit(index({"sortid"})))}});
     t.append({"csm_servertc",
               {notNull(str("brandcode")), notNull(str("typecode")), money("dotmny"), money("roundmny")},
               key({"brandcode", "typecode"}), {}});
@@ -253,6 +271,11 @@ QList<TableDef> buildTables()
               {}, {index({"oprator"}), index({"dbtime"}),
                    // at most one open shift per operator, even when two desks log in at once
                    index({"oprator"}, true, "coalesce(jbstatus,0)=0")}});
+
+    // The schema version of the database: one row. A database without it is of version 1.
+    TableDef version{"sys_schemaversion", {notNull(integer("version"))}, {}, {}};
+    version.since = 2;
+    t.append(version);
     return t;
 }
 
@@ -312,10 +335,13 @@ QString ColumnTypeSql(const ColumnDef &column, Engine engine)
     return {};
 }
 
-QString CreateTableStatement(const TableDef &table, Engine engine, const QString &name, bool temporary)
+QString CreateTableStatement(const TableDef &table, Engine engine, const QString &name, bool temporary,
+                             int version)
 {
     QStringList parts;
     for (const ColumnDef &c : table.columns) {
+        if (c.since > version)
+            continue;
         QString part = c.name + QLatin1Char(' ') + ColumnTypeSql(c, engine);
         if (c.notNull && c.kind != ColumnKind::Identity)
             part += QStringLiteral(" not null");
@@ -330,24 +356,82 @@ QString CreateTableStatement(const TableDef &table, Engine engine, const QString
              name.isEmpty() ? table.name : name, parts.join(QStringLiteral(", ")));
 }
 
-QStringList CreateIndexStatements(const TableDef &table)
+namespace {
+
+// Empty when the engine has no such index.
+QString createIndexStatement(const TableDef &table, const IndexDef &index, Engine engine)
+{
+    if (index.uniqueAtCommit)
+        return engine == Engine::PostgreSQL
+            ? QStringLiteral("alter table %1 add constraint %2 unique (%3) deferrable initially deferred")
+                  .arg(table.name, indexName(table, index), index.columns.join(QLatin1Char(',')))
+            : QString();
+    return QStringLiteral("create %1index %2 on %3 (%4)%5")
+        .arg(index.unique ? QStringLiteral("unique ") : QString(), indexName(table, index), table.name,
+             index.columns.join(QLatin1Char(',')),
+             index.where.isEmpty() ? QString() : QStringLiteral(" where ") + index.where);
+}
+
+QString addColumnStatement(const TableDef &table, const ColumnDef &c, Engine engine)
+{
+    QString sql = QStringLiteral("alter table %1 add column %2 %3").arg(table.name, c.name, ColumnTypeSql(c, engine));
+    if (!c.defaultValue.isEmpty())
+        sql += QStringLiteral(" default ") + c.defaultValue;
+    if (c.notNull)
+        sql += QStringLiteral(" not null");
+    return sql;
+}
+
+} // namespace
+
+QStringList CreateIndexStatements(const TableDef &table, Engine engine, int version)
 {
     QStringList statements;
     for (const IndexDef &index : table.indexes)
-        statements << QStringLiteral("create %1index %2 on %3 (%4)%5")
-                          .arg(index.unique ? QStringLiteral("unique ") : QString(), indexName(table, index),
-                               table.name, index.columns.join(QLatin1Char(',')),
-                               index.where.isEmpty() ? QString() : QStringLiteral(" where ") + index.where);
+        if (index.since <= version)
+            if (const QString sql = createIndexStatement(table, index, engine); !sql.isEmpty())
+                statements << sql;
     return statements;
 }
 
-QStringList SchemaStatements(Engine engine)
+QStringList SchemaStatements(Engine engine, int version)
 {
     QStringList statements;
     for (const TableDef &table : SchemaTables()) {
-        statements << CreateTableStatement(table, engine);
-        statements << CreateIndexStatements(table);
+        if (table.since > version)
+            continue;
+        statements << CreateTableStatement(table, engine, QString(), false, version);
+        statements << CreateIndexStatements(table, engine, version);
     }
+    // Once every table is there, in whatever order they were created.
+    statements << ForeignKeyStatements(engine, 1, version);
+    return statements;
+}
+
+QStringList UpgradeStatements(Engine engine, int version)
+{
+    QStringList statements;
+    for (const TableDef &table : SchemaTables())
+        if (table.since == version) {
+            statements << CreateTableStatement(table, engine, QString(), false, version);
+            statements << CreateIndexStatements(table, engine, version);
+        }
+    for (const TableDef &table : SchemaTables()) {
+        if (table.since >= version)
+            continue;
+        for (const ColumnDef &c : table.columns)
+            if (c.since == version)
+                statements << addColumnStatement(table, c, engine);
+    }
+    for (const TableDef &table : SchemaTables()) {
+        if (table.since >= version)
+            continue;
+        for (const IndexDef &index : table.indexes)
+            if (index.since == version)
+                if (const QString sql = createIndexStatement(table, index, engine); !sql.isEmpty())
+                    statements << sql;
+    }
+    statements << ForeignKeyStatements(engine, version, version);
     return statements;
 }
 

@@ -21,18 +21,28 @@ enum class ColumnKind {
     Identity,  // integer numbered by the database; the table's key
 };
 
+// Every part of the schema carries the schema version that brought it (`since`), so that a fresh installation of version N and
+// an older database upgraded to N end up alike (see schema/upgrades.h). A column added later
+// goes at the end of its table: the upgrade can only append it.
 struct ColumnDef {
     QString name;
     ColumnKind kind = ColumnKind::Str;
     int length = 0;         // Str only
     bool notNull = false;
-    QString defaultValue;   // an SQL literal; empty for none
+    QString defaultValue;   // an SQL literal; empty for none (required with notNull when since > 1)
+    int since = 1;
 };
 
 struct IndexDef {
     QStringList columns;
     bool unique = false;
     QString where;  // a partial index: only rows matching this condition
+    // Unique values that a transaction may swap between two rows, passing through a duplicate:
+    // on PostgreSQL a unique constraint checked at commit; on SQLite nothing, since its single
+    // writer already serialises whoever reads and writes the value, and a unique index there
+    // would refuse the swap.
+    bool uniqueAtCommit = false;
+    int since = 1;
 };
 
 struct TableDef {
@@ -40,25 +50,32 @@ struct TableDef {
     QList<ColumnDef> columns;  // in table order (some tables are written positionally)
     QStringList primaryKey;    // empty when the identity column is the key, or for no key
     QList<IndexDef> indexes;
+    int since = 1;
 
     const ColumnDef *column(const QString &name) const;  // case-insensitive
 };
 
-// Every table of the database, in creation order.
+// The version of the schema this program is built for (the last upgrade step's).
+int CurrentSchemaVersion();
+
+// Every table of the database, in creation order (including tables of later versions).
 const QList<TableDef> &SchemaTables();
 // The table of that name (case-insensitive), or nullptr.
 const TableDef *FindSchemaTable(const QString &name);
 
 // The column type as the engine spells it, e.g. "numeric(19,4)" or "TEXT".
 QString ColumnTypeSql(const ColumnDef &column, Engine engine);
-// "create table …" for the table, optionally under another name and as a temporary table
-// (the stock documents' work tables are copies of a template table).
+// "create table …" for the table as of `version`, optionally under another name and as a
+// temporary table (the stock documents' work tables are copies of a template table).
 QString CreateTableStatement(const TableDef &table, Engine engine, const QString &name = QString(),
-                             bool temporary = false);
-// "create [unique] index …" statements of the table.
-QStringList CreateIndexStatements(const TableDef &table);
-// The whole schema: every table followed by its indexes.
-QStringList SchemaStatements(Engine engine);
+                             bool temporary = false, int version = CurrentSchemaVersion());
+// "create [unique] index …" statements of the table's indexes as of `version`.
+QStringList CreateIndexStatements(const TableDef &table, Engine engine, int version = CurrentSchemaVersion());
+// The whole schema of `version`: every table followed by its indexes, then the foreign keys.
+QStringList SchemaStatements(Engine engine, int version = CurrentSchemaVersion());
+// What turns a database of version `version - 1` into one of `version`: new tables, new
+// columns, new indexes, new foreign keys, in that order.
+QStringList UpgradeStatements(Engine engine, int version);
 
 // "insert into <table> (c1,c2,…) values (?,?,…)" for binding one row's values in order.
 QString InsertStatement(const QString &table, const QStringList &columns);

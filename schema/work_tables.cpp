@@ -1,7 +1,6 @@
 #include "schema/work_tables.h"
 
 #include "core/dmmain.h"
-#include "core/messages.h"
 #include "core/sql_values.h"
 #include "schema/tables.h"
 
@@ -13,25 +12,25 @@ QString WorkTableName(const QString &name)
     return IsPlainIdentifier(table) ? table : QString();
 }
 
-bool CreateTempTable(const QString &name)
+Result<> CreateTempTable(const QString &name)
 {
     const QString table = WorkTableName(name);
     const TableDef *shape = FindSchemaTable(QStringLiteral("csm_BrandInInfo_temp"));
-    bool ok = !table.isEmpty() && shape && HasDMMain() && DMMain().isOpen();
-    if (ok)
-        ok = LegacyQueryExec(QStringLiteral("drop table if exists %1").arg(table)).isEmpty()
-            && LegacyQueryExec(CreateTableStatement(*shape, DMMain().engine(), table, true)).isEmpty();
-    if (!ok)
-        ShowInfo(QStringLiteral("临时表生成失败!!"));
-    return ok;
+    if (table.isEmpty() || !shape)
+        return Refusal(WorkTableCreateFailed);
+    if (!HasDMMain() || !DMMain().isOpen())
+        return ConnectionLostError(QStringLiteral("the database is not open"));
+    if (auto dropped = QueryExec(QStringLiteral("drop table if exists %1").arg(table)); !dropped)
+        return Forward(dropped.error());
+    auto created = QueryExec(CreateTableStatement(*shape, DMMain().engine(), table, true));
+    return created ? Result<>() : Forward(created.error());
 }
 
-bool DropTempTable(const QString &name)
+Result<> DropTempTable(const QString &name)
 {
     const QString table = WorkTableName(name);
-    if (table.isEmpty() || !LegacyQueryExec(QStringLiteral("drop table %1").arg(table)).isEmpty()) {
-        ShowInfo(QStringLiteral("临时表删除失败!!"));
-        return false;
-    }
-    return true;
+    if (table.isEmpty())
+        return Refusal(WorkTableDropFailed);
+    auto dropped = QueryExec(QStringLiteral("drop table %1").arg(table));
+    return dropped ? Result<>() : Forward(dropped.error());
 }

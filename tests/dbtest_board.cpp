@@ -59,10 +59,11 @@ private slots:
         DatabaseTestCase::init();
         QVERIFY(databaseReady());
         // tags T1..T5 in zone 001, room R1 in zone 002 (60-minute units at 30.00, 10 free minutes),
-        // tag X1 in a zone that does not exist
+        // tag X1 in a zone of no known nature or name
         for (int s = 0; s < 5; ++s)
             place(QString("T%1").arg(s + 1), "001", s);
         place("R1", "002", 0);
+        exec("insert into csm_iteminfo(itemcode) values('999')", {});
         place("X1", "999", 0);
         exec("insert into csm_feeproject(prjcode,prjname,prjunit,prjprice,minminute,notype,lateminute) "
              "values('P1','包间计时',60,30,30,0,10)");
@@ -88,9 +89,17 @@ private slots:
         QCOMPARE(booked.size(), 1);
         QCOMPARE(booked[0].code, QString("T4"));
         QCOMPARE(CountBoardTotals({{"Z", 7, "001", "001", true}}).tagTotal, 0); // an unknown state counts nowhere
-        // whether the place's zone exists: the board makes a tab only for zones it knows
+        // whether the place's zone exists: the board makes a tab only for zones it knows.
+        // X1's zone is a row of no nature (a tag cannot point at no zone on a shared server).
         for (const BoardPlace &p : all)
-            QCOMPARE(p.zoneExists, p.code != "X1");
+            QVERIFY(p.zoneExists);
+        if (db->engine() == Engine::SQLite) {
+            // an older embedded database may still hold a tag whose zone was deleted
+            exec("insert into csm_romhandinfo(romhandcode,itemcode,status) values('X2','998',0)", {});
+            const QList<BoardPlace> again = VALUE(ReadBoardPlaces());
+            for (const BoardPlace &p : again)
+                QCOMPARE(p.zoneExists, p.code != "X2");
+        }
     }
 
     void tagBillValuedNow()

@@ -89,9 +89,10 @@ private slots:
         QVERIFY(DropTempTable(doc));
         QVERIFY(messages.shown.isEmpty());
         QVERIFY(!DropTempTable(doc));
-        QCOMPARE(messages.last(), QString("临时表删除失败!!"));
-        QVERIFY(!CreateTempTable("#x; drop table csm_ck"));
-        QCOMPARE(messages.last(), QString("临时表生成失败!!"));
+        const auto unsafe = CreateTempTable("#x; drop table csm_ck");
+        QVERIFY(!unsafe);
+        QCOMPARE(unsafe.error().text, WorkTableCreateFailed);
+        QVERIFY(messages.shown.isEmpty());  // the window shows the failure, not the logic
     }
 
     void rightsTreeRows()

@@ -15,7 +15,7 @@
 namespace {
 
 // Every table and column as the rest of the program names them.
-const QList<QPair<const char *, const char *>> SpecifiedTables = {
+const QList<QPair<const char *, const char *>> ColumnsOfEveryTable = {
     {"pub_columnvalues", "columnclass,columncode,columnname,valueorder"},
     {"csm_iteminfo", "itemcode,itemname,typecode,persons,lastconsume,nobathmny"},
     {"csm_romhandinfo", "romhandcode,romhandname,itemcode,status"},
@@ -61,6 +61,7 @@ const QList<QPair<const char *, const char *>> SpecifiedTables = {
     {"csm_setcollect", "id,CardDiscount,standard,usealldiscount,discountratio,usediscount,Purezero,Purezeroprice,"
                        "priceunit,roundmny,roundflag,printflag,yystarttime,yyendtime,yydate"},
     {"csm_yyjbrec", "RECID,oprator,dbtime,jbstatus,jbtime,jbmen,jbmny,bbskmny,sjmny,xfmny"},
+    {"sys_schemaversion", "version"},
 };
 
 // Every rights code a window or command checks, with its parent ("" at the top).
@@ -78,21 +79,38 @@ const QList<QPair<const char *, const char *>> RightsCodes = {
     {"050503", "0505"}, {"06", ""},     {"07", ""},         {"08", ""},
 };
 
+// The error's text, empty on success: compared with QString() so a failure shows its cause.
+template <typename T>
+QString failure(const Result<T> &result)
+{
+    return result ? QString() : result.error().text;
+}
+
+QString execError(const QString &sql, const QVariantList &args = {})
+{
+    return failure(QueryExec(sql, args));
+}
+
+// The first column of the first row; invalid on an error or without a row.
+QVariant valueOf(const QString &sql, const QVariantList &args = {})
+{
+    return QueryValue(sql, args).value_or(QVariant());
+}
+
 QStringList column(const QString &sql, const QVariantList &args = {})
 {
-    QSqlQuery q = NewQuery();
-    const QString error = LegacyQueryOpen(q, sql, args);
-    if (!error.isEmpty())
-        return {QStringLiteral("ERROR: ") + error};
+    auto rows = QueryOpen(sql, args);
+    if (!rows)
+        return {QStringLiteral("ERROR: ") + rows.error().text};
     QStringList values;
-    while (q.next())
-        values << TextValue(q.value(0));
+    while (rows->next())
+        values << TextValue(rows->value(0));
     return values;
 }
 
 int count(const QString &sql, const QVariantList &args = {})
 {
-    return IntValue(LegacyQueryValue(sql, args), -1);
+    return IntValue(valueOf(sql, args), -1);
 }
 
 } // namespace
@@ -113,16 +131,15 @@ private slots:
     {
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("columns");
-        for (const auto &t : SpecifiedTables)
+        for (const auto &t : ColumnsOfEveryTable)
             QTest::newRow(t.first) << QString(t.first) << QString(t.second);
     }
     void everyColumnExists()
     {
         QFETCH(QString, table);
         QFETCH(QString, columns);
-        QSqlQuery q = NewQuery();
         const QString sql = QStringLiteral("select %1 from %2 where 1=0").arg(columns, table);
-        QCOMPARE(LegacyQueryOpen(q, sql), QString());
+        QCOMPARE(failure(QueryOpen(sql)), QString());
     }
 
     // Rows written without a flag, and rows whose flag is NULL, read as 0; the payment-type
@@ -153,17 +170,19 @@ private slots:
         QFETCH(QString, insert);
         QFETCH(QVariantList, values);
         QFETCH(QString, flag);
-        LegacyTransactionGuard guard;
-        QCOMPARE(LegacyQueryExec(insert, values), QString());
-        const QVariant value = LegacyQueryValue(flag);
+        TransactionGuard guard;
+        QVERIFY(guard.begun());
+        QCOMPARE(execError(insert, values), QString());
+        const QVariant value = valueOf(flag);
         QVERIFY(!value.isNull());
         QCOMPARE(FlagValue(value), 0);
     }
 
     void offeredPaymentMeansIncludeNewRows()
     {
-        LegacyTransactionGuard guard;
-        QCOMPARE(LegacyQueryExec("insert into csm_paytype (paycode,payname) values (?,?)", {"79", "代金券"}), QString());
+        TransactionGuard guard;
+        QVERIFY(guard.begun());
+        QCOMPARE(execError("insert into csm_paytype (paycode,payname) values (?,?)", {"79", "代金券"}), QString());
         QVERIFY(column("select paycode from csm_paytype where coalesce(sysflag,0)=0").contains("79"));
         QVERIFY(!column("select paycode from csm_paytype where coalesce(sysflag,0)=0").contains("0"));
     }
@@ -172,41 +191,43 @@ private slots:
     // of forty Chinese characters, password hashes, bill numbers of fifty characters.
     void valuesRoundTrip()
     {
-        LegacyTransactionGuard guard;
+        TransactionGuard guard;
+        QVERIFY(guard.begun());
         const QDateTime when(QDate(2024, 5, 1), QTime(23, 59, 58));
         const QString billNo = QString("ZD").leftJustified(50, '9');
-        QCOMPARE(LegacyQueryExec("insert into csm_collect (bancode,type,paycode,banmny,bandate) values (?,?,?,?,?)",
+        QCOMPARE(execError("insert into csm_collect (bancode,type,paycode,banmny,bandate) values (?,?,?,?,?)",
                            {billNo, "0", "0", Money::parse("-12345678.1234")->toSql(), SqlDateTime(when)}),
                  QString());
-        QSqlQuery q = NewQuery();
-        QCOMPARE(LegacyQueryOpen(q, "select banmny,bandate,id from csm_collect where bancode=?", {billNo}), QString());
-        QVERIFY(q.next());
-        QCOMPARE(MoneyValue(q.value(0)), *Money::parse("-12345678.1234"));
-        QCOMPARE(DateTimeValue(q.value(1)), when);
-        QVERIFY(IntValue(q.value(2)) > 0);
+        auto q = QueryOpen("select banmny,bandate,id from csm_collect where bancode=?", {billNo});
+        QCOMPARE(failure(q), QString());
+        QVERIFY(q->next());
+        QCOMPARE(MoneyValue(q->value(0)), *Money::parse("-12345678.1234"));
+        QCOMPARE(DateTimeValue(q->value(1)), when);
+        QVERIFY(IntValue(q->value(2)) > 0);
 
         const QString name = QString("浴").repeated(40);
-        QCOMPARE(LegacyQueryExec("insert into csm_brandinfo (brandcode,brandname,brandUnit) values (?,?,?)",
+        QCOMPARE(execError("insert into csm_brandinfo (brandcode,brandname,brandUnit) values (?,?,?)",
                            {"T78", name, "小时小时小时小时"}), QString());
-        QCOMPARE(TextValue(LegacyQueryValue("select brandname from csm_brandinfo where brandcode=?", {"T78"})), name);
+        QCOMPARE(TextValue(valueOf("select brandname from csm_brandinfo where brandcode=?", {"T78"})), name);
 
         const QString hash = HashCardPassword("246810");
-        QCOMPARE(LegacyQueryExec("update csm_memberinfo set password=? where membercode=?", {hash, "M0001"}), QString());
-        QVERIFY(CardPasswordMatches(TextValue(LegacyQueryValue("select password from csm_memberinfo where membercode=?",
+        QCOMPARE(execError("update csm_memberinfo set password=? where membercode=?", {hash, "M0001"}), QString());
+        QVERIFY(CardPasswordMatches(TextValue(valueOf("select password from csm_memberinfo where membercode=?",
                                                          {"M0001"})), "246810"));
     }
 
     // Identity columns number the rows themselves, ascending.
     void identitiesNumberRows()
     {
-        LegacyTransactionGuard guard;
+        TransactionGuard guard;
+        QVERIFY(guard.begun());
         for (int i = 0; i < 2; ++i) {
-            QCOMPARE(LegacyQueryExec("insert into csm_tmpdetail (DPK,brandcode) values (?,?)", {"{ID}", "001"}), QString());
-            QCOMPARE(LegacyQueryExec("insert into syslogin (Operatdatetime,Operator,Ltype,LContents) values (?,?,?,?)",
+            QCOMPARE(execError("insert into csm_tmpdetail (DPK,brandcode) values (?,?)", {"{ID}", "001"}), QString());
+            QCOMPARE(execError("insert into syslogin (Operatdatetime,Operator,Ltype,LContents) values (?,?,?,?)",
                                {"2024-05-01 10:00:00", "admin", "登录", "登录成功"}), QString());
-            QCOMPARE(LegacyQueryExec("insert into csm_yyjbrec (oprator,dbtime) values (?,?)",
+            QCOMPARE(execError("insert into csm_yyjbrec (oprator,dbtime) values (?,?)",
                                {QString("收银员%1").arg(i), "2024-05-01 10:00:00"}), QString());
-            QCOMPARE(LegacyQueryExec("insert into csm_bookinfo (name,handcode,status) values (?,?,0)", {"刘", "A001"}), QString());
+            QCOMPARE(execError("insert into csm_bookinfo (name,handcode,status) values (?,?,0)", {"刘", "A001"}), QString());
         }
         for (const char *sql : {"select id from csm_tmpdetail where DPK='{ID}' order by id",
                                 "select id from syslogin order by id",
@@ -253,8 +274,8 @@ private slots:
                                    .arg(table, columns.join(','), QStringList(QList<QString>(columns.size(), "?")).join(','),
                                         where.join(" and "));
         // The first row is there (built in, demo, or written now); a second one is refused.
-        QCOMPARE(LegacyQueryExec(insert, values + values), QString());
-        QVERIFY(!LegacyQueryExec(QStringLiteral("insert into %1 (%2) values (%3)")
+        QCOMPARE(execError(insert, values + values), QString());
+        QVERIFY(!execError(QStringLiteral("insert into %1 (%2) values (%3)")
                                .arg(table, columns.join(','), QStringList(QList<QString>(columns.size(), "?")).join(',')),
                            values).isEmpty());
         QCOMPARE(count(QStringLiteral("select count(*) from %1 where %2").arg(table, where.join(" and ")), values), 1);
@@ -263,25 +284,26 @@ private slots:
     // The stock windows write these tables by position ("insert into t select …").
     void positionalInsertsLandInTheirColumns()
     {
-        LegacyTransactionGuard guard;
-        QCOMPARE(LegacyQueryExec("insert into csm_ckchange values (?,?,?,?,?,?,1,?,?)",
+        TransactionGuard guard;
+        QVERIFY(guard.begun());
+        QCOMPARE(execError("insert into csm_ckchange values (?,?,?,?,?,?,1,?,?)",
                            {"1001", "db202405010001", "5", "张", "2024-05-01 10:00:00", "系统管理员", 1000, 1001}),
                  QString());
-        QCOMPARE(LegacyQueryExec("insert into csm_brandininfo values (?,?,?,?,?)",
+        QCOMPARE(execError("insert into csm_brandininfo values (?,?,?,?,?)",
                            {"jh202405010001", "1001", "24", "2.5", "2024-05-01 00:00:00"}), QString());
-        QCOMPARE(LegacyQueryExec("insert into csm_syinfo values (?,?,?,?,?,?)",
+        QCOMPARE(execError("insert into csm_syinfo values (?,?,?,?,?,?)",
                            {"pd202405010001", "1001", "8", "10", "-2", "5"}), QString());
-        QSqlQuery q = NewQuery();
-        QCOMPARE(LegacyQueryOpen(q, "select c.plnum,c.warehouseid_out,c.warehouseid_in,b.brandprice,s.synum "
+        auto q = QueryOpen("select c.plnum,c.warehouseid_out,c.warehouseid_in,b.brandprice,s.synum "
                               "from csm_ckchange c, csm_brandininfo b, csm_syinfo s "
                               "where c.purchaseid='db202405010001' and b.purchaseid='jh202405010001' "
-                              "and s.purchaseid='pd202405010001'"), QString());
-        QVERIFY(q.next());
-        QCOMPARE(MoneyValue(q.value(0)), Money::fromInt(5));
-        QCOMPARE(IntValue(q.value(1)), 1000);
-        QCOMPARE(IntValue(q.value(2)), 1001);
-        QCOMPARE(MoneyValue(q.value(3)), *Money::parse("2.5"));
-        QCOMPARE(MoneyValue(q.value(4)), Money::fromInt(-2));
+                              "and s.purchaseid='pd202405010001'");
+        QCOMPARE(failure(q), QString());
+        QVERIFY(q->next());
+        QCOMPARE(MoneyValue(q->value(0)), Money::fromInt(5));
+        QCOMPARE(IntValue(q->value(1)), 1000);
+        QCOMPARE(IntValue(q->value(2)), 1001);
+        QCOMPARE(MoneyValue(q->value(3)), *Money::parse("2.5"));
+        QCOMPARE(MoneyValue(q->value(4)), Money::fromInt(-2));
     }
 
     void codeListsAreBuiltIn_data()
@@ -319,41 +341,42 @@ private slots:
                  QStringList({"csm_billmaster.billcode"}));
         QVERIFY(!column("select prefix from csm_billregister where classname=?", {"账单号"}).value(0).isEmpty());
 
-        QSqlQuery q = NewQuery();
-        QCOMPARE(LegacyQueryOpen(q, "select discountratio,yystarttime,yyendtime,yydate,coalesce(Purezero,0),"
-                              "coalesce(roundflag,0) from csm_setcollect"), QString());
-        QVERIFY(q.next());
-        QCOMPARE(MoneyValue(q.value(0)), Money::fromInt(1));
-        QVERIFY(DateTimeValue(q.value(1)).isValid());
-        QVERIFY(DateTimeValue(q.value(2)).isValid());
-        QCOMPARE(IntValue(q.value(4)) + IntValue(q.value(5)), 0);
+        auto q = QueryOpen("select discountratio,yystarttime,yyendtime,yydate,coalesce(Purezero,0),"
+                              "coalesce(roundflag,0) from csm_setcollect");
+        QCOMPARE(failure(q), QString());
+        QVERIFY(q->next());
+        QCOMPARE(MoneyValue(q->value(0)), Money::fromInt(1));
+        QVERIFY(DateTimeValue(q->value(1)).isValid());
+        QVERIFY(DateTimeValue(q->value(2)).isValid());
+        QCOMPARE(IntValue(q->value(4)) + IntValue(q->value(5)), 0);
 
-        QCOMPARE(LegacyQueryOpen(q, "select name,password,operateright,coalesce(rightgroupid,'') from sys_operator "
-                              "where operatorid='admin'"), QString());
-        QVERIFY(q.next());
-        QCOMPARE(TextValue(q.value(2)), QString("QMWR"));
-        QCOMPARE(TextValue(q.value(3)), QString());
-        QVERIFY(!TextValue(q.value(0)).isEmpty());
-        QVERIFY(!IsLegacyPlainPassword(TextValue(q.value(1))));
-        QVERIFY(OperatorPasswordMatches(TextValue(q.value(1)), "admin"));
-        QVERIFY(!OperatorPasswordMatches(TextValue(q.value(1)), "Admin"));
+        auto admin = QueryOpen("select name,password,operateright,coalesce(rightgroupid,'') from sys_operator "
+                               "where operatorid='admin'");
+        QCOMPARE(failure(admin), QString());
+        QVERIFY(admin->next());
+        QCOMPARE(TextValue(admin->value(2)), QString("QMWR"));
+        QCOMPARE(TextValue(admin->value(3)), QString());
+        QVERIFY(!TextValue(admin->value(0)).isEmpty());
+        QVERIFY(!IsLegacyPlainPassword(TextValue(admin->value(1))));
+        QVERIFY(OperatorPasswordMatches(TextValue(admin->value(1)), "admin"));
+        QVERIFY(!OperatorPasswordMatches(TextValue(admin->value(1)), "Admin"));
         QCOMPARE(count("select count(*) from sys_rightgroup where rightgroupid='001'"), 1);
     }
 
     void rightsTreeHoldsEveryCode()
     {
-        QSqlQuery q = NewQuery();
-        QCOMPARE(LegacyQueryOpen(q, "select a.fun_code,coalesce(p.fun_code,''),a.fun_level,a.funid,a.fun_name "
-                              "from sys_rightitem a left join sys_rightitem p on p.funid=a.parent_id"), QString());
+        auto q = QueryOpen("select a.fun_code,coalesce(p.fun_code,''),a.fun_level,a.funid,a.fun_name "
+                              "from sys_rightitem a left join sys_rightitem p on p.funid=a.parent_id");
+        QCOMPARE(failure(q), QString());
         QHash<QString, QString> parentOf;
         QSet<QString> ids;
-        while (q.next()) {
-            const QString code = TextValue(q.value(0));
-            parentOf.insert(code, TextValue(q.value(1)));
-            QCOMPARE(IntValue(q.value(2)), int(code.size() / 2));
-            QCOMPARE(TextValue(q.value(3)).size(), 38);
-            QVERIFY(!TextValue(q.value(4)).isEmpty());
-            ids.insert(TextValue(q.value(3)));
+        while (q->next()) {
+            const QString code = TextValue(q->value(0));
+            parentOf.insert(code, TextValue(q->value(1)));
+            QCOMPARE(IntValue(q->value(2)), int(code.size() / 2));
+            QCOMPARE(TextValue(q->value(3)).size(), 38);
+            QVERIFY(!TextValue(q->value(4)).isEmpty());
+            ids.insert(TextValue(q->value(3)));
         }
         QCOMPARE(parentOf.size(), RightsCodes.size());
         QCOMPARE(ids.size(), RightsCodes.size());
@@ -457,11 +480,11 @@ private slots:
         if (target.engine == Engine::SQLite)
             target.sqliteFile = QDir(db->home()).filePath("data/second/VELM_DATA.db");
         InstallOptions options;
-        QString error;
-        QVERIFY(!DatabaseExists(target));
-        QCOMPARE(InstallDatabaseWithResult(target, options, &error), InstallResult::Installed);
-        QVERIFY2(error.isEmpty(), qPrintable(error));
-        QVERIFY(DatabaseExists(target));
+        QCOMPARE(DatabaseExists(target).value_or(true), false);
+        auto installed = InstallDatabase(target, options);
+        QVERIFY2(installed, qPrintable(installed ? QString() : installed.error().text));
+        QCOMPARE(*installed, InstallOutcome::Installed);
+        QCOMPARE(DatabaseExists(target).value_or(false), true);
         if (target.engine == Engine::SQLite)
             QCOMPARE(QDir(QFileInfo(target.sqliteFile).absolutePath()).entryList(QDir::Files),
                      QStringList({"VELM_DATA.db"}));
@@ -478,23 +501,24 @@ private slots:
         };
         QCOMPARE(markAndCount(true), 1);
 
-        QCOMPARE(InstallDatabaseWithResult(target, options, &error), InstallResult::AlreadyExists);
-        QVERIFY(!error.isEmpty());
-        QVERIFY(!InstallDatabase(target, options, &error));
+        installed = InstallDatabase(target, options);
+        QVERIFY(installed);
+        QCOMPARE(*installed, InstallOutcome::AlreadyExists);
         QCOMPARE(markAndCount(false), 1);
 
         options.replaceExisting = true;
         options.demoData = true;
         QList<int> percents;
         options.progress = [&](const QString &, int percent) { percents << percent; };
-        QVERIFY(InstallDatabase(target, options, &error));
+        installed = InstallDatabase(target, options);
+        QVERIFY(installed && *installed == InstallOutcome::Installed);
         QCOMPARE(markAndCount(false), 0);
         QVERIFY(std::is_sorted(percents.begin(), percents.end()));
         QCOMPARE(percents.value(percents.size() - 1), 100);
         QVERIFY(HasDMMain() && &DMMain() == &db->module());  // the test's connection is current again
 
-        QVERIFY(DropDatabase(target, &error));
-        QVERIFY(!DatabaseExists(target));
+        QVERIFY(DropDatabase(target));
+        QCOMPARE(DatabaseExists(target).value_or(true), false);
     }
 
     // A database file that cannot be replaced fails the installation after everything was
@@ -509,9 +533,9 @@ private slots:
         target.sqliteFile = folder.filePath("VELM_DATA.db");
         InstallOptions options;
         options.replaceExisting = true;
-        QString error;
-        QCOMPARE(InstallDatabaseWithResult(target, options, &error), InstallResult::Failed);
-        QVERIFY(!error.isEmpty());
+        const auto installed = InstallDatabase(target, options);
+        QVERIFY(!installed);
+        QVERIFY(!installed.error().text.isEmpty());
         QCOMPARE(folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList({"VELM_DATA.db"}));
         QVERIFY(QFileInfo(folder.filePath("VELM_DATA.db/keep")).isDir());
     }
@@ -522,10 +546,12 @@ private slots:
             QSKIP("database names reach SQL text on PostgreSQL only");
         ConnectionTarget target = db->target();
         target.database = QStringLiteral("x\"; drop database postgres; --");
-        QString error;
-        QCOMPARE(InstallDatabaseWithResult(target, InstallOptions(), &error), InstallResult::Failed);
-        QVERIFY(!error.isEmpty());
-        QVERIFY(!DropDatabase(target, &error));
+        const auto installed = InstallDatabase(target, InstallOptions());
+        QVERIFY(!installed);
+        QCOMPARE(installed.error().kind, ErrorKind::Refused);
+        const auto dropped = DropDatabase(target);
+        QVERIFY(!dropped);
+        QCOMPARE(dropped.error().kind, ErrorKind::Refused);
     }
 };
 

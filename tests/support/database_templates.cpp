@@ -49,7 +49,7 @@ void dropTemplates()
     QMutexLocker lock(&all.mutex);
     for (Template &each : all.variants) {
         if (each.tried && each.error.isEmpty() && each.target.engine == Engine::PostgreSQL)
-            DropDatabase(each.target, nullptr);
+            (void)DropDatabase(each.target);  // best effort: the test cluster is thrown away anyway
         each = Template();
     }
     all.sqliteFolder.reset();
@@ -109,8 +109,8 @@ bool installTemplate(Templates &all, Template &tpl, const ConnectionTarget &like
     InstallOptions options;
     options.demoData = demoData;
     options.replaceExisting = true;
-    if (!InstallDatabase(tpl.target, options, &tpl.error)) {
-        tpl.error = QStringLiteral("installing the template database failed: %1").arg(tpl.error);
+    if (auto installed = InstallDatabase(tpl.target, options); !installed) {
+        tpl.error = QStringLiteral("installing the template database failed: %1").arg(installed.error().text);
         return false;
     }
     if (like.engine == Engine::SQLite) {

@@ -2,6 +2,7 @@
 
 #include "core/system_ini.h"
 #include "schema/installer.h"
+#include "schema/upgrades.h"
 #include "support/database_templates.h"
 
 #include <QAtomicInt>
@@ -52,6 +53,7 @@ TestDatabase::TestDatabase(bool demoData)
         return;
     }
     module_->makeCurrent();
+    UpgradeDatabaseAtLogin();  // as the program does at start-up
     ok_ = true;
 }
 
@@ -61,8 +63,7 @@ TestDatabase::~TestDatabase()
         module_->close();
     module_.reset();
     if (target_.engine == Engine::PostgreSQL && !target_.host.isEmpty()) {
-        QString ignored;
-        DropDatabase(target_, &ignored);
+        (void)DropDatabase(target_);
     }
 }
 

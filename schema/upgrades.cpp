@@ -1,0 +1,175 @@
+#include "schema/upgrades.h"
+
+#include "core/dmmain.h"
+#include "core/logging.h"
+#include "core/login.h"
+#include "core/sql_values.h"
+#include "schema/tables.h"
+
+#include <algorithm>
+
+namespace {
+
+// Technicians added at the same moment on two desks could share a rotation place: before
+// the place becomes unique, every technician but the first (by code) on a shared place
+// moves to the end of the rotation, in code order.
+Result<> separateSharedRotationPlaces()
+{
+    QStringList moving;
+    qint64 highest = 0;
+    {
+        auto rows = QueryOpen(QStringLiteral("select servercode,sortid from csm_serverinfo where sortid is not null "
+                                             "order by sortid,servercode"));
+        if (!rows)
+            return Forward(rows.error());
+        qint64 last = 0;
+        bool first = true;
+        while (rows->next()) {
+            const qint64 place = rows->value(1).toLongLong();
+            if (!first && place == last)
+                moving << TextValue(rows->value(0));
+            last = place;
+            highest = first ? place : std::max(highest, place);
+            first = false;
+        }
+    }
+    for (const QString &code : moving) {
+        if (auto moved = QueryExec(QStringLiteral("update csm_serverinfo set sortid=? where servercode=?"),
+                                   {++highest, code});
+            !moved)
+            return Forward(moved.error());
+        qCInfo(lcDatabase).noquote() << "technician" << code << "moved to rotation place" << highest;
+    }
+    return {};
+}
+
+// Older databases may hold tags or rooms of a zone that is gone (nothing in the database
+// stopped it). Before the zone becomes a foreign key, each missing zone is put back as a
+// row without name or nature: the board shows its tags as before (as hand tags), and the
+// zone window lists it for the centre to name or clear.
+Result<> restoreMissingZones()
+{
+    auto restored = QueryExec(QStringLiteral(
+        "insert into csm_iteminfo (itemcode) select distinct r.itemcode from csm_romhandinfo r "
+        "where r.itemcode is not null and not exists (select 1 from csm_iteminfo z where z.itemcode=r.itemcode)"));
+    if (!restored)
+        return Forward(restored.error());
+    if (*restored > 0)
+        qCInfo(lcDatabase).noquote() << *restored << "missing zone(s) of tags or rooms restored without name";
+    return {};
+}
+
+Result<bool> versionTableExists(Engine engine)
+{
+    const QString sql = engine == Engine::SQLite
+        ? QStringLiteral("select 1 from sqlite_master where type='table' and name=?")
+        : QStringLiteral("select 1 from information_schema.tables where table_schema=current_schema() and table_name=?");
+    return QueryExists(sql, {QStringLiteral("sys_schemaversion")});
+}
+
+// Keeps two desks logging in at once from both upgrading: the second waits and then finds
+// the database current. On SQLite the writing transaction is exclusive already.
+constexpr qint64 UpgradeLockKey = 0x56454c4d4f5241;  // "VELMORA"
+
+} // namespace
+
+const QList<UpgradeStep> &UpgradeSteps()
+{
+    static const QList<UpgradeStep> steps = {
+        {2, QStringLiteral("schema version table, unique rotation places, zone foreign key"),
+         []() -> Result<> {
+             if (auto separated = separateSharedRotationPlaces(); !separated)
+                 return separated;
+             return restoreMissingZones();
+         }},
+    };
+    return steps;
+}
+
+int CurrentSchemaVersion()
+{
+    return UpgradeSteps().isEmpty() ? 1 : UpgradeSteps().last().version;
+}
+
+QString NewerDatabaseRefusal(int databaseVersion, int programVersion)
+{
+    return QStringLiteral("数据库版本（%1）比本程序（%2）新，请升级程序！").arg(databaseVersion).arg(programVersion);
+}
+
+Result<int> ReadSchemaVersion()
+{
+    if (!HasDMMain() || !DMMain().isOpen())
+        return ConnectionLostError(QStringLiteral("the database is not open"));
+    auto hasTable = versionTableExists(DMMain().engine());
+    if (!hasTable)
+        return Forward(hasTable.error());
+    if (!*hasTable)
+        return 1;
+    auto version = QueryValue(QStringLiteral("select max(version) from sys_schemaversion"));
+    if (!version)
+        return Forward(version.error());
+    if (version->isNull())
+        return DatabaseFailure(QStringLiteral("sys_schemaversion holds no version"));
+    return IntValue(*version);
+}
+
+Result<> WriteSchemaVersion(int version)
+{
+    if (auto cleared = QueryExec(QStringLiteral("delete from sys_schemaversion")); !cleared)
+        return Forward(cleared.error());
+    if (auto written = QueryExec(QStringLiteral("insert into sys_schemaversion (version) values (?)"), {version});
+        !written)
+        return Forward(written.error());
+    return {};
+}
+
+Result<> UpgradeDatabase()
+{
+    const int ours = CurrentSchemaVersion();
+    auto found = ReadSchemaVersion();
+    if (!found)
+        return Forward(found.error());
+    if (*found > ours)
+        return Refusal(NewerDatabaseRefusal(*found, ours));
+    if (*found == ours)
+        return {};
+
+    TransactionGuard transaction;
+    if (!transaction.begun())
+        return Forward(transaction.begun().error());
+    const Engine engine = DMMain().engine();
+    if (engine == Engine::PostgreSQL) {
+        if (auto locked = QueryExists(QStringLiteral("select 1 from (select pg_advisory_xact_lock(?)) l"),
+                                      {UpgradeLockKey});
+            !locked)
+            return Forward(locked.error());
+    }
+    // Read again under the lock: another desk may have upgraded meanwhile.
+    found = ReadSchemaVersion();
+    if (!found)
+        return Forward(found.error());
+    if (*found > ours)
+        return Refusal(NewerDatabaseRefusal(*found, ours));
+    const int from = *found;
+    if (from == ours)
+        return transaction.commit();
+    for (const UpgradeStep &step : UpgradeSteps()) {
+        if (step.version <= from)
+            continue;
+        qCInfo(lcDatabase).noquote() << "upgrading the database to schema version" << step.version << "-" << step.what;
+        if (step.prepare)
+            if (auto prepared = step.prepare(); !prepared)
+                return prepared;
+        for (const QString &statement : UpgradeStatements(engine, step.version))
+            if (auto done = QueryExec(statement); !done)
+                return Forward(done.error());
+        if (auto written = WriteSchemaVersion(step.version); !written)
+            return written;
+    }
+    if (auto committed = transaction.commit(); !committed)
+        return committed;
+    qCInfo(lcDatabase).noquote() << "database upgraded from schema version" << from << "to" << ours;
+    return {};
+}
+
+void UpgradeDatabaseAtLogin() { SetSchemaUpgrade(UpgradeDatabase); }
