@@ -57,12 +57,6 @@ IndexDef since(int version, IndexDef def)
     def.since = version;
     return def;
 }
-IndexDef uniqueAtCommit(IndexDef def)
-{
-    def.unique = true;
-    def.uniqueAtCommit = true;
-    return def;
-}
 
 QStringList key(std::initializer_list<const char *> columns)
 {
@@ -185,7 +179,7 @@ QList<TableDef> buildTables()
               key({"servercode"}),
               // Two desks adding a technician at once must not both take the same rotation
               // place; reordering swaps the places of two technicians in one transaction.
-              {index({"sortid"}), since(2, uniqueAtCommit(index({"sortid"})))}});
+              {index({"sortid"}), since(2, index({"sortid"}, true))}});
     t.append({"csm_servertc",
               {notNull(str("brandcode")), notNull(str("typecode")), money("dotmny"), money("roundmny")},
               key({"brandcode", "typecode"}), {}});
@@ -361,11 +355,6 @@ namespace {
 // Empty when the engine has no such index.
 QString createIndexStatement(const TableDef &table, const IndexDef &index, Engine engine)
 {
-    if (index.uniqueAtCommit)
-        return engine == Engine::PostgreSQL
-            ? QStringLiteral("alter table %1 add constraint %2 unique (%3) deferrable initially deferred")
-                  .arg(table.name, indexName(table, index), index.columns.join(QLatin1Char(',')))
-            : QString();
     return QStringLiteral("create %1index %2 on %3 (%4)%5")
         .arg(index.unique ? QStringLiteral("unique ") : QString(), indexName(table, index), table.name,
              index.columns.join(QLatin1Char(',')),

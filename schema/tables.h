@@ -37,11 +37,6 @@ struct IndexDef {
     QStringList columns;
     bool unique = false;
     QString where;  // a partial index: only rows matching this condition
-    // Unique values that a transaction may swap between two rows, passing through a duplicate:
-    // on PostgreSQL a unique constraint checked at commit; on SQLite nothing, since its single
-    // writer already serialises whoever reads and writes the value, and a unique index there
-    // would refuse the swap.
-    bool uniqueAtCommit = false;
     int since = 1;
 };
 

@@ -227,12 +227,10 @@ private slots:
         QCOMPARE(readLines("select count(*) from csm_iteminfo"),
                  QStringList({QString::number(countsBefore.filter("csm_iteminfo=").value(0).section('=', 1).toInt() + 1)}));
 
-        if (TestEngine() == Engine::PostgreSQL) {
-            // Upgraded, the place is unique as on a fresh installation.
-            const auto taken = QueryExec("update csm_serverinfo set sortid=? where servercode='T0'", {shared + 1});
-            QVERIFY(!taken);
-            QCOMPARE(taken.error().kind, ErrorKind::Conflict);
-        }
+        // Upgraded, the place is unique as on a fresh installation.
+        const auto taken = QueryExec("update csm_serverinfo set sortid=? where servercode='T0'", {shared + 1});
+        QVERIFY(!taken);
+        QCOMPARE(taken.error().kind, ErrorKind::Conflict);
         // and a second login has nothing more to do
         QVERIFY(UpgradeDatabase());
         QCOMPARE(version(), CurrentSchemaVersion());
@@ -289,7 +287,7 @@ private slots:
 
     // Two desks adding a technician at the same moment, each placing it last in the
     // rotation inside its own transaction: never the same place twice (on PostgreSQL the
-    // later commit is refused as a conflict, for the desk to try again; on SQLite the second
+    // later write is refused as a conflict, for the desk to try again; on SQLite the second
     // desk waits for the first).
     void twoDesksNeverShareARotationPlace()
     {

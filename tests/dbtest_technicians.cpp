@@ -138,14 +138,12 @@ private slots:
         QCOMPARE(places(), QString("A=5 B= C=0"));
         QVERIFY(!DMMain().inTransaction());
         // Never two technicians on one place, not even in the middle of a swap.
-        placesAreUnique();
         QCOMPARE(outcome(SwapTechnicianPlaces("A", "C")), QString());
         QCOMPARE(places(), QString("A=0 B= C=5"));
     }
 
     void twoDesksAddTechniciansAtOnce()
     {
-        placesAreUnique();
         exec("insert into csm_serverinfo(servercode,servername,sortid) values('A','甲',4)");
         // This desk adds its technician and has not committed when the other desk adds one:
         // the other desk waits, finds the place taken and takes the next one.
@@ -263,12 +261,6 @@ private:
         QVERIFY2(error.isEmpty(), qPrintable(error));
     }
     static QString run(const BoundStatement &statement) { return outcome(QueryExec(statement.sql, statement.args)); }
-    // The unique index on the rotation place that the schema is getting; created here with a
-    // plain statement while a database may still lack it.
-    void placesAreUnique()
-    {
-        exec("create unique index if not exists test_serverinfo_sortid on csm_serverinfo(sortid)");
-    }
     static QString post(RecordList &list, const RecordTable &table)
     {
         TransactionGuard transaction;
