@@ -59,9 +59,9 @@ constexpr int FilterMatches = GoodsRows / 5;
 
 bool writeGoods(QString *error)
 {
-    LegacyTransactionGuard transaction;
-    if (!transaction.ok()) {
-        *error = transaction.error();
+    TransactionGuard transaction;
+    if (!transaction.begun()) {
+        *error = transaction.begun().error().text;
         return false;
     }
     RowWriter w;
@@ -89,8 +89,18 @@ bool writeGoods(QString *error)
         *error = w.result().error().text;
         return false;
     }
-    return transaction.commit(error);
+    if (auto committed = transaction.commit(); !committed) {
+        *error = committed.error().text;
+        return false;
+    }
+    return true;
 }
+
+// A bare read that failed ends the benchmark of its engine.
+struct BenchFailure {
+    explicit BenchFailure(QString text) : message(std::move(text)) {}
+    QString message;
+};
 
 // Runs the statement with a plain forward-only query and takes every value of every row.
 int bareRead(const QString &sql, const QVariantList &args = {})
@@ -98,11 +108,11 @@ int bareRead(const QString &sql, const QVariantList &args = {})
     QSqlQuery q(DMMain().database());
     q.setForwardOnly(true);
     if (!q.prepare(sql))
-        throw DatabaseError(SqlErrorText(q.lastError()));
+        throw BenchFailure(SqlErrorText(q.lastError()));
     for (const QVariant &a : args)
         q.addBindValue(a);
     if (!q.exec())
-        throw DatabaseError(SqlErrorText(q.lastError()));
+        throw BenchFailure(SqlErrorText(q.lastError()));
     const int columns = q.record().count();
     int rows = 0;
     long long kept = 0;
@@ -278,8 +288,8 @@ bool runEngine(Engine engine, const BenchSettings &settings, BenchTable &table, 
              << statementsOf(engine, [] { OpenWindow w; }) << ", jump to the last row "
              << statementsOf(engine, [&] { jumpToEnd(grid); }) << ", page through " << pages << " pages "
              << statementsOf(engine, [&] { pageThrough(grid); }) << Qt::endl;
-    } catch (const DatabaseError &e) {
-        info << name << ": " << e.message() << Qt::endl;
+    } catch (const BenchFailure &e) {
+        info << name << ": " << e.message << Qt::endl;
         return false;
     }
     return true;

@@ -103,31 +103,6 @@ Result<std::shared_ptr<QSqlQuery>> run(const QString &sql, const QVariantList &a
     }
     return query;
 }
-
-bool prepareAndRun(QSqlQuery &query, const QString &sql, const QVariantList &args, QString *error)
-{
-    query.setForwardOnly(true);
-    bool ok = false;
-    if (args.isEmpty()) {
-        // Statements without values run directly: PostgreSQL cannot prepare DDL.
-        ok = query.exec(sql);
-    } else {
-        ok = query.prepare(sql);
-        if (ok) {
-            for (int i = 0; i < args.size(); ++i)
-                query.bindValue(i, args.at(i));
-            ok = query.exec();
-        }
-    }
-    if (!ok) {
-        if (error)
-            *error = SqlErrorText(query.lastError());
-        // A failed statement spoils the transaction it ran in (PostgreSQL aborts it).
-        if (HasDMMain() && DMMain().inTransaction() && query.driver() == DMMain().database().driver())
-            DMMain().noteStatementFailure();
-    }
-    return ok;
-}
 } // namespace
 
 TDMMain::TDMMain()
@@ -234,7 +209,6 @@ Result<> TDMMain::open(const ConnectionTarget &target)
         close();
         return ConnectionLostError(failure);
     }
-    publicQuery_ = new QSqlQuery(QSqlDatabase::database(connectionName_, false));
     return {};
 }
 
@@ -242,8 +216,6 @@ Result<> TDMMain::open(const ConnectionTarget &target)
 
 void TDMMain::close()
 {
-    delete publicQuery_;
-    publicQuery_ = nullptr;
     prepared_.clear();
     levels_.clear();
     if (QSqlDatabase::contains(connectionName_)) {
@@ -262,13 +234,6 @@ bool TDMMain::isOpen() const
 QSqlDatabase TDMMain::database() const
 {
     return QSqlDatabase::database(connectionName_, false);
-}
-
-QSqlQuery &TDMMain::publicQuery()
-{
-    if (!publicQuery_)
-        publicQuery_ = new QSqlQuery(database());
-    return *publicQuery_;
 }
 
 Result<> TDMMain::beginTransaction()
@@ -355,9 +320,16 @@ void TDMMain::rollbackTransaction()
 
 TDMMain &DMMain()
 {
-    if (!currentModule)
-        throw DatabaseError(QStringLiteral("CONNFAIL"));
-    return *currentModule;
+    if (currentModule)
+        return *currentModule;
+    // Without a data module nothing reaches the database: this one is never opened, so every
+    // statement reports a lost connection instead of the program failing.
+    thread_local std::unique_ptr<TDMMain> unconnected;
+    if (!unconnected) {
+        unconnected = std::make_unique<TDMMain>();
+        currentModule = nullptr;  // its constructor made it current; it must not stay so
+    }
+    return *unconnected;
 }
 
 bool HasDMMain() { return currentModule != nullptr; }
@@ -453,111 +425,4 @@ Result<Money> CalcTurnMoney(const QString &schemeCode, QChar mode, const QDateTi
     if (!rows)
         return Forward(rows.error());
     return TURNMNY(start, end, rows->next() ? TimeChargeSchemeAt(rows->query(), 0) : std::nullopt, mode);
-}
-
-// ---- Being replaced ----
-
-namespace {
-QString legacyText(const Error &error)
-{
-    return error.kind == ErrorKind::ConnectionLost ? QStringLiteral("CONNFAIL") : error.text;
-}
-} // namespace
-
-QString LegacyQueryOpen(QSqlQuery &query, const QString &sql, const QVariantList &args, bool ownTransaction)
-{
-    QString error;
-    query.finish();
-    if (ownTransaction && !LegacyTransBegin(&error))
-        return error;
-    if (!prepareAndRun(query, sql, args, &error)) {
-        if (ownTransaction)
-            TransRollback();
-        return error;
-    }
-    if (ownTransaction && !LegacyTransCommit(&error))
-        return error;
-    return {};
-}
-
-QString LegacyQueryExec(const QString &sql, const QVariantList &args, bool ownTransaction, int *rowsAffected)
-{
-    if (rowsAffected)
-        *rowsAffected = 0;
-    if (!DMMain().isOpen())
-        return QStringLiteral("CONNFAIL");
-    QSqlQuery query = NewQuery();
-    const QString error = LegacyQueryOpen(query, sql, args, ownTransaction);
-    if (error.isEmpty() && rowsAffected)
-        *rowsAffected = query.numRowsAffected();
-    return error;
-}
-
-QSqlQuery LegacyQueryOpenOrThrow(const QString &sql, const QVariantList &args)
-{
-    if (!DMMain().isOpen())
-        throw DatabaseError(QStringLiteral("CONNFAIL"));
-    QSqlQuery query = NewQuery();
-    QString error;
-    if (!prepareAndRun(query, sql, args, &error))
-        throw DatabaseError(error);
-    return query;
-}
-
-bool LegacyQueryExists(const QString &sql, const QVariantList &args)
-{
-    return LegacyQueryOpenOrThrow(sql, args).next();
-}
-
-QVariant LegacyQueryValue(const QString &sql, const QVariantList &args)
-{
-    QSqlQuery query = LegacyQueryOpenOrThrow(sql, args);
-    return query.next() ? query.value(0) : QVariant();
-}
-
-bool LegacyTransBegin(QString *error)
-{
-    const auto begun = TransBegin();
-    if (!begun && error)
-        *error = legacyText(begun.error());
-    return bool(begun);
-}
-
-bool LegacyTransCommit(QString *error)
-{
-    const auto done = TransCommit();
-    if (!done && error)
-        *error = legacyText(done.error());
-    return bool(done);
-}
-
-LegacyTransactionGuard::LegacyTransactionGuard() { began_ = LegacyTransBegin(&error_); }
-
-LegacyTransactionGuard::~LegacyTransactionGuard()
-{
-    if (began_ && !done_)
-        TransRollback();
-}
-
-bool LegacyTransactionGuard::commit(QString *error)
-{
-    if (!began_ || done_) {
-        if (error)
-            *error = error_;
-        return false;
-    }
-    done_ = true;
-    if (LegacyTransCommit(&error_))
-        return true;
-    if (error)
-        *error = error_;
-    return false;
-}
-
-Money LegacyCalcTurnMoney(const QString &schemeCode, QChar mode, const QDateTime &start, const QDateTime &end)
-{
-    auto value = CalcTurnMoney(schemeCode, mode, start, end);
-    if (!value)
-        throw DatabaseError(legacyText(value.error()));
-    return *value;
 }

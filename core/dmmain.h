@@ -12,7 +12,6 @@
 #include <QString>
 #include <QVariantList>
 #include <memory>
-#include <stdexcept>
 #include <vector>
 
 // Where the connection goes. For SQLite only `sqliteFile` matters.
@@ -24,17 +23,6 @@ struct ConnectionTarget {
     QString password;
     QString database;
     int connectTimeoutSeconds = 4;
-};
-
-// A database error that the data-access routines let through (QueryExists, CalcTurnMoney,
-// WriteOperationLog): it reaches the caller, and uncaught the main window's error display.
-class DatabaseError : public std::runtime_error {
-public:
-    explicit DatabaseError(const QString &message)
-        : std::runtime_error(message.toStdString()), message_(message) {}
-    QString message() const { return message_; }
-private:
-    QString message_;
 };
 
 class TDMMain {
@@ -60,9 +48,6 @@ public:
     const SqlDialect &dialect() const { return DialectOf(engine_); }
     QSqlDatabase database() const;
 
-    // The shared scratch query for short look-ups; valid until its next use.
-    QSqlQuery &publicQuery();
-
     bool inTransaction() const { return !levels_.isEmpty(); }
     Result<> beginTransaction();
     Result<> commitTransaction();
@@ -85,7 +70,6 @@ private:
     QString connectionString_;
     Engine engine_ = Engine::SQLite;
     QList<bool> levels_;  // one per open level (outermost first): did a statement fail in it?
-    QSqlQuery *publicQuery_ = nullptr;
     QHash<QString, std::vector<std::shared_ptr<QSqlQuery>>> prepared_;
 };
 
@@ -157,45 +141,3 @@ private:
 
 // The value of a time-charged span under a scheme (mode 'S' units, 'J' amount).
 Result<Money> CalcTurnMoney(const QString &schemeCode, QChar mode, const QDateTime &start, const QDateTime &end);
-
-// ---- Being replaced by the functions above; callers move over folder by folder. ----
-// Prepares `sql` on `query`, binds `args` in order and runs it. Returns the error text, empty
-// on success; never throws for database errors. With ownTransaction the statement runs in
-// its own transaction, rolled back on error.
-QString LegacyQueryOpen(QSqlQuery &query, const QString &sql, const QVariantList &args = {},
-                  bool ownTransaction = false);
-// Runs a statement that returns no rows; the error text as QueryOpen. rowsAffected, when
-// given, receives the number of rows changed (for writes that re-check a state).
-QString LegacyQueryExec(const QString &sql, const QVariantList &args = {}, bool ownTransaction = false,
-                  int *rowsAffected = nullptr);
-// Runs a reading statement and hands back its rows; throws DatabaseError on an error.
-QSqlQuery LegacyQueryOpenOrThrow(const QString &sql, const QVariantList &args = {});
-// True when the statement returns at least one row. Throws DatabaseError.
-bool LegacyQueryExists(const QString &sql, const QVariantList &args = {});
-// First column of the first row, or an invalid QVariant when there is none. Throws DatabaseError.
-QVariant LegacyQueryValue(const QString &sql, const QVariantList &args = {});
-
-bool LegacyTransBegin(QString *error = nullptr);
-// Commits when a transaction is open; false with the error text when the commit failed
-// (the transaction is then rolled back).
-bool LegacyTransCommit(QString *error = nullptr);
-
-// One write sequence: begins on construction, rolls back on any exit that did not commit.
-class LegacyTransactionGuard {
-public:
-    LegacyTransactionGuard();
-    ~LegacyTransactionGuard();
-    LegacyTransactionGuard(const LegacyTransactionGuard &) = delete;
-    LegacyTransactionGuard &operator=(const LegacyTransactionGuard &) = delete;
-    bool ok() const { return began_; }
-    QString error() const { return error_; }
-    bool commit(QString *error = nullptr);
-private:
-    bool began_ = false;
-    bool done_ = false;
-    QString error_;
-};
-
-// Throws DatabaseError when the scheme cannot be read.
-Money LegacyCalcTurnMoney(const QString &schemeCode, QChar mode, const QDateTime &start, const QDateTime &end);
-

@@ -1,6 +1,6 @@
 #include "core/window_application.h"
 
-#include "core/dmmain.h"
+#include "core/logging.h"
 #include "core/messages.h"
 
 #include <QLibraryInfo>
@@ -12,7 +12,7 @@ namespace {
 std::function<void(const QString &)> &errorDisplay()
 {
     static std::function<void(const QString &)> display = [](const QString &message) {
-        ShowError(QStringLiteral("出错原因：\r   ") + message);
+        ShowError(QStringLiteral("出错原因：\n   ") + message);
     };
     return display;
 }
@@ -25,11 +25,13 @@ VelmoraApplication::VelmoraApplication(int &argc, char **argv)
 
 bool VelmoraApplication::notify(QObject *receiver, QEvent *event)
 {
+    // The program's own code reports failures as results and throws nothing; this is the
+    // last guard against a library's exception (e.g. out of memory) ending the program
+    // silently in the middle of the event loop.
     try {
         return QApplication::notify(receiver, event);
-    } catch (const DatabaseError &e) {
-        showUncaughtError(e.message());
     } catch (const std::exception &e) {
+        qCCritical(lcDesk).noquote() << "uncaught exception:" << e.what();
         showUncaughtError(QString::fromUtf8(e.what()));
     }
     return false;

@@ -984,7 +984,7 @@ void Tfrm_Main::ShowFailure(const Error &error)
     }
     PauseTimers();
     if (error.is(ErrorKind::DatabaseFailure))
-        ShowMessage(MessageKind::Error, QStringLiteral("错误，请与管理员联系！"), QStringLiteral("出错原因：\r   ") + error.text);
+        ShowMessage(MessageKind::Error, QStringLiteral("错误，请与管理员联系！"), QStringLiteral("出错原因：\n   ") + error.text);
     else
         ShowInfo(error.text);
     ResumeTimers();
@@ -996,11 +996,9 @@ void Tfrm_Main::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    // Leaving must work even when the database is gone.
-    try {
-        WriteOperationLog(QStringLiteral("退出系统"), QStringLiteral("退出系统"));
-    } catch (const DatabaseError &) {
-    }
+    // Leaving must work even when the database is gone: a log row that cannot be written
+    // does not keep the desk open (its cause is in the log file).
+    (void)WriteOperationLog(QStringLiteral("退出系统"), QStringLiteral("退出系统"));
     boardTimer->stop();
     bookingTimer->stop();
     if (HasDMMain())

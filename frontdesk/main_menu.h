@@ -33,8 +33,8 @@ struct MainEntry {
     const char *detail = "";     // the code handed to the window, or a report's result window
     const char *shortcut = "";
     EntryAction action = EntryAction::OpenWindow;
-    std::optional<DeskCommand> tagCommand;   // SelectedCommand on a hand-tag tab
-    std::optional<DeskCommand> roomCommand;  // SelectedCommand on a room tab
+    std::optional<DeskCommand> tagCommand = std::nullopt;   // SelectedCommand on a hand-tag tab
+    std::optional<DeskCommand> roomCommand = std::nullopt;  // SelectedCommand on a room tab
     AfterClose after = AfterClose::Nothing;
     bool separatorBefore = false;
     int pictureState = 0;        // toolbar: the state picture shown

@@ -8,8 +8,8 @@ QString placeWord(bool room) { return room ? QStringLiteral("此房间“") : QS
 
 QString bookingSentence(const QString &code, bool room, const PendingBooking &booking)
 {
-    return placeWord(room) + code + QStringLiteral("”已被“") + booking.name + QStringLiteral("”预订") + QLatin1Char('\r')
-        + QStringLiteral("预计在") + DateTimeText(booking.cometime) + QStringLiteral("到达。") + QLatin1Char('\r');
+    return placeWord(room) + code + QStringLiteral("”已被“") + booking.name + QStringLiteral("”预订") + QLatin1Char('\n')
+        + QStringLiteral("预计在") + DateTimeText(booking.cometime) + QStringLiteral("到达。") + QLatin1Char('\n');
 }
 } // namespace
 

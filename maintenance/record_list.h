@@ -17,7 +17,7 @@ struct RecordTable {
     QStringList fields;     // written on insert and update (key fields included)
     // A table whose new rows need more than their values (a place computed by the insert)
     // inserts them itself: the columns and their converted values.
-    std::function<Result<>(const QStringList &columns, const QVariantList &values)> insertRow;
+    std::function<Result<>(const QStringList &columns, const QVariantList &values)> insertRow = nullptr;
 };
 
 // A grid column: a field of the list with its title; "###0.00" / "#,###0.00" format money,

@@ -352,8 +352,7 @@ QString CreateTableStatement(const TableDef &table, Engine engine, const QString
 
 namespace {
 
-// Empty when the engine has no such index.
-QString createIndexStatement(const TableDef &table, const IndexDef &index, Engine engine)
+QString createIndexStatement(const TableDef &table, const IndexDef &index)
 {
     return QStringLiteral("create %1index %2 on %3 (%4)%5")
         .arg(index.unique ? QStringLiteral("unique ") : QString(), indexName(table, index), table.name,
@@ -373,12 +372,12 @@ QString addColumnStatement(const TableDef &table, const ColumnDef &c, Engine eng
 
 } // namespace
 
-QStringList CreateIndexStatements(const TableDef &table, Engine engine, int version)
+QStringList CreateIndexStatements(const TableDef &table, int version)
 {
     QStringList statements;
     for (const IndexDef &index : table.indexes)
         if (index.since <= version)
-            if (const QString sql = createIndexStatement(table, index, engine); !sql.isEmpty())
+            if (const QString sql = createIndexStatement(table, index); !sql.isEmpty())
                 statements << sql;
     return statements;
 }
@@ -390,7 +389,7 @@ QStringList SchemaStatements(Engine engine, int version)
         if (table.since > version)
             continue;
         statements << CreateTableStatement(table, engine, QString(), false, version);
-        statements << CreateIndexStatements(table, engine, version);
+        statements << CreateIndexStatements(table, version);
     }
     // Once every table is there, in whatever order they were created.
     statements << ForeignKeyStatements(engine, 1, version);
@@ -403,7 +402,7 @@ QStringList UpgradeStatements(Engine engine, int version)
     for (const TableDef &table : SchemaTables())
         if (table.since == version) {
             statements << CreateTableStatement(table, engine, QString(), false, version);
-            statements << CreateIndexStatements(table, engine, version);
+            statements << CreateIndexStatements(table, version);
         }
     for (const TableDef &table : SchemaTables()) {
         if (table.since >= version)
@@ -417,7 +416,7 @@ QStringList UpgradeStatements(Engine engine, int version)
             continue;
         for (const IndexDef &index : table.indexes)
             if (index.since == version)
-                if (const QString sql = createIndexStatement(table, index, engine); !sql.isEmpty())
+                if (const QString sql = createIndexStatement(table, index); !sql.isEmpty())
                     statements << sql;
     }
     statements << ForeignKeyStatements(engine, version, version);

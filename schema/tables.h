@@ -65,7 +65,7 @@ QString ColumnTypeSql(const ColumnDef &column, Engine engine);
 QString CreateTableStatement(const TableDef &table, Engine engine, const QString &name = QString(),
                              bool temporary = false, int version = CurrentSchemaVersion());
 // "create [unique] index …" statements of the table's indexes as of `version`.
-QStringList CreateIndexStatements(const TableDef &table, Engine engine, int version = CurrentSchemaVersion());
+QStringList CreateIndexStatements(const TableDef &table, int version = CurrentSchemaVersion());
 // The whole schema of `version`: every table followed by its indexes, then the foreign keys.
 QStringList SchemaStatements(Engine engine, int version = CurrentSchemaVersion());
 // What turns a database of version `version - 1` into one of `version`: new tables, new

@@ -193,9 +193,9 @@ private slots:
         QVERIFY(first.has_value());
         QCOMPARE(first->name, QString("王先生")); // earliest booked, not earliest arriving
         QCOMPARE(OpenBookedPlaceQuestion("T4", false, *first),
-                 QString("此手牌“T4”已被“王先生”预订\r预计在2026-12-12 12:00:00到达。\r确认要开单吗？"));
+                 QString("此手牌“T4”已被“王先生”预订\n预计在2026-12-12 12:00:00到达。\n确认要开单吗？"));
         QCOMPARE(CancelBookingQuestion("R1", true, *first),
-                 QString("此房间“R1”已被“王先生”预订\r预计在2026-12-12 12:00:00到达。\r确认要取消预订吗？"));
+                 QString("此房间“R1”已被“王先生”预订\n预计在2026-12-12 12:00:00到达。\n确认要取消预订吗？"));
         QVERIFY(CancelBooking("T4", *first));
         QCOMPARE(statusOf("T4"), 0);
         QCOMPARE(VALUE(QueryValue("select status from csm_bookinfo where ID=?", {first->id})).toInt(), 1);

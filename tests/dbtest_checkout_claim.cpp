@@ -47,7 +47,7 @@ private slots:
         DatabaseTestCase::init();
         QVERIFY(databaseReady());
         // T1 and T2 pay together with T1; the room R1 runs on T2's bill; T3 is alone
-        for (const QString &t : {"T1", "T2", "T3"})
+        for (const char *t : {"T1", "T2", "T3"})
             place(t, "001", 1);
         place("R1", "002", 1);
         openTag("T1", "T1");

@@ -470,7 +470,7 @@ private slots:
         QCOMPARE(messages.shown.size(), 1);
         window->ShowUncaughtError("磁盘已满");
         QCOMPARE(messages.shown.last().caption, QString("错误，请与管理员联系！"));
-        QCOMPARE(messages.last(), QString("出错原因：\r   磁盘已满"));
+        QCOMPARE(messages.last(), QString("出错原因：\n   磁盘已满"));
     }
 
     void closingAsksAndLogs()
