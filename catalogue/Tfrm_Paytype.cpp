@@ -29,14 +29,11 @@ Result<> Tfrm_Paytype::NewRowRefusal()
     return NewPaytypeRefusal(code_->text());
 }
 
-Result<> Tfrm_Paytype::DeleteRefusal()
+void Tfrm_Paytype::btn_deleteClick()
 {
-    return PaytypeDeleteRefusal(adobase->text(QStringLiteral("paycode")));
-}
-
-void Tfrm_Paytype::PrepareDelete()
-{
+    if (adobase->isEmpty())
+        return;
+    // The delete itself keeps a row that another desk came to refer to after the check.
     const QString code = adobase->text(QStringLiteral("paycode"));
-    DeleteSQL = DeletePaytypeSql;
-    DeleteArgs = {code, code};
+    deleteCurrentWith(PaytypeDeleteRefusal(code), [code] { return DeletePaytype(code); }, code_);
 }

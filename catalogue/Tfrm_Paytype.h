@@ -8,8 +8,7 @@ public:
     explicit Tfrm_Paytype(QWidget *parent = nullptr);
 
     Result<> NewRowRefusal() override;
-    Result<> DeleteRefusal() override;
-    void PrepareDelete() override;
+    void btn_deleteClick() override;
 
 private:
     TDBEdit *code_;

@@ -63,14 +63,11 @@ bool Tfrm_brandtype::CheckInput()
     return Tfrm_base::CheckInput();
 }
 
-Result<> Tfrm_brandtype::DeleteRefusal()
+void Tfrm_brandtype::btn_deleteClick()
 {
-    return GoodsTypeDeleteRefusal(adobase->text(QStringLiteral("brandtypecode")));
-}
-
-void Tfrm_brandtype::PrepareDelete()
-{
+    if (adobase->isEmpty())
+        return;
+    // The delete itself keeps a row that another desk came to refer to after the check.
     const QString code = adobase->text(QStringLiteral("brandtypecode"));
-    DeleteSQL = DeleteGoodsTypeSql;
-    DeleteArgs = {code, code};
+    deleteCurrentWith(GoodsTypeDeleteRefusal(code), [code] { return DeleteGoodsType(code); }, code_);
 }

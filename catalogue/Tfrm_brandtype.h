@@ -11,8 +11,7 @@ public:
 
     Result<> NewRowRefusal() override;
     bool CheckInput() override;
-    Result<> DeleteRefusal() override;
-    void PrepareDelete() override;
+    void btn_deleteClick() override;
 
 private:
     TDBEdit *code_;

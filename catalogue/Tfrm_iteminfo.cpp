@@ -49,14 +49,11 @@ Result<> Tfrm_iteminfo::NewRowRefusal()
     return NewZoneCodeRefusal(edt_itemcode_->text());
 }
 
-Result<> Tfrm_iteminfo::DeleteRefusal()
+void Tfrm_iteminfo::btn_deleteClick()
 {
-    return ZoneDeleteRefusal(adobase->text(QStringLiteral("itemcode")));
-}
-
-void Tfrm_iteminfo::PrepareDelete()
-{
+    if (adobase->isEmpty())
+        return;
+    // The delete itself keeps a row that another desk came to refer to after the check.
     const QString code = adobase->text(QStringLiteral("itemcode"));
-    DeleteSQL = ZoneDeleteStatement();
-    DeleteArgs = {code, code};
+    deleteCurrentWith(ZoneDeleteRefusal(code), [code] { return DeleteZone(code); }, edt_itemcode_);
 }

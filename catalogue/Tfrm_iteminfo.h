@@ -10,8 +10,7 @@ public:
 
     void FormShow() override;
     Result<> NewRowRefusal() override;
-    Result<> DeleteRefusal() override;
-    void PrepareDelete() override;
+    void btn_deleteClick() override;
 
 private:
     TDBEdit *edt_itemcode_;

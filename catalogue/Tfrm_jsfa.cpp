@@ -150,14 +150,11 @@ Result<> Tfrm_jsfa::SaveRelatedRows()
     return MoveSchemeGoods(storedCode(), adobase->text(QStringLiteral("prjcode")));
 }
 
-Result<> Tfrm_jsfa::DeleteRefusal()
+void Tfrm_jsfa::btn_deleteClick()
 {
-    return SchemeDeleteRefusal(adobase->text(QStringLiteral("prjcode")));
-}
-
-void Tfrm_jsfa::PrepareDelete()
-{
+    if (adobase->isEmpty())
+        return;
+    // The delete itself keeps a row that another desk came to refer to after the check.
     const QString code = adobase->text(QStringLiteral("prjcode"));
-    DeleteSQL = DeleteSchemeSql;
-    DeleteArgs = {code, code};
+    deleteCurrentWith(SchemeDeleteRefusal(code), [code] { return DeleteScheme(code); }, nullptr);
 }

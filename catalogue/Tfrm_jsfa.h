@@ -13,8 +13,7 @@ public:
 
     void btn_saveClick() override;
     bool CheckInput() override;
-    Result<> DeleteRefusal() override;
-    void PrepareDelete() override;
+    void btn_deleteClick() override;
     Result<> SaveRelatedRows() override;
 
 private:

@@ -2,24 +2,10 @@
 
 #include "maintenance/refusal_checks.h"
 #include "core/dmmain.h"
-#include "core/messages.h"
 #include "core/sql_values.h"
+#include "schema/references.h"
 
 namespace {
-
-// Rows that keep a goods code in their history or contents: consumption lines (open or
-// settled), package and counted-card contents, members' counted balances, stock and stock
-// documents. Deleting the goods would leave them pointing at nothing.
-const char *const GoodsReferences[] = {
-    "select 1 from csm_tmpdetail where brandcode=? limit 1",
-    "select 1 from csm_tickinfo where brandcode=? limit 1",
-    "select 1 from csm_jccardinfo where brandcode=? limit 1",
-    "select 1 from csm_cardrecord where brandcode=? limit 1",
-    "select 1 from csm_ck where brandcode=? limit 1",
-    "select 1 from csm_brandininfo where brandcode=? limit 1",
-    "select 1 from csm_ckchange where brandcode=? limit 1",
-    "select 1 from csm_syinfo where brandcode=? limit 1",
-};
 
 Result<QString> goodsTypeOf(const QString &code)
 {
@@ -30,10 +16,6 @@ Result<QString> goodsTypeOf(const QString &code)
 }
 
 } // namespace
-
-const QString DeleteGoodsTypeSql = QStringLiteral(
-    "delete from csm_brandtype where brandtypecode=? and coalesce(sysflag,0)=0 "
-    "and not exists (select 1 from csm_brandinfo where brandtypecode=?)");
 
 const QString SchemePickerSql = QStringLiteral(
     "select prjcode 方案编码,prjname 方案名称,prjunit 计费单位,prjprice 单位价格 from csm_feeproject order by prjcode");
@@ -54,8 +36,22 @@ Result<> GoodsTypeDeleteRefusal(const QString &code)
                                        QStringLiteral("系统内置类别不允许删除！"));
         !builtIn)
         return builtIn;
-    return RefuseIfExists(QStringLiteral("select brandtypecode from csm_brandinfo where brandtypecode=? limit 1"), {code},
-                          QStringLiteral("此项目已被引用，不允许删除！"));
+    return RefuseIfReferenced(QStringLiteral("csm_brandtype"), {code});
+}
+
+Result<> DeleteGoodsType(const QString &code)
+{
+    TransactionGuard transaction;
+    if (!transaction.begun())
+        return transaction.begun();
+    if (auto builtIn = RefuseIfFlagSet(QStringLiteral("select sysflag from csm_brandtype where brandtypecode=?"), {code},
+                                       QStringLiteral("系统内置类别不允许删除！"));
+        !builtIn)
+        return builtIn;
+    // A goods row added by another desk after the window's check keeps its type.
+    if (Result<> deleted = DeleteUnreferenced(QStringLiteral("csm_brandtype"), {code}); !deleted)
+        return deleted;
+    return transaction.commit();
 }
 
 Result<> GoodsTypeServiceRefusal(const QString &typeCode, bool services)
@@ -111,16 +107,11 @@ Result<> SchemePickerRefusal(const QString &typeCode)
 
 Result<> GoodsDeleteRefusal(const QString &code)
 {
-    for (const char *sql : GoodsReferences)
-        if (auto free = RefuseIfExists(QString::fromLatin1(sql), {code}, ReferencedRowRefusal); !free)
-            return free;
+    if (Result<> free = RefuseIfReferenced(QStringLiteral("csm_brandinfo"), {code}); !free)
+        return free;
     const Result<QString> type = goodsTypeOf(code);
     if (!type)
         return Forward(type.error());
-    // A room with a bill of its own is in use even without a line on another tag's bill.
-    if (*type == RoomTypeCode)
-        return RefuseIfExists(QStringLiteral("select 1 from csm_tmpmaster where romhandcode=? limit 1"), {code},
-                              ReferencedRowRefusal);
     if (*type == PackageTypeCode)
         return Refusal(QStringLiteral("套票请从套票信息管理中删除！"));
     return {};
@@ -131,21 +122,21 @@ Result<> DeleteGoods(const QString &code)
     TransactionGuard transaction;
     if (!transaction.begun())
         return transaction.begun();
-    // Checked again inside the write: another desk may have booked the goods meanwhile.
-    if (Result<> refusal = GoodsDeleteRefusal(code); !refusal)
-        return refusal;
     const Result<QString> type = goodsTypeOf(code);
     if (!type)
         return Forward(type.error());
-    if (*type == RoomTypeCode)
-        if (auto done = QueryExec(QStringLiteral("delete from csm_romhandinfo where romhandcode=?"), {code}); !done)
-            return Forward(done.error());
+    if (*type == PackageTypeCode)
+        return GoodsDeleteRefusal(code);
     // Commission rows are the goods' own settings; a later goods with the same code must
     // not inherit them.
     if (auto done = QueryExec(QStringLiteral("delete from csm_servertc where brandcode=?"), {code}); !done)
         return Forward(done.error());
-    if (auto done = QueryExec(QStringLiteral("delete from csm_brandinfo where brandcode=?"), {code}); !done)
-        return Forward(done.error());
+    // The delete itself keeps goods that another desk booked after the window's check.
+    if (Result<> deleted = DeleteUnreferenced(QStringLiteral("csm_brandinfo"), {code}); !deleted)
+        return deleted;
+    if (*type == RoomTypeCode)
+        if (auto done = QueryExec(QStringLiteral("delete from csm_romhandinfo where romhandcode=?"), {code}); !done)
+            return Forward(done.error());
     return transaction.commit();
 }
 

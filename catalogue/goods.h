@@ -19,9 +19,9 @@ inline const QString RoomTypeCode = QStringLiteral("003");
 Result<> NewGoodsTypeRefusal(const QString &code);
 // A built-in type, or a type that goods rows belong to.
 Result<> GoodsTypeDeleteRefusal(const QString &code);
-// Deletes the type by its code (bound twice), but only while it is neither built-in nor used:
-// a goods row added by another desk after the check keeps its type.
-extern const QString DeleteGoodsTypeSql;
+// Deletes the type in one transaction, but only while it is neither built-in nor used: a goods
+// row added by another desk after the check keeps its type.
+Result<> DeleteGoodsType(const QString &code);
 
 // A type turned into technician services while some of its goods keep stock: those goods
 // would escape the stock refusal.

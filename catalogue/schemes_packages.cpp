@@ -2,8 +2,8 @@
 
 #include "catalogue/goods.h"
 #include "maintenance/refusal_checks.h"
+#include "schema/references.h"
 #include "core/dmmain.h"
-#include "core/messages.h"
 #include "core/money.h"
 #include "core/sql_values.h"
 
@@ -14,14 +14,6 @@ QString duplicateCode(const QString &code)
     return QStringLiteral("编号: ") + code + QStringLiteral(" 重复，请检查！！");
 }
 
-// Rows that keep a package's code: consumption lines of open and settled bills, and the
-// counted-card items and members' remaining uses, which may name any goods.
-const char *const PackageReferences[] = {
-    "select 1 from csm_tmpdetail where brandcode=? limit 1",
-    "select 1 from csm_jccardinfo where brandcode=? limit 1",
-    "select 1 from csm_cardrecord where brandcode=? limit 1",
-};
-
 Result<> done(const Result<int> &statement)
 {
     if (!statement)
@@ -31,9 +23,6 @@ Result<> done(const Result<int> &statement)
 } // namespace
 
 // ---------------------------------------------------------------- time-charge schemes
-
-const QString DeleteSchemeSql = QStringLiteral(
-    "delete from csm_feeproject where prjcode=? and not exists (select 1 from csm_brandinfo where prjcode=?)");
 
 Result<> SchemeChargeRefusal(const QVariant &unitMinutes, const QVariant &unitPrice)
 {
@@ -62,8 +51,12 @@ Result<> MoveSchemeGoods(const QString &oldCode, const QString &newCode)
 
 Result<> SchemeDeleteRefusal(const QString &code)
 {
-    return RefuseIfExists(QStringLiteral("select 1 from csm_brandinfo where prjcode=? limit 1"), {code},
-                          ReferencedRowRefusal);
+    return RefuseIfReferenced(QStringLiteral("csm_feeproject"), {code});
+}
+
+Result<> DeleteScheme(const QString &code)
+{
+    return DeleteUnreferenced(QStringLiteral("csm_feeproject"), {code});
 }
 
 // ---------------------------------------------------------------- packages
@@ -92,10 +85,7 @@ Result<> NewPackageRefusal(const QString &code)
 
 Result<> PackageDeleteRefusal(const QString &code)
 {
-    for (const char *sql : PackageReferences)
-        if (Result<> free = RefuseIfExists(QString::fromLatin1(sql), {code}, ReferencedRowRefusal); !free)
-            return free;
-    return {};
+    return RefuseIfReferenced(QStringLiteral("csm_brandinfo"), {code});
 }
 
 Result<> DeletePackage(const QString &code)
@@ -103,15 +93,18 @@ Result<> DeletePackage(const QString &code)
     TransactionGuard transaction;
     if (!transaction.begun())
         return transaction.begun();
-    // Checked again inside the write: another desk may have sold the package meanwhile.
-    if (Result<> refusal = PackageDeleteRefusal(code); !refusal)
-        return refusal;
+    // Only a package: other goods are deleted in their own window, with what belongs to them.
+    const Result<bool> package = QueryExists(QStringLiteral("select 1 from csm_brandinfo where brandcode=? and brandtypecode=?"),
+                                             {code, PackageTypeCode});
+    if (!package)
+        return Forward(package.error());
+    if (!*package)
+        return {};
     if (Result<> contents = done(QueryExec(QStringLiteral("delete from csm_tickinfo where tickcode=?"), {code})); !contents)
         return contents;
-    if (Result<> package = done(QueryExec(QStringLiteral("delete from csm_brandinfo where brandcode=? and brandtypecode=?"),
-                                          {code, PackageTypeCode}));
-        !package)
-        return package;
+    // The delete itself keeps a package that another desk sold meanwhile.
+    if (Result<> deleted = DeleteUnreferenced(QStringLiteral("csm_brandinfo"), {code}); !deleted)
+        return deleted;
     return transaction.commit();
 }
 
@@ -155,21 +148,37 @@ Result<> RemovePackageContent(const QString &packageCode, const QString &goodsCo
 
 // ---------------------------------------------------------------- payment means
 
-const QString DeletePaytypeSql = QStringLiteral(
-    "delete from csm_paytype where paycode=? and coalesce(sysflag,0)=0 "
-    "and not exists (select 1 from csm_collect where paycode=?)");
-
 Result<> NewPaytypeRefusal(const QString &code)
 {
     return RefuseIfExists(QStringLiteral("select 1 from csm_paytype where paycode=?"), {code}, duplicateCode(code));
 }
 
+namespace {
+
+Result<> builtInPaytypeRefusal(const QString &code)
+{
+    return RefuseIfFlagSet(QStringLiteral("select sysflag from csm_paytype where paycode=?"), {code},
+                           QStringLiteral("系统内置付款方式不允许删除！"));
+}
+
+} // namespace
+
 Result<> PaytypeDeleteRefusal(const QString &code)
 {
-    if (Result<> builtIn = RefuseIfFlagSet(QStringLiteral("select sysflag from csm_paytype where paycode=?"), {code},
-                                           QStringLiteral("系统内置付款方式不允许删除！"));
-        !builtIn)
+    if (Result<> builtIn = builtInPaytypeRefusal(code); !builtIn)
         return builtIn;
-    return RefuseIfExists(QStringLiteral("select 1 from csm_collect where paycode=? limit 1"), {code},
-                          ReferencedRowRefusal);
+    return RefuseIfReferenced(QStringLiteral("csm_paytype"), {code});
+}
+
+Result<> DeletePaytype(const QString &code)
+{
+    TransactionGuard transaction;
+    if (!transaction.begun())
+        return transaction.begun();
+    if (Result<> builtIn = builtInPaytypeRefusal(code); !builtIn)
+        return builtIn;
+    // A means the ledger used meanwhile on another desk stays.
+    if (Result<> deleted = DeleteUnreferenced(QStringLiteral("csm_paytype"), {code}); !deleted)
+        return deleted;
+    return transaction.commit();
 }

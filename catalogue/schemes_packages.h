@@ -23,9 +23,9 @@ Result<> NewSchemeRefusal(const QString &code);
 Result<> MoveSchemeGoods(const QString &oldCode, const QString &newCode);
 // A scheme that goods rows are charged by.
 Result<> SchemeDeleteRefusal(const QString &code);
-// Deletes a scheme by its code (bound twice), but only while no goods row uses it: goods
-// given the scheme by another desk after the check keep a scheme that exists.
-extern const QString DeleteSchemeSql;
+// Deletes a scheme, but only while no goods row uses it: goods given the scheme by another
+// desk after the check keep a scheme that exists.
+Result<> DeleteScheme(const QString &code);
 
 // ---------------------------------------------------------------- packages
 
@@ -60,6 +60,6 @@ Result<> RemovePackageContent(const QString &packageCode, const QString &goodsCo
 Result<> NewPaytypeRefusal(const QString &code);
 // A built-in means, or one that the money ledger used on any day.
 Result<> PaytypeDeleteRefusal(const QString &code);
-// Deletes a payment means by its code (bound twice) only while it is neither built in nor
-// used by the ledger.
-extern const QString DeletePaytypeSql;
+// Deletes a payment means in one transaction, only while it is neither built in nor used by
+// the ledger.
+Result<> DeletePaytype(const QString &code);

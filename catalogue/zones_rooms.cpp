@@ -1,12 +1,11 @@
 #include "catalogue/zones_rooms.h"
 
-#include "catalogue/goods.h"
 #include "maintenance/refusal_checks.h"
 #include "maintenance/record_list.h"
 #include "core/dmmain.h"
-#include "core/messages.h"
 #include "core/pinyin.h"
 #include "core/sql_values.h"
+#include "schema/references.h"
 #include "schema/tables.h"
 
 #include <limits>
@@ -92,19 +91,31 @@ Result<> NewZoneCodeRefusal(const QString &code)
                           QStringLiteral("项目编码[") + code + QStringLiteral("]重复！"));
 }
 
-Result<> ZoneDeleteRefusal(const QString &code)
+namespace {
+
+Result<> builtInZoneRefusal(const QString &code)
 {
     for (const QString &builtIn : BuiltInZones)
         if (code.trimmed() == builtIn)
             return Refusal(QStringLiteral("系统内置项目不允许删除！"));
-    return RefuseIfExists(QStringLiteral("select itemcode from csm_romhandinfo where itemcode=?"), {code},
-                          QStringLiteral("此项目已被引用，不允许删除！"));
+    return {};
 }
 
-QString ZoneDeleteStatement()
+} // namespace
+
+Result<> ZoneDeleteRefusal(const QString &code)
 {
-    return QStringLiteral("delete from csm_iteminfo where itemcode=? and itemcode not in ('001','002') "
-                          "and not exists (select 1 from csm_romhandinfo where itemcode=?)");
+    if (Result<> builtIn = builtInZoneRefusal(code); !builtIn)
+        return builtIn;
+    return RefuseIfReferenced(QStringLiteral("csm_iteminfo"), {code});
+}
+
+Result<> DeleteZone(const QString &code)
+{
+    if (Result<> builtIn = builtInZoneRefusal(code); !builtIn)
+        return builtIn;
+    // A room added meanwhile by another desk keeps its zone.
+    return DeleteUnreferenced(QStringLiteral("csm_iteminfo"), {code});
 }
 
 Result<QString> ZoneNature(const QString &zoneCode)
@@ -145,16 +156,14 @@ Result<> WriteRoomGoodsRow(const QString &code, const QString &name, const QStri
 
 Result<> RoomDeleteRefusal(const QString &code)
 {
-    if (Result<> free = RefuseIfExists(QStringLiteral("select 1 from csm_tmpmaster where romhandcode=? limit 1"), {code},
-                                       ReferencedRowRefusal);
-        !free)
+    if (Result<> free = RefuseIfReferenced(QStringLiteral("csm_romhandinfo"), {code}); !free)
         return free;
     // A room is also sold as goods: a line on any bill, stock or a package keeps it.
     const Result<bool> sold = QueryExists(QStringLiteral("select 1 from csm_brandinfo where brandcode=? and brandtypecode=?"),
                                           {code, QString::fromLatin1(RoomGoodsType)});
     if (!sold)
         return Forward(sold.error());
-    return *sold ? GoodsDeleteRefusal(code) : Result<>();
+    return *sold ? RefuseIfReferenced(QStringLiteral("csm_brandinfo"), {code}) : Result<>();
 }
 
 Result<> DeleteRoomOrTag(const QString &code)
@@ -162,29 +171,21 @@ Result<> DeleteRoomOrTag(const QString &code)
     TransactionGuard transaction;
     if (!transaction.begun())
         return transaction.begun();
-    const Result<QVariant> nature = QueryValue(QStringLiteral("select i.typecode from csm_romhandinfo r "
-                                                              "join csm_iteminfo i on i.itemcode=r.itemcode "
-                                                              "where r.romhandcode=?"),
-                                               {code});
-    if (!nature)
-        return Forward(nature.error());
-    const bool room = TextValue(*nature).trimmed() == QLatin1String(ZoneNatureRooms);
-    // Checked again inside the write: another desk may have used the room meanwhile.
-    if (Result<> refusal = RoomDeleteRefusal(code); !refusal)
-        return refusal;
-    const Result<int> deleted = QueryExec(QStringLiteral("delete from csm_romhandinfo where romhandcode=? and not exists "
-                                                         "(select 1 from csm_tmpmaster where romhandcode=?)"),
-                                          {code, code});
-    if (!deleted)
-        return Forward(deleted.error());
-    if (*deleted == 0)
-        return RoomDeleteRefusal(code);  // success: already gone, and its goods row with it
-    // Only the room's own goods row: a goods item of another type that happens to share
-    // the code is not the room's.
-    if (room)
-        if (Result<> goods = done(QueryExec(QStringLiteral("delete from csm_brandinfo where brandcode=? and brandtypecode=?"),
-                                            {code, QString::fromLatin1(RoomGoodsType)}));
-            !goods)
+    // Only the room's own goods row goes along: a goods item of another type that happens to
+    // share the code is not the room's.
+    const Result<bool> sold = QueryExists(QStringLiteral("select 1 from csm_romhandinfo r "
+                                                         "join csm_iteminfo i on i.itemcode=r.itemcode "
+                                                         "join csm_brandinfo b on b.brandcode=r.romhandcode "
+                                                         "where r.romhandcode=? and i.typecode=? and b.brandtypecode=?"),
+                                          {code, QString::fromLatin1(ZoneNatureRooms), QString::fromLatin1(RoomGoodsType)});
+    if (!sold)
+        return Forward(sold.error());
+    // Both deletes keep what another desk used meanwhile: a bill of the room, or its goods
+    // row on any bill, in stock or in a package.
+    if (Result<> room = DeleteUnreferenced(QStringLiteral("csm_romhandinfo"), {code}); !room)
+        return room;
+    if (*sold)
+        if (Result<> goods = DeleteUnreferenced(QStringLiteral("csm_brandinfo"), {code}); !goods)
             return goods;
     return transaction.commit();
 }

@@ -20,9 +20,9 @@ inline constexpr const char *RoomGoodsType = "003";
 Result<> NewZoneCodeRefusal(const QString &code);
 // Refused: deleting a zone that is built in, or holds rooms or tags.
 Result<> ZoneDeleteRefusal(const QString &code);
-// Deletes a zone by its code (bound twice), re-checking the refusals in the write itself so
-// that a room added meanwhile by another desk keeps its zone.
-QString ZoneDeleteStatement();
+// Deletes a zone, re-checking the refusals in the write itself so that a room added meanwhile
+// by another desk keeps its zone.
+Result<> DeleteZone(const QString &code);
 
 // The nature of a zone ("001", "002", …); empty when the zone does not exist.
 Result<QString> ZoneNature(const QString &zoneCode);

@@ -2,6 +2,7 @@
 
 #include "core/dmmain.h"
 #include "core/sql_values.h"
+#include "schema/references.h"
 
 Result<> RefuseIfExists(const QString &sql, const QVariantList &args, const QString &message)
 {
@@ -20,5 +21,15 @@ Result<> RefuseIfFlagSet(const QString &sql, const QVariantList &args, const QSt
         return Forward(flag.error());
     if (FlagValue(*flag) == 1)
         return Refusal(message);
+    return {};
+}
+
+Result<> RefuseIfReferenced(const QString &masterTable, const QVariantList &keyValues)
+{
+    const Result<bool> referred = IsReferenced(masterTable, keyValues);
+    if (!referred)
+        return Forward(referred.error());
+    if (*referred)
+        return Refusal(FindReferences(masterTable)->refusal);
     return {};
 }

@@ -24,9 +24,10 @@ Reference ref(const char *table, std::initializer_list<const char *> columns, in
 QList<MasterReferences> buildReferences()
 {
     QList<MasterReferences> m;
-    // A room or tag belongs to its zone; no window writes one without it.
+    // A room or tag belongs to its zone; no window writes one without it. A technician's
+    // service zone names a zone too, and the technician list shows it by name.
     m.append({"csm_iteminfo", {"itemcode"}, UsedItemRefusal,
-              {ref("csm_romhandinfo", {"itemcode"}, ForeignKeysVersion)}});
+              {ref("csm_romhandinfo", {"itemcode"}, ForeignKeysVersion), ref("csm_serverinfo", {"serveritem"})}});
     m.append({"csm_brandtype", {"brandtypecode"}, UsedItemRefusal, {ref("csm_brandinfo", {"brandtypecode"})}});
     // Goods (also packages and rooms) stay in the history of bills, package and counted-card
     // contents, members' counted balances, stock and stock documents. A room with a bill of
@@ -40,7 +41,10 @@ QList<MasterReferences> buildReferences()
     m.append({"csm_romhandinfo", {"romhandcode"}, ReferencedRowRefusal, {ref("csm_tmpmaster", {"romhandcode"})}});
     m.append({"csm_feeproject", {"prjcode"}, ReferencedRowRefusal, {ref("csm_brandinfo", {"prjcode"})}});
     m.append({"csm_paytype", {"paycode"}, ReferencedRowRefusal, {ref("csm_collect", {"paycode"})}});
-    m.append({"csm_servertype", {"typecode"}, ReferencedRowRefusal, {ref("csm_serverinfo", {"typecode"})}});
+    // A type's commissions are what its technicians earn on each service; a later type with
+    // the same code must not inherit them unseen.
+    m.append({"csm_servertype", {"typecode"}, ReferencedRowRefusal,
+              {ref("csm_serverinfo", {"typecode"}), ref("csm_servertc", {"typecode"})}});
     m.append({"csm_classinfo", {"classcode"}, ReferencedRowRefusal, {ref("csm_serverinfo", {"classcode"})}});
     m.append({"csm_serverinfo", {"servercode"}, ReferencedRowRefusal, {ref("csm_tmpdetail", {"servercode"})}});
     return m;

@@ -58,14 +58,11 @@ Result<> Tfrm_ServerInfo::NewRowRefusal()
     return TechnicianCodeRefusal(adobase->text(QStringLiteral("servercode")));
 }
 
-Result<> Tfrm_ServerInfo::DeleteRefusal()
+void Tfrm_ServerInfo::btn_deleteClick()
 {
-    return TechnicianDeleteRefusal(adobase->text(QStringLiteral("servercode")));
-}
-
-void Tfrm_ServerInfo::PrepareDelete()
-{
-    const BoundStatement statement = TechnicianDelete(adobase->text(QStringLiteral("servercode")));
-    DeleteSQL = statement.sql;
-    DeleteArgs = statement.args;
+    if (adobase->isEmpty())
+        return;
+    // The delete itself keeps a row that another desk came to refer to after the check.
+    const QString code = adobase->text(QStringLiteral("servercode"));
+    deleteCurrentWith(TechnicianDeleteRefusal(code), [code] { return TechnicianDelete(code); }, code_);
 }

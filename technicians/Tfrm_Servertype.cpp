@@ -29,14 +29,11 @@ Result<> Tfrm_Servertype::NewRowRefusal()
     return TechnicianTypeCodeRefusal(adobase->text(QStringLiteral("typecode")));
 }
 
-Result<> Tfrm_Servertype::DeleteRefusal()
+void Tfrm_Servertype::btn_deleteClick()
 {
-    return TechnicianTypeDeleteRefusal(adobase->text(QStringLiteral("typecode")));
-}
-
-void Tfrm_Servertype::PrepareDelete()
-{
-    const BoundStatement statement = TechnicianTypeDelete(adobase->text(QStringLiteral("typecode")));
-    DeleteSQL = statement.sql;
-    DeleteArgs = statement.args;
+    if (adobase->isEmpty())
+        return;
+    // The delete itself keeps a row that another desk came to refer to after the check.
+    const QString code = adobase->text(QStringLiteral("typecode"));
+    deleteCurrentWith(TechnicianTypeDeleteRefusal(code), [code] { return TechnicianTypeDelete(code); }, code_);
 }

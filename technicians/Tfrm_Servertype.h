@@ -9,8 +9,7 @@ public:
     explicit Tfrm_Servertype(QWidget *parent = nullptr);
 
     Result<> NewRowRefusal() override;
-    Result<> DeleteRefusal() override;
-    void PrepareDelete() override;
+    void btn_deleteClick() override;
 
 private:
     TDBEdit *code_;

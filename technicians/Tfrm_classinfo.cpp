@@ -109,14 +109,11 @@ Result<> Tfrm_classinfo::SaveRelatedRows()
     return MoveShiftTechnicians(codeBeforeChange_, adobase->text(QStringLiteral("classcode")));
 }
 
-Result<> Tfrm_classinfo::DeleteRefusal()
+void Tfrm_classinfo::btn_deleteClick()
 {
-    return ShiftDeleteRefusal(adobase->text(QStringLiteral("classcode")));
-}
-
-void Tfrm_classinfo::PrepareDelete()
-{
-    const BoundStatement statement = ShiftDelete(adobase->text(QStringLiteral("classcode")));
-    DeleteSQL = statement.sql;
-    DeleteArgs = statement.args;
+    if (adobase->isEmpty())
+        return;
+    // The delete itself keeps a row that another desk came to refer to after the check.
+    const QString code = adobase->text(QStringLiteral("classcode"));
+    deleteCurrentWith(ShiftDeleteRefusal(code), [code] { return ShiftDelete(code); }, nullptr);
 }

@@ -10,8 +10,7 @@ public:
     explicit Tfrm_classinfo(QWidget *parent = nullptr);
 
     bool CheckInput() override;
-    Result<> DeleteRefusal() override;
-    void PrepareDelete() override;
+    void btn_deleteClick() override;
     Result<> SaveRelatedRows() override;
     void btn_addClick() override;
     void btn_changeClick() override;

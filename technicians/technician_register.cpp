@@ -3,8 +3,8 @@
 #include "maintenance/refusal_checks.h"
 #include "core/basic_services.h"
 #include "core/dmmain.h"
-#include "core/messages.h"
 #include "core/sql_values.h"
+#include "schema/references.h"
 
 #include <QSqlQuery>
 
@@ -59,15 +59,12 @@ Result<> TechnicianTypeCodeRefusal(const QString &code)
 
 Result<> TechnicianTypeDeleteRefusal(const QString &code)
 {
-    return RefuseIfExists(QStringLiteral("select 1 from csm_serverinfo where typecode=? limit 1"), {code},
-                          ReferencedRowRefusal);
+    return RefuseIfReferenced(QStringLiteral("csm_servertype"), {code});
 }
 
-BoundStatement TechnicianTypeDelete(const QString &code)
+Result<> TechnicianTypeDelete(const QString &code)
 {
-    return {QStringLiteral("delete from csm_servertype where typecode=? "
-                           "and not exists (select 1 from csm_serverinfo where typecode=?)"),
-            {code, code}};
+    return DeleteUnreferenced(QStringLiteral("csm_servertype"), {code});
 }
 
 // ---------------------------------------------------------------- shifts
@@ -91,15 +88,12 @@ Result<> ShiftCodeRefusal(const QString &code)
 
 Result<> ShiftDeleteRefusal(const QString &code)
 {
-    return RefuseIfExists(QStringLiteral("select 1 from csm_serverinfo where classcode=? limit 1"), {code},
-                          ReferencedRowRefusal);
+    return RefuseIfReferenced(QStringLiteral("csm_classinfo"), {code});
 }
 
-BoundStatement ShiftDelete(const QString &code)
+Result<> ShiftDelete(const QString &code)
 {
-    return {QStringLiteral("delete from csm_classinfo where classcode=? "
-                           "and not exists (select 1 from csm_serverinfo where classcode=?)"),
-            {code, code}};
+    return DeleteUnreferenced(QStringLiteral("csm_classinfo"), {code});
 }
 
 Result<> MoveShiftTechnicians(const QString &oldCode, const QString &newCode)
@@ -119,15 +113,12 @@ Result<> TechnicianCodeRefusal(const QString &code)
 
 Result<> TechnicianDeleteRefusal(const QString &code)
 {
-    return RefuseIfExists(QStringLiteral("select 1 from csm_tmpdetail where servercode=? limit 1"), {code},
-                          ReferencedRowRefusal);
+    return RefuseIfReferenced(QStringLiteral("csm_serverinfo"), {code});
 }
 
-BoundStatement TechnicianDelete(const QString &code)
+Result<> TechnicianDelete(const QString &code)
 {
-    return {QStringLiteral("delete from csm_serverinfo where servercode=? "
-                           "and not exists (select 1 from csm_tmpdetail where servercode=?)"),
-            {code, code}};
+    return DeleteUnreferenced(QStringLiteral("csm_serverinfo"), {code});
 }
 
 Result<> InsertTechnician(const QStringList &columns, const QVariantList &values)

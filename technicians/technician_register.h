@@ -11,12 +11,6 @@
 #include <QVariant>
 #include <QVariantList>
 
-// A statement with its bound values.
-struct BoundStatement {
-    QString sql;
-    QVariantList args;
-};
-
 // List statements of the register windows. The commission list takes the goods code.
 QString TechnicianTypeListSql();
 QString ShiftListSql();
@@ -30,7 +24,7 @@ Result<> TechnicianTypeCodeRefusal(const QString &code);
 // Refused when a technician has this type.
 Result<> TechnicianTypeDeleteRefusal(const QString &code);
 // Deletes the type, unless a technician was given it meanwhile.
-BoundStatement TechnicianTypeDelete(const QString &code);
+Result<> TechnicianTypeDelete(const QString &code);
 
 // ---------------------------------------------------------------- shifts
 
@@ -46,7 +40,8 @@ inline QTime ShiftDefaultEnd() { return QTime(23, 59, 59); }
 Result<> ShiftCodeRefusal(const QString &code);
 // Refused when a technician works this shift.
 Result<> ShiftDeleteRefusal(const QString &code);
-BoundStatement ShiftDelete(const QString &code);
+// Deletes the shift, unless a technician was given it meanwhile.
+Result<> ShiftDelete(const QString &code);
 // A shift whose code was changed takes its technicians along (caller's transaction).
 Result<> MoveShiftTechnicians(const QString &oldCode, const QString &newCode);
 
@@ -56,7 +51,8 @@ Result<> MoveShiftTechnicians(const QString &oldCode, const QString &newCode);
 Result<> TechnicianCodeRefusal(const QString &code);
 // Refused when the technician appears on any consumption line, open or settled.
 Result<> TechnicianDeleteRefusal(const QString &code);
-BoundStatement TechnicianDelete(const QString &code);
+// Deletes the technician, unless another desk booked a service of theirs meanwhile.
+Result<> TechnicianDelete(const QString &code);
 // Inserts a new technician (the given columns and values, sortid not among them) at the end
 // of the rotation: the highest place plus 1, or 0 when nobody has a place yet, computed by
 // the insert itself. Two desks adding at the same moment would take the same place, which

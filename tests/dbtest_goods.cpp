@@ -45,8 +45,9 @@ private slots:
         QFETCH(QString, refusal);
         exec("insert into csm_brandtype(brandtypecode,brandtypename) values('009','空类别')");
         QCOMPARE(outcome(GoodsTypeDeleteRefusal(code)), refusal);
-        // The delete statement itself keeps built-in and used types, whatever was checked.
-        exec(DeleteGoodsTypeSql, {code, code});
+        // The delete itself keeps built-in and used types, whatever was checked.
+        QCOMPARE(outcome(DeleteGoodsType(code)), refusal);
+        QVERIFY(!DMMain().inTransaction());
         QCOMPARE(QueryExists("select 1 from csm_brandtype where brandtypecode=?", {code}).value(), !refusal.isEmpty());
     }
 

@@ -111,6 +111,10 @@ private slots:
             << "csm_iteminfo" << "Z9" << "insert into csm_iteminfo(itemcode,itemname,typecode) values('Z9','区','001')"
             << "insert into csm_romhandinfo(romhandcode,romhandname,itemcode,status) values('Z901','牌','Z9',0)"
             << "delete from csm_romhandinfo where romhandcode='Z901'" << UsedItem;
+        QTest::newRow("zone a technician serves")
+            << "csm_iteminfo" << "Z9" << "insert into csm_iteminfo(itemcode,itemname,typecode) values('Z9','区','001')"
+            << "insert into csm_serverinfo(servercode,servername,serveritem) values('J9','技','Z9')"
+            << "delete from csm_serverinfo where servercode='J9'" << UsedItem;
         QTest::newRow("goods type with goods")
             << "csm_brandtype" << "T9" << "insert into csm_brandtype(brandtypecode,brandtypename) values('T9','类')"
             << "insert into csm_brandinfo(brandcode,brandname,brandtypecode) values('G9','货','T9')"
@@ -143,6 +147,10 @@ private slots:
             << "csm_servertype" << "X9" << "insert into csm_servertype(typecode,typename) values('X9','型')"
             << "insert into csm_serverinfo(servercode,servername,typecode) values('J9','技','X9')"
             << "delete from csm_serverinfo where servercode='J9'" << ReferencedRowRefusal;
+        QTest::newRow("technician type with commissions")
+            << "csm_servertype" << "X9" << "insert into csm_servertype(typecode,typename) values('X9','型')"
+            << "insert into csm_servertc(brandcode,typecode,dotmny,roundmny) values('2001','X9',1,1)"
+            << "delete from csm_servertc where typecode='X9'" << ReferencedRowRefusal;
         QTest::newRow("shift of a technician")
             << "csm_classinfo" << "C9" << "insert into csm_classinfo(classcode,classname) values('C9','班')"
             << "insert into csm_serverinfo(servercode,servername,classcode) values('J9','技','C9')"

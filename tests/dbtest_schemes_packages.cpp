@@ -34,10 +34,10 @@ private slots:
         QCOMPARE(outcome(SchemeDeleteRefusal("03")), Referenced);
         QCOMPARE(outcome(SchemeDeleteRefusal("01")), Referenced);
         QCOMPARE(outcome(SchemeDeleteRefusal("09")), QString());
-        // The delete statement re-checks: a used scheme survives it.
-        exec(DeleteSchemeSql, {"03", "03"});
+        // The delete re-checks: a used scheme survives it.
+        QCOMPARE(outcome(DeleteScheme("03")), Referenced);
         QCOMPARE(countOf("select count(*) from csm_feeproject where prjcode='03'"), 1);
-        exec(DeleteSchemeSql, {"09", "09"});
+        QCOMPARE(outcome(DeleteScheme("09")), QString());
         QCOMPARE(countOf("select count(*) from csm_feeproject where prjcode='09'"), 0);
     }
 
@@ -212,8 +212,8 @@ private slots:
         exec("insert into csm_collect(bancode,type,paycode,banmny,bandate) values('ZD0001','0','5',10,'2001-02-03 04:05:06')");
         exec("insert into csm_collect(bancode,type,paycode,banmny,bandate) values('ZD0002','0','1',10,'2001-02-03 04:05:06')");
         QCOMPARE(outcome(PaytypeDeleteRefusal(code)), refusal);
-        // the statement itself refuses the same rows
-        exec(DeletePaytypeSql, {code, code});
+        // the delete itself refuses the same rows
+        QCOMPARE(outcome(DeletePaytype(code)), refusal);
         QCOMPARE(countOf("select count(*) from csm_paytype where paycode=?", {code}), deleted ? 0 : 1);
     }
 

@@ -38,9 +38,9 @@ private slots:
         exec("insert into csm_serverinfo(servercode,servername,typecode) values('T1','甲','01')");
         QCOMPARE(outcome(TechnicianTypeDeleteRefusal("01")), ReferencedRowRefusal);
         QCOMPARE(outcome(TechnicianTypeDeleteRefusal("")), QString());
-        QCOMPARE(run(TechnicianTypeDelete("01")), QString());
+        QCOMPARE(outcome(TechnicianTypeDelete("01")), ReferencedRowRefusal);
         QVERIFY(QueryExists("select 1 from csm_servertype where typecode='01'").value());
-        QCOMPARE(run(TechnicianTypeDelete("")), QString());
+        QCOMPARE(outcome(TechnicianTypeDelete("")), QString());
         QVERIFY(!QueryExists("select 1 from csm_servertype where typecode=''").value());
     }
 
@@ -87,7 +87,7 @@ private slots:
         exec("insert into csm_serverinfo(servercode,servername,classcode) values('T1','甲','01')");
         exec("insert into csm_serverinfo(servercode,servername,classcode) values('T2','乙','02')");
         QCOMPARE(outcome(ShiftDeleteRefusal("01")), ReferencedRowRefusal);
-        QCOMPARE(run(ShiftDelete("01")), QString());
+        QCOMPARE(outcome(ShiftDelete("01")), ReferencedRowRefusal);
         QVERIFY(QueryExists("select 1 from csm_classinfo where classcode='01'").value());
 
         // A renamed shift takes its technicians along, and only those.
@@ -95,7 +95,7 @@ private slots:
         QCOMPARE(QueryValue("select classcode from csm_serverinfo where servercode='T1'").value().toString(), QString("11"));
         QCOMPARE(QueryValue("select classcode from csm_serverinfo where servercode='T2'").value().toString(), QString("02"));
         QCOMPARE(outcome(ShiftDeleteRefusal("01")), QString());
-        QCOMPARE(run(ShiftDelete("01")), QString());
+        QCOMPARE(outcome(ShiftDelete("01")), QString());
         QVERIFY(!QueryExists("select 1 from csm_classinfo where classcode='01'").value());
     }
 
@@ -203,10 +203,10 @@ private slots:
         exec("insert into csm_tmpmaster(MPK,romhandcode,status) values('{M1}','A001',1)");
         exec("insert into csm_tmpdetail(DPK,brandcode,servercode,overflag) values('{M1}','2001','T1',1)");
         QCOMPARE(outcome(TechnicianDeleteRefusal("T1")), ReferencedRowRefusal);
-        QCOMPARE(run(TechnicianDelete("T1")), QString());
+        QCOMPARE(outcome(TechnicianDelete("T1")), ReferencedRowRefusal);
         QVERIFY(QueryExists("select 1 from csm_serverinfo where servercode='T1'").value());
         QCOMPARE(outcome(TechnicianDeleteRefusal("T2")), QString());
-        QCOMPARE(run(TechnicianDelete("T2")), QString());
+        QCOMPARE(outcome(TechnicianDelete("T2")), QString());
         QVERIFY(!QueryExists("select 1 from csm_serverinfo where servercode='T2'").value());
     }
 
@@ -260,7 +260,6 @@ private:
         const QString error = outcome(QueryExec(sql, args));
         QVERIFY2(error.isEmpty(), qPrintable(error));
     }
-    static QString run(const BoundStatement &statement) { return outcome(QueryExec(statement.sql, statement.args)); }
     static QString post(RecordList &list, const RecordTable &table)
     {
         TransactionGuard transaction;

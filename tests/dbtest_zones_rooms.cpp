@@ -43,10 +43,8 @@ private slots:
         QFETCH(QString, code);
         QFETCH(QString, refusal);
         QCOMPARE(outcome(ZoneDeleteRefusal(code)), refusal);
-        // The delete statement refuses the same rows by itself.
-        const Result<int> deleted = QueryExec(ZoneDeleteStatement(), {code, code});
-        QCOMPARE(outcome(deleted), QString());
-        QCOMPARE(*deleted, refusal.isEmpty() ? 1 : 0);
+        // The delete refuses the same rows by itself.
+        QCOMPARE(outcome(DeleteZone(code)), refusal);
         QCOMPARE(QueryExists("select 1 from csm_iteminfo where itemcode=?", {code}).value(), !refusal.isEmpty());
     }
 
