@@ -132,14 +132,8 @@ private slots:
         Tfrm_brandtype types;
         for (Tfrm_base *w : std::initializer_list<Tfrm_base *>{&goods, &types}) {
             w->show();
-            const QString key = w->WriteTable.keyFields.first();
-            QStringList codes;
-            for (int row = 0; row < w->adobase->count(); ++row)
-                codes << TextValue(w->adobase->valueAt(row, key));
-            QStringList sorted = codes;
-            sorted.sort();
-            QCOMPARE(codes, sorted);
-            QCOMPARE(codes.first(), QString(w == &goods ? "0000" : "000"));
+            QVERIFY(listedInKeyOrder(*w));
+            QCOMPARE(listedKeys(*w).first(), QString(w == &goods ? "0000" : "000"));
         }
     }
 

@@ -80,13 +80,7 @@ private slots:
         Tfrm_TicketInfo packages;
         for (Tfrm_base *w : std::initializer_list<Tfrm_base *>{&schemes, &paytypes, &packages}) {
             w->show();
-            const QString key = w->WriteTable.keyFields.first();
-            QStringList codes;
-            for (int row = 0; row < w->adobase->count(); ++row)
-                codes << TextValue(w->adobase->valueAt(row, key));
-            QStringList sorted = codes;
-            sorted.sort();
-            QCOMPARE(codes, sorted);
+            QVERIFY(listedInKeyOrder(*w));
         }
     }
 

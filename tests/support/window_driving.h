@@ -46,3 +46,22 @@ inline void goTo(Tfrm_base &w, const QString &field, const QString &text)
         }
     QFAIL(qPrintable("no row " + text));
 }
+
+// The key codes of a window's list in the order shown.
+inline QStringList listedKeys(Tfrm_base &w)
+{
+    const QString key = w.WriteTable.keyFields.first();
+    QStringList codes;
+    for (int row = 0; row < w.adobase->count(); ++row)
+        codes << TextValue(w.adobase->valueAt(row, key));
+    return codes;
+}
+
+// Whether the list comes in code order.
+inline bool listedInKeyOrder(Tfrm_base &w)
+{
+    const QStringList codes = listedKeys(w);
+    QStringList sorted = codes;
+    sorted.sort();
+    return codes == sorted;
+}
