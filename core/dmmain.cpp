@@ -283,6 +283,15 @@ Result<> TDMMain::commitTransaction()
 
 Result<std::shared_ptr<QSqlQuery>> TDMMain::preparedStatement(const QString &sql)
 {
+    // Texts built from a varying number of values would otherwise pile up prepared
+    // statements on the server for as long as the desk runs: past a bound, the idle ones go.
+    constexpr int KeptTexts = 512;
+    if (prepared_.size() >= KeptTexts && !prepared_.contains(sql)) {
+        for (auto it = prepared_.begin(); it != prepared_.end();) {
+            std::erase_if(it.value(), [](const std::shared_ptr<QSqlQuery> &q) { return q.use_count() == 1; });
+            it = it.value().empty() ? prepared_.erase(it) : std::next(it);
+        }
+    }
     std::vector<std::shared_ptr<QSqlQuery>> &copies = prepared_[sql];
     for (const auto &query : copies)
         if (query.use_count() == 1)

@@ -263,6 +263,18 @@ private slots:
         QCOMPARE(innerCodes, outerCodes);
         for (int i = 0; i < 3; ++i)
             QCOMPARE(QueryValue("select count(*) from csm_iteminfo where itemcode=?", {"001"}).value_or(QVariant()).toInt(), 1);
+
+        // Many different texts (a long-running desk) let idle statements go, never one in use.
+        auto open = QueryOpen(sql, {"001"});
+        QVERIFY(open);
+        QVERIFY(open->next());
+        for (int n = 0; n < 700; ++n)
+            QCOMPARE(QueryValue(QString("select %1 from csm_iteminfo where itemcode=?").arg(n), {"001"})
+                         .value_or(QVariant()).toInt(), n);
+        QStringList rest{TextValue(open->value(0))};
+        while (open->next())
+            rest << TextValue(open->value(0));
+        QCOMPARE(rest, outerCodes);
     }
 
     // numeric comes back exactly: no double on the way from PostgreSQL, and SQLite's REAL
