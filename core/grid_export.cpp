@@ -212,17 +212,13 @@ int NumericDecimals(const QString &text)
     return int(decimals);
 }
 
-bool XlsBytes(const GridExportData &data, QByteArray *bytes, QString *error)
+Result<QByteArray> XlsBytes(const GridExportData &data)
 {
-    if (data.rows.size() + 2 > LXW_ROW_MAX || data.titles.size() > LXW_COL_MAX) {
-        *error = QStringLiteral("数据超出 Excel 工作表的行数或列数");
-        return false;
-    }
+    if (data.rows.size() + 2 > LXW_ROW_MAX || data.titles.size() > LXW_COL_MAX)
+        return Refusal(QStringLiteral("数据超出 Excel 工作表的行数或列数"));
     QTemporaryDir dir;
-    if (!dir.isValid()) {
-        *error = QStringLiteral("无法建立临时文件夹");
-        return false;
-    }
+    if (!dir.isValid())
+        return DatabaseFailure(QStringLiteral("无法建立临时文件夹"));
     const QByteArray fileName = QFile::encodeName(dir.filePath(QStringLiteral("grid.xlsx")));
     QByteArray tmpdir = QFile::encodeName(dir.path());
 
@@ -230,10 +226,8 @@ bool XlsBytes(const GridExportData &data, QByteArray *bytes, QString *error)
     options.constant_memory = LXW_TRUE;  // rows go straight to disk; strings are stored inline
     options.tmpdir = tmpdir.data();
     lxw_workbook *book = workbook_new_opt(fileName.constData(), &options);
-    if (!book) {
-        *error = QStringLiteral("无法建立 Excel 工作簿");
-        return false;
-    }
+    if (!book)
+        return DatabaseFailure(QStringLiteral("无法建立 Excel 工作簿"));
     lxw_worksheet *sheet = workbook_add_worksheet(book, nullptr);
     lxw_format *bold = workbook_add_format(book);
     format_set_bold(bold);
@@ -277,17 +271,12 @@ bool XlsBytes(const GridExportData &data, QByteArray *bytes, QString *error)
     const lxw_error closed = workbook_close(book);  // also frees the workbook
     if (rc == LXW_NO_ERROR)
         rc = closed;
-    if (rc != LXW_NO_ERROR) {
-        *error = QStringLiteral("Excel 工作簿未能写出：%1").arg(QString::fromUtf8(lxw_strerror(rc)));
-        return false;
-    }
+    if (rc != LXW_NO_ERROR)
+        return DatabaseFailure(QStringLiteral("Excel 工作簿未能写出：%1").arg(QString::fromUtf8(lxw_strerror(rc))));
     QFile written(QFile::decodeName(fileName));
-    if (!written.open(QIODevice::ReadOnly)) {
-        *error = written.errorString();
-        return false;
-    }
-    *bytes = written.readAll();
-    return true;
+    if (!written.open(QIODevice::ReadOnly))
+        return DatabaseFailure(written.errorString());
+    return written.readAll();
 }
 
 } // namespace
@@ -405,36 +394,30 @@ QString UnsupportedExportFormatText()
     return QStringLiteral("不支持输出为此格式，请选择其他文件类型。");
 }
 
-bool WriteGridFile(const GridExportData &data, ExportFormat format, const QString &path,
-                   QString *error)
+Result<> WriteGridFile(const GridExportData &data, ExportFormat format, const QString &path)
 {
-    QString ignored;
-    if (!error)
-        error = &ignored;
-    error->clear();
-
     QByteArray bytes;
     switch (format) {
-    case ExportFormat::Xls:
-        if (!XlsBytes(data, &bytes, error))
-            return false;
+    case ExportFormat::Xls: {
+        auto workbook = XlsBytes(data);
+        if (!workbook)
+            return Forward(workbook.error());
+        bytes = *workbook;
         break;
+    }
     case ExportFormat::Rtf: bytes = RtfBytes(data); break;
     case ExportFormat::Txt: bytes = TxtBytes(data); break;
     case ExportFormat::Htm: bytes = HtmBytes(data); break;
     case ExportFormat::Csv: bytes = CsvBytes(data); break;
     case ExportFormat::Dbf:
     case ExportFormat::Paradox:
-        *error = UnsupportedExportFormatText();
-        return false;
+        return Refusal(UnsupportedExportFormatText());
     }
 
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        *error = file.errorString();
-        return false;
-    }
-    return true;
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return DatabaseFailure(file.errorString());
+    return {};
 }
 
 PrintHeaderFooter GridPrintTexts(const QString &title, const QString &operatorName)

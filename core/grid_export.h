@@ -1,6 +1,7 @@
 #pragma once
 // What a grid shows, taken out of its model, and written to a file the user can open in an
 // office program; also the texts printed around a grid.
+#include "core/result.h"
 #include <QList>
 #include <QModelIndex>
 #include <QString>
@@ -60,15 +61,14 @@ bool ExportFormatSupported(ExportFormat format);
 QString UnsupportedExportFormatText();  // "不支持输出为此格式，请选择其他文件类型。"
 
 // Writes titles, rows and footer to `path`, replacing the file only once it is complete (a
-// failure leaves any earlier file as it was and no partial one). False with the reason in
-// `error` when the file was not written, also for the database types.
+// failure leaves any earlier file as it was and no partial one). Fails with the reason when
+// the file was not written; refused for the database types.
 //   xls  an Excel workbook (OOXML); cells whose text is a plain decimal number become numbers
 //   rtf  a table (non-ASCII characters as \uN escapes)
 //   txt  tab-separated lines, UTF-8 with BOM, CRLF
 //   htm  an HTML table, UTF-8
 //   csv  comma-separated values quoted as RFC 4180, UTF-8 with BOM, CRLF
-bool WriteGridFile(const GridExportData &data, ExportFormat format, const QString &path,
-                   QString *error);
+Result<> WriteGridFile(const GridExportData &data, ExportFormat format, const QString &path);
 
 // Texts printed around a grid. The footer texts carry the page macros "&[Page]" and
 // "&[Pages]".

@@ -18,7 +18,7 @@ bool ReadMillimetres(const QString &text, double *value)
 
 } // namespace
 
-bool ReadReportPaper(const PrintSetIni &printset, ReportPaper *paper, QString *error)
+Result<ReportPaper> ReadReportPaper(const PrintSetIni &printset)
 {
     ReportPaper read;
     read.name = printset.PaperName;
@@ -38,21 +38,12 @@ bool ReadReportPaper(const PrintSetIni &printset, ReportPaper *paper, QString *e
         for (const auto &field : fields) {
             const QString label = QString::fromUtf8(field.label);
             if (!ReadMillimetres(field.text, field.value)
-                    || (field.size ? *field.value <= 0 : *field.value < 0)) {
-                if (error)
-                    *error = QStringLiteral("自定义纸张的%1“%2”不是有效的毫米数，请在系统设置中重新设置。")
-                                 .arg(label, field.text);
-                return false;
-            }
+                    || (field.size ? *field.value <= 0 : *field.value < 0))
+                return Refusal(QStringLiteral("自定义纸张的%1“%2”不是有效的毫米数，请在系统设置中重新设置。")
+                                   .arg(label, field.text));
         }
-        if (read.leftMm + read.rightMm >= read.widthMm) {
-            if (error)
-                *error = QStringLiteral("自定义纸张的左右边距之和不小于纸张宽度，请在系统设置中重新设置。");
-            return false;
-        }
+        if (read.leftMm + read.rightMm >= read.widthMm)
+            return Refusal(QStringLiteral("自定义纸张的左右边距之和不小于纸张宽度，请在系统设置中重新设置。"));
     }
-    *paper = read;
-    if (error)
-        error->clear();
-    return true;
+    return read;
 }

@@ -1,5 +1,7 @@
 #pragma once
 // The paper reports print on, as section `printset` of system.ini describes it.
+#include "core/result.h"
+
 #include <QString>
 
 struct PrintSetIni;
@@ -10,7 +12,7 @@ struct ReportPaper {
     double widthMm = 0, heightMm = 0, leftMm = 0, rightMm = 0;
 };
 
-// False, with a message for the user in `error`, when a custom paper's size or margins are
-// missing or not usable numbers (a size must be above 0, margins not below 0 and together
-// narrower than the paper): a report is then not printed on a paper nobody chose.
-bool ReadReportPaper(const PrintSetIni &printset, ReportPaper *paper, QString *error);
+// Refused, with a message for the user, when a custom paper's size or margins are missing or
+// not usable numbers (a size must be above 0, margins not below 0 and together narrower than
+// the paper): a report is then not printed on a paper nobody chose.
+Result<ReportPaper> ReadReportPaper(const PrintSetIni &printset);

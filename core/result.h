@@ -10,7 +10,8 @@ enum class ErrorKind {
     ConnectionLost,   // the database cannot be reached any more
     Conflict,         // another desk changed or took the same thing first
     Refused,          // a rule said no; the text is the user's message
-    DatabaseFailure,  // the database refused the statement; the text is its cause
+    DatabaseFailure,  // the database refused the statement (or a file could not be written);
+                      // the text is its cause
 };
 
 struct Error {

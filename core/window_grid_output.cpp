@@ -370,9 +370,8 @@ void ExportGrid(QTableView *grid)
             columns << column;
     const GridExportData data = GridExportData::FromModel(*model, columns, selection.rows);
 
-    QString error;
-    if (!WriteGridFile(data, format, path, &error)) {
-        qWarning().noquote() << "export to" << path << "failed:" << error;
+    if (const Result<> written = WriteGridFile(data, format, path); !written) {
+        qWarning().noquote() << "export to" << path << "failed:" << written.error().text;
         Notice(MessageKind::Error, QStringLiteral("数据输出失败！"));
         return;
     }
@@ -407,12 +406,12 @@ bool ApplyReportPaper(QPrinter *printer)
     if (!printer)
         return false;
     const IniFile ini(SystemIniPath());
-    ReportPaper paper;
-    QString error;
-    if (!ReadReportPaper(ReadPrintSetIni(ini), &paper, &error)) {
-        Notice(MessageKind::Warning, error);
+    const Result<ReportPaper> read = ReadReportPaper(ReadPrintSetIni(ini));
+    if (!read) {
+        Notice(MessageKind::Warning, read.error().text);
         return false;
     }
+    const ReportPaper &paper = *read;
     if (paper.custom) {
         printer->setPageSize(QPageSize(QSizeF(paper.widthMm, paper.heightMm), QPageSize::Millimeter,
                                        IniNames::CustomPaper, QPageSize::ExactMatch));

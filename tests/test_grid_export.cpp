@@ -132,8 +132,7 @@ private slots:
     void csvQuotesAsRfc4180()
     {
         const QString path = dir_.filePath("out.csv");
-        QString error;
-        QVERIFY2(WriteGridFile(Tricky(), ExportFormat::Csv, path, &error), qPrintable(error));
+        QVERIFY(WriteGridFile(Tricky(), ExportFormat::Csv, path));
         QCOMPARE(ReadAll(path), Bom + QString("名称,金额,备注\r\n"
                                               "会员卡,12.50,\"a,b\"\r\n"
                                               "\"say \"\"hi\"\"\",001,\"line1\nline2\"\r\n"
@@ -145,7 +144,7 @@ private slots:
         const QString path = dir_.filePath("out.txt");
         GridExportData data = Tricky();
         data.footer = {"合计", "9.50", ""};
-        QVERIFY(WriteGridFile(data, ExportFormat::Txt, path, nullptr));
+        QVERIFY(WriteGridFile(data, ExportFormat::Txt, path));
         QCOMPARE(ReadAll(path), Bom + QString("名称\t金额\t备注\r\n"
                                               "会员卡\t12.50\ta,b\r\n"
                                               "say \"hi\"\t001\tline1 line2\r\n"
@@ -156,7 +155,7 @@ private slots:
     void htmEscapesMarkup()
     {
         const QString path = dir_.filePath("out.htm");
-        QVERIFY(WriteGridFile(Tricky(), ExportFormat::Htm, path, nullptr));
+        QVERIFY(WriteGridFile(Tricky(), ExportFormat::Htm, path));
         const QString html = QString::fromUtf8(ReadAll(path));
         QVERIFY(html.contains("<meta charset=\"utf-8\">"));
         QVERIFY(html.contains("<tr><th>名称</th><th>金额</th><th>备注</th></tr>"));
@@ -170,7 +169,7 @@ private slots:
         const QString path = dir_.filePath("out.rtf");
         GridExportData data = Tricky();
         data.rows << QStringList{"{a\\b}", "", ""};
-        QVERIFY(WriteGridFile(data, ExportFormat::Rtf, path, nullptr));
+        QVERIFY(WriteGridFile(data, ExportFormat::Rtf, path));
         const QByteArray rtf = ReadAll(path);
         QVERIFY(rtf.startsWith("{\\rtf1"));
         for (char c : rtf)
@@ -193,8 +192,8 @@ private slots:
     void xlsIsAWorkbook()
     {
         const QString path = dir_.filePath("out.xls");
-        QString error;
-        QVERIFY2(WriteGridFile(Tricky(), ExportFormat::Xls, path, &error), qPrintable(error));
+        const Result<> written = WriteGridFile(Tricky(), ExportFormat::Xls, path);
+        QVERIFY2(written, qPrintable(written ? QString() : written.error().text));
         QVERIFY(ReadAll(path).startsWith("PK\x03\x04"));
         if (QStandardPaths::findExecutable("unzip").isEmpty())
             QSKIP("unzip is not installed");
@@ -221,25 +220,26 @@ private slots:
     {
         QFETCH(int, format);
         const QString fresh = dir_.filePath(QString("new%1").arg(format));
-        QString error;
-        QVERIFY(!WriteGridFile(Tricky(), static_cast<ExportFormat>(format), fresh, &error));
-        QCOMPARE(error, QString("不支持输出为此格式，请选择其他文件类型。"));
+        const Result<> written = WriteGridFile(Tricky(), static_cast<ExportFormat>(format), fresh);
+        QVERIFY(!written);
+        QCOMPARE(written.error().kind, ErrorKind::Refused);
+        QCOMPARE(written.error().text, QString("不支持输出为此格式，请选择其他文件类型。"));
         QVERIFY(!QFile::exists(fresh));
     }
 
     void failedWriteKeepsTheOldFile()
     {
         const QString path = dir_.filePath("kept.csv");
-        QVERIFY(WriteGridFile(Tricky(), ExportFormat::Csv, path, nullptr));
+        QVERIFY(WriteGridFile(Tricky(), ExportFormat::Csv, path));
         const QByteArray before = ReadAll(path);
-        QVERIFY(!WriteGridFile(Tricky(), ExportFormat::Paradox, path, nullptr));
+        QVERIFY(!WriteGridFile(Tricky(), ExportFormat::Paradox, path));
         QCOMPARE(ReadAll(path), before);
 
         // a "folder" that is a file cannot take the export, whoever runs it
-        QString error;
-        QVERIFY(!WriteGridFile(Tricky(), ExportFormat::Csv, path + "/inner.csv", &error));
-        QVERIFY(!error.isEmpty());
-        QVERIFY(!WriteGridFile(Tricky(), ExportFormat::Xls, path + "/inner.xls", &error));
+        const Result<> notWritten = WriteGridFile(Tricky(), ExportFormat::Csv, path + "/inner.csv");
+        QVERIFY(!notWritten);
+        QVERIFY(!notWritten.error().text.isEmpty());
+        QVERIFY(!WriteGridFile(Tricky(), ExportFormat::Xls, path + "/inner.xls"));
         QCOMPARE(ReadAll(path), before);
     }
 
@@ -289,10 +289,10 @@ private slots:
         printset.PaperWidth = width;
         printset.paperleftside = left;
         printset.paperrightside = right;
-        ReportPaper paper;
-        QString error;
-        QCOMPARE(ReadReportPaper(printset, &paper, &error), ok);
-        QCOMPARE(error.isEmpty(), ok);
+        const Result<ReportPaper> read = ReadReportPaper(printset);
+        QCOMPARE(bool(read), ok);
+        QVERIFY(ok || !read.error().text.isEmpty());  // the user is told what to set
+        const ReportPaper paper = read.value_or(ReportPaper());
         if (ok && paper.custom) {
             QCOMPARE(paper.heightMm, 200.0);
             QCOMPARE(paper.widthMm, 80.0);
