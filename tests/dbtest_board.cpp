@@ -1,6 +1,6 @@
 // The board's reads and writes: states and totals, a selected place's bill valued at this
 // moment, bookings, stopping a room, expiring bookings; on both engines.
-#include "board_fixture.h"
+#include "support/board_fixture.h"
 #include "core/sql_values.h"
 #include "frontdesk/board.h"
 #include "frontdesk/place_bookings.h"

@@ -1,7 +1,7 @@
 // Claiming a bill for checkout against a second desk on its own connection: the whole paying
 // group goes into checkout at once or not at all, a second desk is refused, and a cancelled
 // checkout gives back only what is still its own; on both engines.
-#include "board_fixture.h"
+#include "support/board_fixture.h"
 #include "core/sql_values.h"
 #include "frontdesk/board.h"
 #include "frontdesk/checkout_claim.h"

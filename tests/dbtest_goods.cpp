@@ -6,7 +6,7 @@
 #include "maintenance/reference_values.h"
 #include "core/dmmain.h"
 #include "core/sql_values.h"
-#include "result_outcome.h"
+#include "support/result_outcome.h"
 #include "support/test_database.h"
 
 #include <QSqlRecord>

@@ -3,7 +3,7 @@
 #include "catalogue/schemes_packages.h"
 #include "core/dmmain.h"
 #include "core/sql_values.h"
-#include "result_outcome.h"
+#include "support/result_outcome.h"
 #include "support/test_database.h"
 
 #include <QSqlRecord>

@@ -3,7 +3,7 @@
 #include "maintenance/record_list.h"
 #include "core/dmmain.h"
 #include "core/sql_values.h"
-#include "result_outcome.h"
+#include "support/result_outcome.h"
 #include "support/test_database.h"
 #include "core/messages.h"
 #include "technicians/technician_register.h"

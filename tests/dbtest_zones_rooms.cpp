@@ -4,7 +4,7 @@
 #include "core/dmmain.h"
 #include "core/pinyin.h"
 #include "core/sql_values.h"
-#include "result_outcome.h"
+#include "support/result_outcome.h"
 #include "support/test_database.h"
 
 #include <QThread>

@@ -1,5 +1,5 @@
 // The main window's board as the desk uses it, offscreen, on the demo database.
-#include "board_fixture.h"
+#include "support/board_fixture.h"
 #include "core/basic_services.h"
 #include "core/records.h"
 #include "core/sql_values.h"

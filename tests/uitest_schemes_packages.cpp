@@ -8,7 +8,7 @@
 #include "core/sql_values.h"
 #include "core/window_registry.h"
 #include "support/message_recorder.h"
-#include "result_outcome.h"
+#include "support/result_outcome.h"
 #include "support/test_database.h"
 #include "support/window_driving.h"
 
