@@ -2,7 +2,6 @@
 
 #include "core/dmmain.h"
 #include "core/sql_values.h"
-#include "core/sql_values.h"
 
 #include <QSqlRecord>
 
@@ -23,7 +22,7 @@ Result<std::optional<Money>> stockRow(const QString &warehouse, const QString &g
 {
     auto rows = QueryOpen(
         QStringLiteral("select coalesce(brandnum,0) from csm_ck where warehouseId=? and brandcode=?"),
-        {warehouse.trimmed().toLongLong(), goods});
+        {WarehouseKey(warehouse), goods});
     if (!rows)
         return Forward(rows.error());
     if (!rows->next())
@@ -31,6 +30,13 @@ Result<std::optional<Money>> stockRow(const QString &warehouse, const QString &g
     return std::optional<Money>(MoneyValue(rows->value(0)));
 }
 } // namespace
+
+QVariant WarehouseKey(const QString &warehouse)
+{
+    bool ok = false;
+    const qlonglong id = warehouse.trimmed().toLongLong(&ok);
+    return ok ? QVariant(id) : QVariant();
+}
 
 Result<QList<CodeItem>> ColumnValues(const QString &columnClass)
 {

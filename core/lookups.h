@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QString>
+#include <QVariant>
 
 struct CodeItem {
     QString name;
@@ -18,6 +19,9 @@ Result<QList<CodeItem>> ColumnValues(const QString &columnClass);
 // identifiers (they cannot be bound); other names give an empty list.
 Result<QList<CodeItem>> DistinctValues(const QString &nameColumn, const QString &codeColumn, const QString &table);
 
+// A desk's warehouse (its text in the settings) as the value to bind: NULL, which matches
+// no stock row, when the text is not a warehouse number.
+QVariant WarehouseKey(const QString &warehouse);
 // Stock of one goods item in a warehouse as text; empty when the goods has no stock row.
 Result<QString> GetStockQuantity(const QString &warehouse, const QString &goods);
 // True when the quantity (text read as money; junk reads as 0) is at most the stock

@@ -172,7 +172,7 @@ Result<QString> PayingTagOfRoom(const QString &roomCode)
 {
     const Result<QVariant> tag = QueryValue(QStringLiteral("select distinct b.mromhandcode from csm_tmpdetail a "
                                                            "left join csm_tmpmaster b on a.DPK=b.MPK "
-                                                           "where coalesce(a.overflag,0)=0 and a.brandcode=?"),
+                                                           "where coalesce(a.overflag,0)=0 and a.brandcode=? order by b.mromhandcode"),
                                             {roomCode});
     if (!tag)
         return Forward(tag.error());

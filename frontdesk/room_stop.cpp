@@ -17,7 +17,7 @@ Result<std::optional<RunningRoomLine>> FindRunningRoomLine(const QString &roomCo
         RunningRoomLine{IntValue(rows->value(0)), TextValue(rows->value(1)), DateTimeValue(rows->value(2))});
 }
 
-Result<> StopRoomCharge(const QString &roomCode, const RunningRoomLine &line, const QDateTime &now)
+Result<bool> FixRunningCharge(const RunningRoomLine &line, const QDateTime &now, bool *wasTimed)
 {
     // Without the server's clock the charge cannot be fixed.
     if (!now.isValid() || now.date().year() < 1900)
@@ -37,7 +37,23 @@ Result<> StopRoomCharge(const QString &roomCode, const RunningRoomLine &line, co
             scheme = TimeChargeSchemeAt(rows->query(), 2);
         }
     }
+    if (wasTimed)
+        *wasTimed = timed;
+    if (!timed)
+        return true;
+    const Result<int> stopped =
+        QueryExec(QStringLiteral("update csm_tmpdetail set overflag=1,overtime=?,xfmny=?,number=?,price=? "
+                                 "where ID=? and coalesce(overflag,0)=0"),
+                  {SqlDateTime(now), TURNMNY(line.starttime, now, scheme, QLatin1Char('J')).toSql(),
+                   TURNMNY(line.starttime, now, scheme, QLatin1Char('S')).toSql(),
+                   (scheme ? scheme->prjprice : Money()).toSql(), line.id});
+    if (!stopped)
+        return Forward(stopped.error());
+    return *stopped == 1;
+}
 
+Result<> StopRoomCharge(const QString &roomCode, const RunningRoomLine &line, const QDateTime &now)
+{
     TransactionGuard transaction;
     if (!transaction.begun())
         return Forward(transaction.begun().error());
@@ -48,18 +64,11 @@ Result<> StopRoomCharge(const QString &roomCode, const RunningRoomLine &line, co
         return Forward(freed.error());
     if (*freed != 1)
         return ConflictError(RoomAlreadyStoppedMessage);
-    if (timed) {
-        const Result<int> stopped =
-            QueryExec(QStringLiteral("update csm_tmpdetail set overflag=1,overtime=?,xfmny=?,number=?,price=? "
-                                     "where ID=? and coalesce(overflag,0)=0"),
-                      {SqlDateTime(now), TURNMNY(line.starttime, now, scheme, QLatin1Char('J')).toSql(),
-                       TURNMNY(line.starttime, now, scheme, QLatin1Char('S')).toSql(),
-                       (scheme ? scheme->prjprice : Money()).toSql(), line.id});
-        if (!stopped)
-            return Forward(stopped.error());
-        // Another desk stopped it between our look and our write.
-        if (*stopped != 1)
-            return ConflictError(RoomAlreadyStoppedMessage);
-    }
+    const Result<bool> fixed = FixRunningCharge(line, now);
+    if (!fixed)
+        return Forward(fixed.error());
+    // Another desk stopped it between our look and our write.
+    if (!*fixed)
+        return ConflictError(RoomAlreadyStoppedMessage);
     return transaction.commit();
 }

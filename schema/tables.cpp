@@ -57,6 +57,11 @@ IndexDef since(int version, IndexDef def)
     def.since = version;
     return def;
 }
+ColumnDef since(int version, ColumnDef def)
+{
+    def.since = version;
+    return def;
+}
 
 QStringList key(std::initializer_list<const char *> columns)
 {
@@ -117,8 +122,12 @@ QList<TableDef> buildTables()
               {identity("id"), str("DPK", KeyWidth), str("brandcode"), money("number"), money("price"),
                money("zkrate"), money("zkmny"), money("xfmny"), datetime("starttime"), datetime("overtime"),
                flag("overflag"), str("servercode"), str("tallymen", NameWidth), datetime("tallytime"),
-               integer("remaintime"), flag("stopflag"), flag("roundflag"), startsAtZero(integer("xfstatus"))},
-              {}, {index({"DPK"}), index({"brandcode"}), index({"servercode"})}});
+               integer("remaintime"), flag("stopflag"), flag("roundflag"), startsAtZero(integer("xfstatus")),
+               // A return is a line of its own with the negated quantity and amount
+               // (xfstatus 1), pointing at the line it returns from, with the guest's reason;
+               // tallymen and tallytime say who took it back and when.
+               since(3, integer("tdid")), since(3, str("tdreason", MemoWidth))},
+              {}, {index({"DPK"}), index({"brandcode"}), index({"servercode"}), since(3, index({"tdid"}))}});
     t.append({"csm_bookinfo",
               {identity("ID"), str("name", NameWidth), str("phone"), str("itemcode"), str("handcode"),
                datetime("booktime"), datetime("cometime"), flag("status"), str("bookmen", NameWidth),

@@ -82,6 +82,7 @@ const QList<UpgradeStep> &UpgradeSteps()
                  return separated;
              return restoreMissingZones();
          }},
+        {3, QStringLiteral("returns stored as bill lines of their own"), {}},
     };
     return steps;
 }

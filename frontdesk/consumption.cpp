@@ -1,0 +1,325 @@
+#include "frontdesk/consumption.h"
+
+#include "core/basic_services.h"
+#include "core/dmmain.h"
+#include "core/lookups.h"
+#include "core/sql_values.h"
+#include "frontdesk/board.h"
+#include "frontdesk/checkout_claim.h"
+#include "frontdesk/room_opening.h"
+
+#include <QHash>
+
+#include <algorithm>
+
+QString BillLine::shownName() const
+{
+    switch (xfstatus) {
+    case LineReturned:
+        return brandname + QStringLiteral("(退)");
+    case LineGifted:
+        return brandname + QStringLiteral("(赠)");
+    default:
+        return brandname;
+    }
+}
+
+QString RoomNotFreeMessage(const QString &room)
+{
+    return QStringLiteral("此房间“") + room + QStringLiteral("”已被占用或被预订！");
+}
+
+QString QuantityOutOfRangeMessage()
+{
+    return QStringLiteral("消费数量不能超过%1！").arg(MoneyLimit.toString());
+}
+
+QString StockShortAtConfirmMessage(const QString &name)
+{
+    return QStringLiteral("商品“") + name + QStringLiteral("”库存数量不足！");
+}
+
+Result<QList<SaleGoods>> GoodsForSale(const QString &warehouse)
+{
+    Result<Rows> rows = QueryOpen(
+        QStringLiteral("select a.brandcode,a.brandname,a.brandtypecode,b.brandtypename,a.pycode,a.prjcode,a.bdprice,"
+                       "coalesce(e.brandnum,0),a.kcflag,b.serverflag,b.clflag,b.roomflag "
+                       "from csm_brandinfo a left join csm_brandtype b on a.brandtypecode=b.brandtypecode "
+                       "left join csm_romhandinfo c on a.brandcode=c.romhandcode "
+                       "left join csm_ck e on a.brandcode=e.brandcode and e.warehouseId=? "
+                       "where coalesce(c.status,0)=0 and not (coalesce(e.brandnum,0)=0 and coalesce(a.kcflag,0)=1) "
+                       "order by a.brandcode"),
+        {WarehouseKey(warehouse)});
+    if (!rows)
+        return Forward(rows.error());
+    QList<SaleGoods> goods;
+    while (rows->next()) {
+        SaleGoods g;
+        g.brandcode = TextValue(rows->value(0)).trimmed();
+        g.brandname = TextValue(rows->value(1));
+        g.brandtypecode = TextValue(rows->value(2));
+        g.brandtypename = TextValue(rows->value(3));
+        g.pycode = TextValue(rows->value(4));
+        g.prjcode = TextValue(rows->value(5));
+        g.bdprice = MoneyValue(rows->value(6));
+        g.stock = MoneyValue(rows->value(7));
+        g.kcflag = FlagValue(rows->value(8)) == 1;
+        g.serverflag = FlagValue(rows->value(9)) == 1;
+        g.clflag = FlagValue(rows->value(10)) == 1;
+        g.roomflag = FlagValue(rows->value(11)) == 1;
+        goods << g;
+    }
+    return goods;
+}
+
+int FindSaleGoods(const QList<SaleGoods> &goods, const QString &text)
+{
+    const QString wanted = text.trimmed();
+    if (wanted.isEmpty())
+        return -1;
+    for (qsizetype i = 0; i < goods.size(); ++i)
+        if (goods[i].pycode.compare(wanted, Qt::CaseInsensitive) == 0)
+            return int(i);
+    for (qsizetype i = 0; i < goods.size(); ++i)
+        if (goods[i].brandcode == wanted)
+            return int(i);
+    return -1;
+}
+
+Result<QList<BillLine>> TagBillLines(const QString &tag)
+{
+    Result<Rows> rows = QueryOpen(
+        QStringLiteral("select a.xfstatus,a.id,a.DPK,a.overflag,a.servercode,a.brandcode,a.number,a.price,a.xfmny,"
+                       "a.zkrate,b.prjcode,c.servername,a.stopflag,d.clflag,d.serverflag,d.roomflag,b.brandname,"
+                       "b.kcflag,a.roundflag,a.remaintime,a.starttime,a.overtime,a.tallymen,a.tdid,"
+                       "(select coalesce(sum(r.number),0) from csm_tmpdetail r where r.tdid=a.id) "
+                       "from csm_tmpdetail a join csm_tmpmaster e on a.DPK=e.MPK "
+                       "left join csm_brandinfo b on a.brandcode=b.brandcode "
+                       "left join csm_serverinfo c on a.servercode=c.servercode "
+                       "left join csm_brandtype d on b.brandtypecode=d.brandtypecode "
+                       "where coalesce(e.status,0)=0 and e.romhandcode=? order by a.id"),
+        {tag.trimmed()});
+    if (!rows)
+        return Forward(rows.error());
+    QList<BillLine> lines;
+    while (rows->next()) {
+        BillLine l;
+        l.xfstatus = IntValue(rows->value(0));
+        l.id = IntValue(rows->value(1));
+        l.dpk = TextValue(rows->value(2));
+        l.overflag = FlagValue(rows->value(3)) == 1;
+        l.servercode = TextValue(rows->value(4)).trimmed();
+        l.brandcode = TextValue(rows->value(5)).trimmed();
+        l.number = MoneyValue(rows->value(6));
+        l.price = MoneyValue(rows->value(7));
+        l.xfmny = MoneyValue(rows->value(8));
+        l.zkrate = rows->value(9).isNull() ? Money::fromInt(1) : MoneyValue(rows->value(9));
+        l.prjcode = TextValue(rows->value(10));
+        l.servername = TextValue(rows->value(11));
+        l.stopflag = FlagValue(rows->value(12)) == 1;
+        l.clflag = FlagValue(rows->value(13)) == 1;
+        l.serverflag = FlagValue(rows->value(14)) == 1;
+        l.roomflag = FlagValue(rows->value(15)) == 1;
+        l.brandname = TextValue(rows->value(16));
+        l.kcflag = FlagValue(rows->value(17)) == 1;
+        l.roundflag = FlagValue(rows->value(18)) == 1;
+        l.remaintime = IntValue(rows->value(19));
+        l.starttime = DateTimeValue(rows->value(20));
+        l.overtime = DateTimeValue(rows->value(21));
+        l.tallymen = TextValue(rows->value(22));
+        l.tdid = IntValue(rows->value(23));
+        l.returned = -MoneyValue(rows->value(24));
+        lines << l;
+    }
+    return lines;
+}
+
+namespace {
+BillLine lineOf(const SaleGoods &goods, const QString &operatorName, const QDateTime &now)
+{
+    BillLine line;
+    line.added = true;
+    line.brandcode = goods.brandcode;
+    line.brandname = goods.brandname;
+    line.prjcode = goods.prjcode;
+    line.clflag = goods.clflag;
+    line.serverflag = goods.serverflag;
+    line.roomflag = goods.roomflag;
+    line.kcflag = goods.kcflag;
+    line.tallymen = operatorName;
+    line.starttime = now;
+    return line;
+}
+} // namespace
+
+Result<BillLine> NewConsumptionLine(const SaleGoods &goods, const Money &quantity, const QList<BillLine> &lines,
+                                    const QString &operatorName, const QDateTime &now)
+{
+    if (quantity.isZero())
+        return Refusal(QuantityZeroMessage);
+    if (quantity.isNegative())
+        return Refusal(QuantityNegativeMessage);
+    if (quantity > MoneyLimit || goods.bdprice * quantity > MoneyLimit)
+        return Refusal(QuantityOutOfRangeMessage());
+    if (goods.kcflag) {
+        Money wanted = quantity;
+        for (const BillLine &l : lines)
+            if (l.added && l.kcflag && l.brandcode == goods.brandcode)
+                wanted += l.number;
+        if (goods.stock < wanted)
+            return Refusal(StockShortMessage);
+    }
+    BillLine line = lineOf(goods, operatorName, now);
+    line.number = quantity;
+    line.price = goods.bdprice;
+    line.xfmny = goods.bdprice * quantity;
+    return line;
+}
+
+Result<> RoomAddable(const QString &room, const QList<BillLine> &lines)
+{
+    const Result<bool> taken = QueryExists(
+        QStringLiteral("select romhandcode from csm_romhandinfo where status<>0 and romhandcode=?"), {room});
+    if (!taken)
+        return Forward(taken.error());
+    if (*taken)
+        return Refusal(RoomNotFreeMessage(room));
+    for (const BillLine &l : lines)
+        if (l.brandcode == room)
+            return Refusal(RoomAlreadyAddedMessage);
+    return {};
+}
+
+Result<QList<BillLine>> PackageContentLines(const QString &package, const QString &operatorName, const QDateTime &now)
+{
+    Result<Rows> rows = QueryOpen(
+        QStringLiteral("select a.brandcode,c.roomflag,b.brandname,b.prjcode,c.clflag,c.serverflag,b.kcflag "
+                       "from csm_tickinfo a left join csm_brandinfo b on a.brandcode=b.brandcode "
+                       "left join csm_brandtype c on b.brandtypecode=c.brandtypecode where a.tickcode=? "
+                       "order by a.brandcode"),
+        {package});
+    if (!rows)
+        return Forward(rows.error());
+    QList<BillLine> contents;
+    while (rows->next()) {
+        SaleGoods goods;
+        goods.brandcode = TextValue(rows->value(0)).trimmed();
+        goods.roomflag = FlagValue(rows->value(1)) == 1;
+        goods.brandname = TextValue(rows->value(2));
+        goods.prjcode = TextValue(rows->value(3));
+        goods.clflag = FlagValue(rows->value(4)) == 1;
+        goods.serverflag = FlagValue(rows->value(5)) == 1;
+        goods.kcflag = FlagValue(rows->value(6)) == 1;
+        BillLine line = lineOf(goods, operatorName, now);
+        line.number = Money::fromInt(1);
+        line.overflag = true;  // paid with the package: never charged by time
+        contents << line;
+    }
+    return contents;
+}
+
+namespace {
+
+// Lines are written in batches of this many rows per statement: well below the bound
+// values an engine takes in one statement (15 per row).
+constexpr int LinesPerInsert = 50;
+
+Result<> insertLines(const QString &mpk, const QList<const BillLine *> &lines, const QString &operatorName,
+                     const QDateTime &now)
+{
+    static const QString head = QStringLiteral(
+        "insert into csm_tmpdetail(DPK,brandcode,number,price,xfmny,zkrate,starttime,servercode,tallymen,tallytime,"
+        "remaintime,stopflag,roundflag,overflag,xfstatus) values ");
+    static const QString row = QStringLiteral("(?,?,?,?,?,1,?,?,?,?,?,?,?,?,0)");
+    for (qsizetype from = 0; from < lines.size(); from += LinesPerInsert) {
+        const qsizetype count = std::min<qsizetype>(LinesPerInsert, lines.size() - from);
+        QString sql = head;
+        QVariantList args;
+        for (qsizetype i = 0; i < count; ++i) {
+            const BillLine &l = *lines[from + i];
+            sql += (i ? QStringLiteral(",") : QString()) + row;
+            // The charge starts when the line is written.
+            args << mpk << l.brandcode << l.number.toSql() << l.price.toSql() << l.xfmny.toSql() << SqlDateTime(now)
+                 << l.servercode << operatorName << SqlDateTime(now) << l.remaintime << int(l.stopflag)
+                 << int(l.roundflag) << int(l.overflag);
+        }
+        if (const Result<int> written = QueryExec(sql, args); !written)
+            return Forward(written.error());
+    }
+    return {};
+}
+
+} // namespace
+
+Result<> ConfirmConsumption(const QString &tag, const QList<BillLine> &lines, const QString &warehouse,
+                            const QString &operatorName)
+{
+    QList<const BillLine *> added;
+    for (const BillLine &l : lines)
+        if (l.added)
+            added << &l;
+
+    TransactionGuard transaction;
+    if (!transaction.begun())
+        return Forward(transaction.begun().error());
+    // The tag must still be open, and stays so (not into checkout) until this commits.
+    const Result<int> held = QueryExec(
+        QStringLiteral("update csm_romhandinfo set status=status where romhandcode=? and status=?"),
+        {tag, int(StatusOccupied)});
+    if (!held)
+        return Forward(held.error());
+    if (*held != 1)
+        return ConflictError(PlaceChangedMessage);
+    const Result<QVariant> mpk = QueryValue(
+        QStringLiteral("select MPK from csm_tmpmaster where coalesce(status,0)=0 and romhandcode=? order by billdate,MPK"),
+        {tag});
+    if (!mpk)
+        return Forward(mpk.error());
+    if (mpk->isNull())
+        return ConflictError(PlaceChangedMessage);
+    if (added.isEmpty())
+        return transaction.commit();
+
+    const Result<QDateTime> now = ReadServerNow();
+    if (!now)
+        return Forward(now.error());
+
+    // Rooms are taken line by line; stock once per goods, with the quantity of all its lines.
+    QList<QString> stockOrder;
+    QHash<QString, Money> stockWanted;
+    QHash<QString, QString> stockName;
+    for (const BillLine *l : added) {
+        if (l->roomflag) {
+            const Result<int> taken = QueryExec(
+                QStringLiteral("update csm_romhandinfo set status=? where romhandcode=? and status=?"),
+                {int(StatusOccupied), l->brandcode, int(StatusFree)});
+            if (!taken)
+                return Forward(taken.error());
+            if (*taken != 1)
+                return ConflictError(RoomTakenMessage(l->brandcode));
+        }
+        if (l->kcflag) {
+            if (!stockWanted.contains(l->brandcode)) {
+                stockOrder << l->brandcode;
+                stockName.insert(l->brandcode, l->brandname);
+            }
+            stockWanted[l->brandcode] += l->number;
+        }
+    }
+    // In code order, so that two desks taking the same goods lock their rows alike.
+    std::sort(stockOrder.begin(), stockOrder.end());
+    const QVariant warehouseKey = WarehouseKey(warehouse);
+    for (const QString &code : std::as_const(stockOrder)) {
+        const Money wanted = stockWanted.value(code);
+        const Result<int> taken = QueryExec(
+            QStringLiteral("update csm_ck set brandnum=brandnum-? where brandcode=? and warehouseId=? and brandnum>=?"),
+            {wanted.toSql(), code, warehouseKey, wanted.toSql()});
+        if (!taken)
+            return Forward(taken.error());
+        if (*taken != 1)
+            return ConflictError(StockShortAtConfirmMessage(stockName.value(code)));
+    }
+    if (Result<> written = insertLines(TextValue(*mpk), added, operatorName, *now); !written)
+        return written;
+    return transaction.commit();
+}

@@ -1,0 +1,81 @@
+#pragma once
+// Booking consumption onto a tag's open bill: the goods on sale with the stock of the desk's
+// warehouse, the tag's lines, new lines as the desk adds them (packages with their contents),
+// and writing the new lines with the rooms and stock they take, in one transaction.
+#include "core/money.h"
+#include "core/result.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+// Goods types with a fixed meaning.
+inline constexpr const char *PackageGoodsType = "002";
+
+struct SaleGoods {
+    QString brandcode, brandname, brandtypecode, brandtypename, pycode, prjcode;
+    Money bdprice;
+    Money stock;  // in the desk's warehouse, when the list was read
+    bool kcflag = false, serverflag = false, clflag = false, roomflag = false;
+    bool isPackage() const { return brandtypecode == QLatin1String(PackageGoodsType); }
+};
+// Every goods item on sale, ordered by code, in one statement: all but rooms that are not
+// free and stock-managed goods without stock in the warehouse.
+Result<QList<SaleGoods>> GoodsForSale(const QString &warehouse);
+// The goods whose pinyin code, else whose code, is `text`; -1 when none.
+int FindSaleGoods(const QList<SaleGoods> &goods, const QString &text);
+
+// xfstatus of a line.
+enum LineState { LineNormal = 0, LineReturned = 1, LineGifted = 2 };
+
+struct BillLine {
+    int id = 0;              // 0 for a line not written yet
+    bool added = false;      // added in this window, not written yet
+    QString dpk;
+    int xfstatus = LineNormal;
+    bool overflag = false;   // the time charge has stopped (or never runs)
+    QString brandcode, brandname, prjcode;
+    QString servercode, servername;
+    Money number, price, xfmny, zkrate = Money::fromInt(1);
+    bool stopflag = false, roundflag = false;
+    bool clflag = false, serverflag = false, roomflag = false, kcflag = false;
+    int remaintime = 0;
+    QDateTime starttime, overtime;
+    QString tallymen;
+    int tdid = 0;            // a return: the line it returns from
+    Money returned;          // quantity returned from this line so far (positive)
+
+    // A line charged by time whose charge still runs.
+    bool chargeRunning() const { return !overflag && (clflag || roomflag); }
+    // The name as the lists show it, with the return or gift mark.
+    QString shownName() const;
+};
+// The lines of the tag's own open bill (not the other tags of its group), by line key.
+Result<QList<BillLine>> TagBillLines(const QString &tag);
+
+inline const QString QuantityZeroMessage = QStringLiteral("消费数量不能为零");
+inline const QString QuantityNegativeMessage = QStringLiteral("消费数量不能为负数！");
+inline const QString StockShortMessage = QStringLiteral("库存数量不足！");
+inline const QString RoomAlreadyAddedMessage = QStringLiteral("此房间消费已添加！");
+QString RoomNotFreeMessage(const QString &room);
+QString QuantityOutOfRangeMessage();
+
+// The new line for `quantity` of the goods, or the refusal: a quantity that is zero, negative
+// or beyond the money range, or more stock than the list showed less what the desk has
+// already added of the same goods.
+Result<BillLine> NewConsumptionLine(const SaleGoods &goods, const Money &quantity, const QList<BillLine> &lines,
+                                    const QString &operatorName, const QDateTime &now);
+// A room may be added when it is free (read now) and not among the lines yet.
+Result<> RoomAddable(const QString &room, const QList<BillLine> &lines);
+// The contents of a package as new lines: no price, never charged by time.
+Result<QList<BillLine>> PackageContentLines(const QString &package, const QString &operatorName, const QDateTime &now);
+
+QString StockShortAtConfirmMessage(const QString &name);
+
+// Writes the new lines (`added`) onto the tag's open bill, in one transaction, with set-based
+// statements: each room line takes its room, which must still be free (Conflict,
+// RoomTakenMessage); the stock-managed lines of each goods, added up, take their stock from
+// the warehouse, which must still hold it (Conflict, StockShortAtConfirmMessage); the tag must
+// still be open (Conflict, PlaceChangedMessage). On any failure nothing is written.
+Result<> ConfirmConsumption(const QString &tag, const QList<BillLine> &lines, const QString &warehouse,
+                            const QString &operatorName);

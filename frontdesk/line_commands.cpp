@@ -1,0 +1,196 @@
+#include "frontdesk/line_commands.h"
+
+#include "core/basic_services.h"
+#include "core/dmmain.h"
+#include "core/lookups.h"
+#include "core/sql_values.h"
+#include "frontdesk/board.h"
+#include "frontdesk/room_stop.h"
+
+Result<> GiftAllowed(const BillLine &line)
+{
+    if (line.xfstatus == LineGifted)
+        return Refusal(AlreadyGiftedMessage);
+    if (line.xfstatus == LineReturned || line.returned > Money())
+        return Refusal(AlreadyReturnedMessage);
+    if (line.chargeRunning())
+        return Refusal(GiftRunningChargeMessage);
+    return {};
+}
+
+Result<> ReturnAllowed(const BillLine &line)
+{
+    if (line.xfstatus == LineReturned)
+        return Refusal(AlreadyReturnedMessage);
+    if (line.xfstatus == LineGifted)
+        return Refusal(AlreadyGiftedMessage);
+    if (line.chargeRunning())
+        return Refusal(ReturnRunningChargeMessage);
+    // Everything of it has gone back already.
+    if (ReturnableQuantity(line) <= Money())
+        return Refusal(AlreadyReturnedMessage);
+    return {};
+}
+
+Money ReturnableQuantity(const BillLine &line) { return line.number - line.returned; }
+
+namespace {
+
+// A written line of an open bill, held by this transaction, with what has been returned of
+// it; nullopt when it is gone, its bill closed, or it is itself a return.
+struct HeldLine {
+    BillLine line;
+    Money returnedAmount;  // positive
+};
+
+Result<std::optional<HeldLine>> holdLine(int lineId)
+{
+    const Result<int> held = QueryExec(
+        QStringLiteral("update csm_tmpdetail set xfstatus=xfstatus where id=? and coalesce(tdid,0)=0 "
+                       "and DPK in (select MPK from csm_tmpmaster where coalesce(status,0)=0)"),
+        {lineId});
+    if (!held)
+        return Forward(held.error());
+    if (*held != 1)
+        return std::optional<HeldLine>();
+    Result<Rows> rows = QueryOpen(
+        QStringLiteral("select a.DPK,a.brandcode,b.brandname,a.number,a.price,a.xfmny,a.xfstatus,a.overflag,"
+                       "d.clflag,d.roomflag,b.kcflag,a.servercode,a.starttime,"
+                       "(select coalesce(sum(r.number),0) from csm_tmpdetail r where r.tdid=a.id),"
+                       "(select coalesce(sum(r.xfmny),0) from csm_tmpdetail r where r.tdid=a.id) "
+                       "from csm_tmpdetail a left join csm_brandinfo b on a.brandcode=b.brandcode "
+                       "left join csm_brandtype d on b.brandtypecode=d.brandtypecode where a.id=?"),
+        {lineId});
+    if (!rows)
+        return Forward(rows.error());
+    if (!rows->next())
+        return std::optional<HeldLine>();
+    HeldLine h;
+    BillLine &l = h.line;
+    l.id = lineId;
+    l.dpk = TextValue(rows->value(0));
+    l.brandcode = TextValue(rows->value(1)).trimmed();
+    l.brandname = TextValue(rows->value(2));
+    l.number = MoneyValue(rows->value(3));
+    l.price = MoneyValue(rows->value(4));
+    l.xfmny = MoneyValue(rows->value(5));
+    l.xfstatus = IntValue(rows->value(6));
+    l.overflag = FlagValue(rows->value(7)) == 1;
+    l.clflag = FlagValue(rows->value(8)) == 1;
+    l.roomflag = FlagValue(rows->value(9)) == 1;
+    l.kcflag = FlagValue(rows->value(10)) == 1;
+    l.servercode = TextValue(rows->value(11)).trimmed();
+    l.starttime = DateTimeValue(rows->value(12));
+    l.returned = -MoneyValue(rows->value(13));
+    h.returnedAmount = -MoneyValue(rows->value(14));
+    return std::optional<HeldLine>(h);
+}
+
+} // namespace
+
+Result<> GiftLine(int lineId)
+{
+    TransactionGuard transaction;
+    if (!transaction.begun())
+        return Forward(transaction.begun().error());
+    const Result<std::optional<HeldLine>> held = holdLine(lineId);
+    if (!held)
+        return Forward(held.error());
+    if (!*held)
+        return ConflictError(LineChangedMessage);
+    if (Result<> allowed = GiftAllowed((*held)->line); !allowed)
+        return allowed;
+    // The gifted amount is kept as the line's discount.
+    const Result<int> gifted = QueryExec(
+        QStringLiteral("update csm_tmpdetail set zkmny=xfmny,xfmny=0,xfstatus=? where id=? and coalesce(xfstatus,0)=0"),
+        {int(LineGifted), lineId});
+    if (!gifted)
+        return Forward(gifted.error());
+    if (*gifted != 1)
+        return ConflictError(LineChangedMessage);
+    return transaction.commit();
+}
+
+Result<> ReturnLine(const LineReturn &request, const QString &warehouse, const QString &operatorName)
+{
+    if (request.quantity <= Money())
+        return Refusal(ReturnQuantityMissingMessage);
+    TransactionGuard transaction;
+    if (!transaction.begun())
+        return Forward(transaction.begun().error());
+    const Result<std::optional<HeldLine>> held = holdLine(request.lineId);
+    if (!held)
+        return Forward(held.error());
+    if (!*held)
+        return ConflictError(LineChangedMessage);
+    const BillLine &line = (*held)->line;
+    if (Result<> allowed = ReturnAllowed(line); !allowed)
+        return allowed;
+    const Money left = ReturnableQuantity(line);
+    if (request.quantity > left)
+        return Refusal(ReturnQuantityTooLargeMessage);
+    // What is left of the amount goes back whole with the last units; a part at the price.
+    const Money amountLeft = line.xfmny - (*held)->returnedAmount;
+    Money amount = request.quantity == left ? amountLeft : line.price * request.quantity;
+    if (amount > amountLeft)
+        amount = amountLeft;
+
+    const Result<QDateTime> now = ReadServerNow();
+    if (!now)
+        return Forward(now.error());
+    const Result<int> written = QueryExec(
+        QStringLiteral("insert into csm_tmpdetail(DPK,brandcode,number,price,xfmny,zkrate,starttime,overtime,servercode,"
+                       "tallymen,tallytime,remaintime,stopflag,roundflag,overflag,xfstatus,tdid,tdreason) "
+                       "values (?,?,?,?,?,1,?,?,?,?,?,0,0,0,1,?,?,?)"),
+        {line.dpk, line.brandcode, (-request.quantity).toSql(), line.price.toSql(), (-amount).toSql(),
+         SqlDateTime(*now), SqlDateTime(*now), line.servercode, operatorName, SqlDateTime(*now), int(LineReturned),
+         request.lineId, request.reason.trimmed()});
+    if (!written)
+        return Forward(written.error());
+
+    if (line.kcflag) {
+        const QVariant warehouseKey = WarehouseKey(warehouse);
+        const Result<int> restocked = QueryExec(
+            QStringLiteral("update csm_ck set brandnum=coalesce(brandnum,0)+? where brandcode=? and warehouseId=?"),
+            {request.quantity.toSql(), line.brandcode, warehouseKey});
+        if (!restocked)
+            return Forward(restocked.error());
+        if (*restocked == 0 && !warehouseKey.isNull()) {
+            const Result<int> added = QueryExec(
+                QStringLiteral("insert into csm_ck(brandcode,warehouseId,brandnum) values (?,?,?)"),
+                {line.brandcode, warehouseKey, request.quantity.toSql()});
+            if (!added)
+                return Forward(added.error());
+        }
+    }
+    return transaction.commit();
+}
+
+Result<> StopLineCharge(int lineId, const QDateTime &now)
+{
+    TransactionGuard transaction;
+    if (!transaction.begun())
+        return Forward(transaction.begun().error());
+    const Result<std::optional<HeldLine>> held = holdLine(lineId);
+    if (!held)
+        return Forward(held.error());
+    if (!*held)
+        return ConflictError(LineChangedMessage);
+    const BillLine &line = (*held)->line;
+    if (!line.chargeRunning())
+        return ConflictError(ChargeAlreadyStoppedMessage);
+    const Result<bool> fixed = FixRunningCharge(RunningRoomLine{lineId, line.brandcode, line.starttime}, now);
+    if (!fixed)
+        return Forward(fixed.error());
+    if (!*fixed)
+        return ConflictError(ChargeAlreadyStoppedMessage);
+    if (line.roomflag) {
+        // The room is free for the next guest; one in checkout stays there.
+        const Result<int> freed = QueryExec(
+            QStringLiteral("update csm_romhandinfo set status=? where romhandcode=? and status=?"),
+            {int(StatusFree), line.brandcode, int(StatusOccupied)});
+        if (!freed)
+            return Forward(freed.error());
+    }
+    return transaction.commit();
+}
