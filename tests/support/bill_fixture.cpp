@@ -78,7 +78,7 @@ void WriteBillCentre()
     EXEC("insert into csm_servertype(typecode,typename) values('01','足疗技师')");
     technician("T01", 0, 1);
     technician("T02", 0, 2);
-    technician("T03", 2, 0);
+    technician("T03", 2, 3);
 
     SystemInfomation.OperatorName = QStringLiteral("收银员");
     SysConInfomation.warehouseid = QStringLiteral("1001");
@@ -125,8 +125,11 @@ QString RowsText(const char *kinds, const QString &sql, const QVariantList &args
         QStringList columns;
         for (int i = 0; i < rows->query().record().count(); ++i) {
             const QVariant v = rows->value(i);
-            const bool money = i < kind.size() && kind[i] == 'm';
-            columns << (v.isNull() ? QStringLiteral("-") : money ? MoneyValue(v).toString() : TextValue(v).trimmed());
+            const char k = i < kind.size() ? kind[i] : 't';
+            columns << (v.isNull() ? QStringLiteral("-")
+                        : k == 'm' ? MoneyValue(v).toString()
+                        : k == 'd' ? DateTimeText(DateTimeValue(v))
+                                   : TextValue(v).trimmed());
         }
         out << columns.join(QLatin1Char('|'));
     }

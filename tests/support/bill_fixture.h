@@ -7,7 +7,7 @@
 //           2001 足疗 98, a service; 3001 棋牌室 30, charged by time (scheme 03: 30 per hour)
 //           8001 足浴套票 120, a package of 2001 and 1001
 //           rooms V01, V02 (type 003, scheme 01: 80 per hour)
-//   technicians T01 (idle, place 1), T02 (idle, place 2), T03 (off duty, place 0)
+//   technicians T01 (idle, place 1), T02 (idle, place 2), T03 (off duty, place 3)
 // The desk's warehouse is 1001 and the operator "收银员".
 #include "core/money.h"
 
@@ -27,6 +27,6 @@ int PlaceStatus(const QString &code);
 Money StockOf(const QString &goods);
 int TechnicianStatusOf(const QString &code);
 // The rows of a statement, each row's columns joined by '|', rows joined by "; ". `kinds` has
-// a letter per column: 'm' shows an amount as "0.00" (alike on both engines), any other
-// letter the text; NULL shows as "-".
+// a letter per column: 'm' shows an amount as "0.00" and 'd' a time as "yyyy-MM-dd HH:mm:ss"
+// (alike on both engines), any other letter the text; NULL shows as "-".
 QString RowsText(const char *kinds, const QString &sql, const QVariantList &args = {});

@@ -1,0 +1,86 @@
+// Assigning technicians to service lines, on both engines: the order they are offered in,
+// taking and re-assigning, two desks taking the same technician, and letting go of the
+// technicians of lines that were never written.
+#include "support/bill_fixture.h"
+#include "support/board_fixture.h"
+#include "support/result_outcome.h"
+#include "frontdesk/technician_assignment.h"
+
+#include <QtTest>
+
+namespace {
+QString busy() { return RowsText("tt", "select servercode,serverobj from csm_serverinfo where status=1 order by servercode"); }
+} // namespace
+
+class TechnicianAssignmentTest : public DatabaseTestCase {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        DatabaseTestCase::init();
+        QVERIFY(databaseReady());
+        WriteBillCentre();
+        WriteOpenBill("A01", "A01");
+        WriteOpenBill("A02", "A02");
+    }
+
+    void idleFirstInRotationOrder()
+    {
+        EXEC("insert into csm_serverinfo(servercode,servername,sex,typecode,status,sortid) values('T04','技师T04','1','01',0,0)");
+        QStringList shown;
+        const QList<TechnicianChoice> technicians = VALUE(TechniciansToChoose());
+        for (const TechnicianChoice &t : technicians)
+            shown << t.servercode + ':' + t.statuvalue + ':' + t.sexvalue;
+        QCOMPARE(shown.join(' '), QString("T04:空闲:女 T01:空闲:男 T02:空闲:男 T03:停工:男"));
+        QCOMPARE(technicians.first().columnname, QString("足疗技师"));
+        QCOMPARE(FindTechnician(technicians, " T02 "), 2);
+    }
+
+    // A new line takes T01; the written line moves from T01 to T02, which frees T01.
+    void assignAndReassign()
+    {
+        QCOMPARE(outcome(AssignTechnician({"A01", "T01", {}, 0})), QString());
+        QCOMPARE(busy(), QString("T01|A01"));
+        const int id = WriteBillLine("A01", "2001", Money::fromInt(1), Money::fromInt(98));
+        EXEC("update csm_tmpdetail set servercode='T01' where id=?", {id});
+        QCOMPARE(outcome(AssignTechnician({"A01", "T02", "T01", id})), QString());
+        QCOMPARE(busy(), QString("T02|A01"));
+        QCOMPARE(RowsText("t", "select servercode from csm_tmpdetail where id=?", {id}), QString("T02"));
+        // the line's own technician chosen again: nobody is let go
+        QCOMPARE(outcome(AssignTechnician({"A01", "T02", "T02", id})), QString());
+        QCOMPARE(busy(), QString("T02|A01"));
+    }
+
+    void onlyAnIdleTechnicianIsTaken()
+    {
+        QCOMPARE(outcome(AssignTechnician({"A01", "T03", {}, 0})), "conflict: " + TechnicianTakenMessage("T03"));
+        QCOMPARE(TechnicianStatusOf("T03"), 2);
+    }
+
+    // Both desks saw T01 idle; the second is told and writes nothing, its line keeps T02.
+    void twoDesksTakingTheSameTechnician()
+    {
+        const int id = WriteBillLine("A01", "2001", Money::fromInt(1), Money::fromInt(98));
+        QCOMPARE(outcome(AssignTechnician({"A01", "T02", {}, 0})), QString());
+        EXEC("update csm_tmpdetail set servercode='T02' where id=?", {id});
+        OtherDesk other(*db);
+        QVERIFY(other.ok());
+        QCOMPARE(other.run([] { return outcome(AssignTechnician({"A02", "T01", {}, 0})); }), QString());
+        QCOMPARE(outcome(AssignTechnician({"A01", "T01", "T02", id})), "conflict: " + TechnicianTakenMessage("T01"));
+        QCOMPARE(busy(), QString("T01|A02; T02|A01"));
+        QCOMPARE(RowsText("t", "select servercode from csm_tmpdetail where id=?", {id}), QString("T02"));
+    }
+
+    // Only technicians still serving this tag are let go.
+    void releasingUnwrittenLines()
+    {
+        QCOMPARE(outcome(AssignTechnician({"A01", "T01", {}, 0})), QString());
+        QCOMPARE(outcome(AssignTechnician({"A02", "T02", {}, 0})), QString());
+        QCOMPARE(outcome(ReleaseTechnicians({"T01", "T02"}, "A01")), QString());
+        QCOMPARE(busy(), QString("T02|A02"));
+        QCOMPARE(RowsText("t", "select serverobj from csm_serverinfo where servercode='T01'"), QString("-"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TechnicianAssignmentTest)
+#include "dbtest_technician_assignment.moc"
