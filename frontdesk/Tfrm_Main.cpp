@@ -777,14 +777,9 @@ void Tfrm_Main::openBill(const QString &code, bool room)
         if (booking && AskYesNo(OpenBookedPlaceQuestion(code, room, *booking)) != MsgYes)
             return;
     }
-    // Until the opening windows take the booking inside their own write sequence
-    // (TakeBooking), it is removed once they report the place opened.
-    if (OpenDeskWindow(QString::fromLatin1(DeskCommandInfo(room ? DeskCommand::OpenRoom : DeskCommand::OpenBill).window), this, code)
-        && booking) {
-        // Another desk may have cancelled the booking meanwhile: then there is nothing to remove.
-        if (const Result<> taken = DeleteBooking(*booking); !taken && !taken.error().is(ErrorKind::Conflict))
-            ShowFailure(taken.error());
-    }
+    // The opening window uses the booking up in its own write sequence, so a place is never
+    // opened with its booking left behind, nor the booking lost without the opening.
+    OpenDeskWindow(QString::fromLatin1(DeskCommandInfo(room ? DeskCommand::OpenRoom : DeskCommand::OpenBill).window), this, code);
     Reselect(room);
 }
 

@@ -52,16 +52,6 @@ Result<> TakeBooking(const PendingBooking &booking)
     return {};
 }
 
-Result<> DeleteBooking(const PendingBooking &booking)
-{
-    TransactionGuard transaction;
-    if (!transaction.begun())
-        return Forward(transaction.begun().error());
-    if (Result<> taken = TakeBooking(booking); !taken)
-        return taken;
-    return transaction.commit();
-}
-
 Result<> CancelBooking(const QString &code, const PendingBooking &booking)
 {
     TransactionGuard transaction;

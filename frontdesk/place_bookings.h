@@ -25,8 +25,6 @@ QString CancelBookingQuestion(const QString &code, bool room, const PendingBooki
 // taken together or not at all. A booking another desk cancelled or used meanwhile is a
 // Conflict, and the caller's sequence must not commit.
 Result<> TakeBooking(const PendingBooking &booking);
-// TakeBooking in a write sequence of its own, for an opening that has already committed.
-Result<> DeleteBooking(const PendingBooking &booking);
 // The text a desk is shown when the booking it looked at is gone.
 inline const QString BookingGoneMessage = QStringLiteral("此预订已被其他操作员处理！");
 // Cancels the booking and frees the place if it is still booked, in one transaction. A

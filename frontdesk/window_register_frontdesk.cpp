@@ -2,8 +2,10 @@
 
 #include "core/window_registry.h"
 #include "frontdesk/Tfrm_About.h"
+#include "frontdesk/Tfrm_AddConsume.h"
 
 void RegisterFrontdeskWindows()
 {
     RegisterWindowClass<Tfrm_About>("Tfrm_About");
+    RegisterWindowClass<Tfrm_AddConsume>("Tfrm_AddConsume");
 }

@@ -214,11 +214,19 @@ private slots:
 
         booking("T3", "赵", T0);
         const std::optional<PendingBooking> arrived = VALUE(EarliestPendingBooking("T3"));
-        QVERIFY(DeleteBooking(*arrived));
+        const auto take = [&] {
+            TransactionGuard opening;
+            if (Result<> taken = TakeBooking(*arrived); !taken)
+                return taken;
+            return opening.commit();
+        };
+        QVERIFY(take());
         QVERIFY(!VALUE(EarliestPendingBooking("T3")).has_value());
         // a booking already used is a conflict, not a success
-        const Result<> twice = DeleteBooking(*arrived);
+        const Result<> twice = take();
         QVERIFY(!twice && twice.error().is(ErrorKind::Conflict));
+        // and it is never taken outside an opening's write sequence
+        QVERIFY(!TakeBooking(*arrived));
     }
 
     // The opening of a booked place uses the booking up in its own write sequence: when another

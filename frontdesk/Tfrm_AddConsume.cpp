@@ -1,0 +1,471 @@
+#include "frontdesk/Tfrm_AddConsume.h"
+
+#include "core/basic_services.h"
+#include "core/grid_export.h"
+#include "core/messages.h"
+#include "core/records.h"
+#include "core/window_code_lists.h"
+#include "core/window_grid_output.h"
+#include "core/window_registry.h"
+#include "frontdesk/Tfrm_ChoiceServer.h"
+#include "frontdesk/Tfrm_xftd.h"
+#include "frontdesk/line_commands.h"
+#include "frontdesk/technician_assignment.h"
+#include "maintenance/window_failures.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDoubleValidator>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+const QString AllTypes = QStringLiteral("ALL");
+const QColor NewLineColour(0xE0, 0xE0, 0xE0);
+const QColor MoneyGreen(0xC0, 0xDC, 0xC0);
+const QColor TooltipColour(0xFF, 0xFF, 0xE1);
+
+QString timeText(const QDateTime &time) { return time.isValid() ? time.toString(QStringLiteral("yyyy-MM-dd HH:mm")) : QString(); }
+
+QTableView *grid(QWidget *parent, const char *name, QStandardItemModel *model)
+{
+    auto *view = new QTableView(parent);
+    view->setObjectName(QString::fromLatin1(name));
+    view->setModel(model);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->verticalHeader()->hide();
+    return view;
+}
+} // namespace
+
+Tfrm_AddConsume::Tfrm_AddConsume(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Tfrm_AddConsume"));
+    setWindowTitle(QStringLiteral("添加消费"));
+
+    cmb_brandtype = new QComboBox(this);
+    cmb_brandtype->setObjectName(QStringLiteral("cmb_brandtype"));
+    cmb_brandtype->addItem(QStringLiteral("(--全部--)"), AllTypes);
+    FillDistinctValues(cmb_brandtype, QStringLiteral("brandtypename"), QStringLiteral("brandtypecode"),
+                       QStringLiteral("csm_brandtype"));
+    lbl_tag = new QLabel(this);
+    lbl_tag->setObjectName(QStringLiteral("lbl_tag"));
+    auto *top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("消费商品清单："), this));
+    top->addWidget(cmb_brandtype);
+    top->addStretch();
+    top->addWidget(new QLabel(QStringLiteral("手牌:"), this));
+    top->addWidget(lbl_tag);
+    top->addStretch();
+    top->addWidget(new QLabel(QStringLiteral("客人消费清单"), this));
+    top->addStretch();
+
+    edt_code = new QLineEdit(this);
+    edt_code->setObjectName(QStringLiteral("edt_code"));
+    edt_number = new QLineEdit(QStringLiteral("1"), this);
+    edt_number->setObjectName(QStringLiteral("edt_number"));
+    auto *numberValidator = new QDoubleValidator(edt_number);
+    numberValidator->setDecimals(4);
+    numberValidator->setNotation(QDoubleValidator::StandardNotation);
+    edt_number->setValidator(numberValidator);
+    goodsModel_ = new QStandardItemModel(0, 6, this);
+    goodsModel_->setHorizontalHeaderLabels({QStringLiteral("编码"), QStringLiteral("名称"), QStringLiteral("当前库存"),
+                                            QStringLiteral("单价"), QStringLiteral("类别"), QStringLiteral("简码")});
+    dbg_goods = grid(this, "dbg_goods", goodsModel_);
+    dbg_goods->setColumnHidden(5, true);
+    dbg_goods->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto *addAction = new QAction(QStringLiteral("添加消费"), dbg_goods);
+    addAction->setObjectName(QStringLiteral("act_add"));
+    addAction->setShortcut(QKeySequence(Qt::Key_Insert));
+    addAction->setShortcutContext(Qt::WindowShortcut);
+    dbg_goods->addAction(addAction);
+    auto *left = new QGridLayout;
+    left->addWidget(new QLabel(QStringLiteral("商品编码/简码："), this), 0, 0);
+    left->addWidget(edt_code, 0, 1);
+    left->addWidget(new QLabel(QStringLiteral("添加商品数量："), this), 1, 0);
+    left->addWidget(edt_number, 1, 1);
+    left->addWidget(dbg_goods, 2, 0, 1, 2);
+
+    linesModel_ = new QStandardItemModel(0, 9, this);
+    linesModel_->setHorizontalHeaderLabels({QStringLiteral("编码"), QStringLiteral("名称"), QStringLiteral("数量"),
+                                            QStringLiteral("单价"), QStringLiteral("金额"), QStringLiteral("服务生"),
+                                            QStringLiteral("计费开始时间"), QStringLiteral("计费结束时间"),
+                                            QStringLiteral("记帐人")});
+    dbg_lines = grid(this, "dbg_lines", linesModel_);
+    dbg_lines->setContextMenuPolicy(Qt::CustomContextMenu);
+    lbl_count = new QLabel(this);
+    lbl_count->setObjectName(QStringLiteral("lbl_count"));
+    lbl_sum = new QLabel(this);
+    lbl_sum->setObjectName(QStringLiteral("lbl_sum"));
+    auto *footer = new QHBoxLayout;
+    footer->addWidget(new QLabel(QStringLiteral("项数："), this));
+    footer->addWidget(lbl_count);
+    footer->addStretch();
+    footer->addWidget(new QLabel(QStringLiteral("合计："), this));
+    footer->addWidget(lbl_sum);
+    auto *right = new QVBoxLayout;
+    right->addWidget(dbg_lines, 1);
+    right->addLayout(footer);
+
+    pop_lines = new QMenu(this);
+    pop_lines->setObjectName(QStringLiteral("pop_lines"));
+    const auto command = [this](const char *name, const char *caption, void (Tfrm_AddConsume::*slot)()) {
+        QAction *a = pop_lines->addAction(QString::fromUtf8(caption));
+        a->setObjectName(QString::fromLatin1(name));
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+    act_stop = command("act_stop", "停止计费", &Tfrm_AddConsume::stopCharge);
+    act_delete = command("act_delete", "删除消费", &Tfrm_AddConsume::deleteLine);
+    act_gift = command("act_gift", "消费赠单", &Tfrm_AddConsume::giftLine);
+    act_return = command("act_return", "消费退单", &Tfrm_AddConsume::returnLine);
+    act_transfer = pop_lines->addAction(QStringLiteral("消费转单"));
+    act_transfer->setObjectName(QStringLiteral("act_transfer"));
+    act_technician = command("act_technician", "选择技师", &Tfrm_AddConsume::technicianForLine);
+
+    btn_ok = new QPushButton(QStringLiteral("确认(&O)"), this);
+    btn_ok->setObjectName(QStringLiteral("btn_ok"));
+    btn_cancel = new QPushButton(QStringLiteral("取消(&C)"), this);
+    btn_cancel->setObjectName(QStringLiteral("btn_cancel"));
+    btn_print = new QPushButton(QStringLiteral("打印消费清单"), this);
+    btn_print->setObjectName(QStringLiteral("btn_print"));
+    // Enter belongs to the code field (finding goods), not to a default button.
+    btn_ok->setAutoDefault(false);
+    btn_cancel->setAutoDefault(false);
+    btn_print->setAutoDefault(false);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(btn_print);
+    buttons->addStretch();
+    buttons->addWidget(btn_ok);
+    buttons->addWidget(btn_cancel);
+
+    auto *centre = new QHBoxLayout;
+    centre->addLayout(left, 2);
+    centre->addLayout(right, 3);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(centre, 1);
+    layout->addLayout(buttons);
+    resize(1000, 600);
+
+    connect(cmb_brandtype, &QComboBox::currentIndexChanged, this, &Tfrm_AddConsume::showGoods);
+    connect(edt_code, &QLineEdit::returnPressed, this, &Tfrm_AddConsume::findGoods);
+    connect(dbg_goods->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &Tfrm_AddConsume::goodsMoved);
+    connect(dbg_goods, &QTableView::doubleClicked, this, &Tfrm_AddConsume::goodsDoubleClicked);
+    connect(addAction, &QAction::triggered, this, &Tfrm_AddConsume::addConsumption);
+    connect(dbg_lines, &QTableView::customContextMenuRequested, this, &Tfrm_AddConsume::lineMenu);
+    connect(btn_ok, &QPushButton::clicked, this, &Tfrm_AddConsume::btn_OkClick);
+    connect(btn_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btn_print, &QPushButton::clicked, this,
+            [this] { PrintGrid(dbg_lines, QStringLiteral("消 费 清 单"), 0); });
+}
+
+void Tfrm_AddConsume::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (shown_)
+        return;
+    shown_ = true;
+    tag_ = DeskCode(this).trimmed();
+    lbl_tag->setText(tag_);
+    cmb_brandtype->setCurrentIndex(0);
+    loadGoods();
+    loadLines();
+    QTimer::singleShot(0, edt_code, [this] { edt_code->setFocus(); });
+}
+
+void Tfrm_AddConsume::loadGoods()
+{
+    Result<QList<SaleGoods>> goods = GoodsForSale(SysConInfomation.warehouseid);
+    if (!goods)
+        ShowFailure(QStringLiteral("商品读取失败！"), goods.error());
+    goods_ = goods ? *goods : QList<SaleGoods>();
+    showGoods();
+}
+
+void Tfrm_AddConsume::loadLines()
+{
+    // Lines added here and not yet written stay in the list.
+    QList<BillLine> added;
+    for (const BillLine &l : std::as_const(lines_))
+        if (l.added)
+            added << l;
+    Result<QList<BillLine>> written = TagBillLines(tag_);
+    if (!written)
+        ShowFailure(QStringLiteral("消费读取失败！"), written.error());
+    lines_ = written ? *written : QList<BillLine>();
+    lines_ << added;
+    showLines();
+}
+
+void Tfrm_AddConsume::showGoods()
+{
+    const QString type = cmb_brandtype->currentData().toString();
+    goodsModel_->removeRows(0, goodsModel_->rowCount());
+    shownGoods_.clear();
+    for (qsizetype i = 0; i < goods_.size(); ++i) {
+        const SaleGoods &g = goods_[i];
+        if (type != AllTypes && !type.isEmpty() && g.brandtypecode != type)
+            continue;
+        QList<QStandardItem *> row{new QStandardItem(g.brandcode), new QStandardItem(g.brandname),
+                                   new QStandardItem(g.stock.toString()), new QStandardItem(g.bdprice.toString()),
+                                   new QStandardItem(g.brandtypename), new QStandardItem(g.pycode)};
+        if (g.roomflag || g.isPackage())
+            for (QStandardItem *item : row)
+                item->setBackground(g.roomflag ? NewLineColour : MoneyGreen);
+        goodsModel_->appendRow(row);
+        shownGoods_ << int(i);
+    }
+    if (!shownGoods_.isEmpty())
+        dbg_goods->selectRow(0);
+    goodsMoved();
+}
+
+void Tfrm_AddConsume::showLines()
+{
+    const int current = dbg_lines->currentIndex().row();
+    linesModel_->removeRows(0, linesModel_->rowCount());
+    Money sum;
+    for (const BillLine &l : std::as_const(lines_)) {
+        QList<QStandardItem *> row{new QStandardItem(l.brandcode), new QStandardItem(l.shownName()),
+                                   new QStandardItem(l.number.toString()), new QStandardItem(l.price.toString()),
+                                   new QStandardItem(l.xfmny.toString()), new QStandardItem(l.servername),
+                                   new QStandardItem(timeText(l.starttime)), new QStandardItem(timeText(l.overtime)),
+                                   new QStandardItem(l.tallymen)};
+        const QColor colour = l.added ? NewLineColour
+            : l.xfstatus == LineReturned ? QColor(Qt::red)
+            : l.xfstatus == LineGifted ? MoneyGreen
+                                       : TooltipColour;
+        for (QStandardItem *item : row) {
+            item->setBackground(colour);
+            item->setForeground(QColor(Qt::black));
+        }
+        linesModel_->appendRow(row);
+        sum += l.xfmny;
+    }
+    lbl_count->setText(QString::number(lines_.size()));
+    lbl_sum->setText(sum.toGroupedString());
+    linesModel_->setHeaderData(0, Qt::Horizontal, QStringLiteral("项数："), GridFooterRole);
+    linesModel_->setHeaderData(1, Qt::Horizontal, QString::number(lines_.size()), GridFooterRole);
+    linesModel_->setHeaderData(3, Qt::Horizontal, QStringLiteral("合计："), GridFooterRole);
+    linesModel_->setHeaderData(4, Qt::Horizontal, sum.toGroupedString(), GridFooterRole);
+    if (!lines_.isEmpty())
+        dbg_lines->selectRow(std::clamp(current, 0, int(lines_.size()) - 1));
+}
+
+const SaleGoods *Tfrm_AddConsume::currentGoods() const
+{
+    const int row = dbg_goods->currentIndex().row();
+    return row >= 0 && row < shownGoods_.size() ? &goods_[shownGoods_[row]] : nullptr;
+}
+
+BillLine *Tfrm_AddConsume::currentLine()
+{
+    const int row = dbg_lines->currentIndex().row();
+    return row >= 0 && row < lines_.size() ? &lines_[row] : nullptr;
+}
+
+void Tfrm_AddConsume::goodsMoved()
+{
+    edt_number->setText(QStringLiteral("1"));
+    const SaleGoods *goods = currentGoods();
+    edt_number->setEnabled(!goods || !goods->roomflag);
+}
+
+void Tfrm_AddConsume::findGoods()
+{
+    if (edt_code->text().trimmed().isEmpty())
+        return;
+    const int found = FindSaleGoods(goods_, edt_code->text());
+    const int row = int(shownGoods_.indexOf(found));
+    if (found >= 0 && row < 0) {
+        // Found under another type: show all goods to show it.
+        cmb_brandtype->setCurrentIndex(0);
+        dbg_goods->selectRow(int(shownGoods_.indexOf(found)));
+    } else if (row >= 0) {
+        dbg_goods->selectRow(row);
+    }
+    edt_code->setFocus();
+}
+
+void Tfrm_AddConsume::goodsDoubleClicked() { addConsumption(); }
+
+bool Tfrm_AddConsume::chooseTechnician(BillLine &line)
+{
+    Tfrm_ChoiceServer window(this, tag_, line);
+    if (window.exec() != QDialog::Accepted)
+        return false;
+    line = window.line();
+    return true;
+}
+
+void Tfrm_AddConsume::addConsumption()
+{
+    const SaleGoods *goods = currentGoods();
+    if (!goods)
+        return;
+    if (goods->roomflag) {
+        if (const Result<> addable = RoomAddable(goods->brandcode, lines_); !addable) {
+            ShowFailure(QStringLiteral("添加消费失败！"), addable.error());
+            return;
+        }
+    }
+    const QDateTime now = ServerNow();
+    // An empty or unreadable quantity counts as none.
+    const Money quantity = goods->roomflag ? Money::fromInt(1) : Money::fromText(edt_number->text());
+    Result<BillLine> line = NewConsumptionLine(*goods, quantity, lines_, SystemInfomation.OperatorName, now);
+    if (!line) {
+        ShowFailure(QStringLiteral("添加消费失败！"), line.error());
+        return;
+    }
+    if (goods->serverflag && !chooseTechnician(*line))
+        return;
+    lines_ << *line;
+    if (goods->isPackage()) {
+        Result<QList<BillLine>> contents = PackageContentLines(goods->brandcode, SystemInfomation.OperatorName, now);
+        if (!contents)
+            ShowFailure(QStringLiteral("套票内容读取失败！"), contents.error());
+        else
+            lines_ << *contents;
+    }
+    showLines();
+    dbg_lines->selectRow(int(lines_.size()) - 1);
+    edt_number->setText(QStringLiteral("1"));
+}
+
+void Tfrm_AddConsume::lineMenu(const QPoint &pos)
+{
+    if (lines_.isEmpty())
+        return;
+    const QModelIndex at = dbg_lines->indexAt(pos);
+    if (at.isValid())
+        dbg_lines->selectRow(at.row());
+    const BillLine *line = currentLine();
+    if (!line)
+        return;
+    act_stop->setEnabled(!line->added && line->chargeRunning());
+    act_delete->setEnabled(line->added);
+    act_gift->setEnabled(!line->added);
+    act_return->setEnabled(!line->added);
+    // Moving lines between tags comes with the bill-moves window.
+    act_transfer->setEnabled(false);
+    act_technician->setEnabled(line->serverflag && line->xfstatus == LineNormal);
+    pop_lines->popup(dbg_lines->viewport()->mapToGlobal(pos));
+}
+
+void Tfrm_AddConsume::deleteLine()
+{
+    const BillLine *line = currentLine();
+    if (!line || !line->added)
+        return;
+    if (!line->servercode.isEmpty()) {
+        if (const Result<> released = ReleaseTechnicians({line->servercode}, tag_); !released) {
+            ShowFailure(QStringLiteral("删除消费失败！"), released.error());
+            return;
+        }
+    }
+    lines_.removeAt(dbg_lines->currentIndex().row());
+    showLines();
+}
+
+void Tfrm_AddConsume::technicianForLine()
+{
+    BillLine *line = currentLine();
+    if (!line || !line->serverflag)
+        return;
+    if (chooseTechnician(*line))
+        showLines();
+}
+
+void Tfrm_AddConsume::giftLine()
+{
+    const BillLine *line = currentLine();
+    if (!line || line->added)
+        return;
+    if (const Result<> allowed = GiftAllowed(*line); !allowed) {
+        ShowInfo(allowed.error().text);
+        return;
+    }
+    if (AskYesNo(QStringLiteral("确认要将此消费赠单吗？")) != MsgYes)
+        return;
+    if (const Result<> gifted = GiftLine(line->id); !gifted)
+        ShowFailure(QStringLiteral("消费赠单失败！"), gifted.error());
+    loadLines();
+}
+
+void Tfrm_AddConsume::returnLine()
+{
+    const BillLine *line = currentLine();
+    if (!line || line->added)
+        return;
+    if (const Result<> allowed = ReturnAllowed(*line); !allowed) {
+        ShowInfo(allowed.error().text);
+        return;
+    }
+    Tfrm_xftd window(this, tag_, ReturnableQuantity(*line));
+    if (window.exec() != QDialog::Accepted)
+        return;
+    const Result<> returned =
+        ReturnLine({line->id, window.quantity(), window.reason()}, SysConInfomation.warehouseid, SystemInfomation.OperatorName);
+    if (!returned)
+        ShowFailure(QStringLiteral("消费退单失败！"), returned.error());
+    loadLines();
+}
+
+void Tfrm_AddConsume::stopCharge()
+{
+    const BillLine *line = currentLine();
+    if (!line || line->added || !line->chargeRunning())
+        return;
+    if (AskYesNo(QStringLiteral("确认要停止此项目计费吗？")) == MsgNo)
+        return;
+    const Result<> stopped = StopLineCharge(line->id, ServerNow());
+    loadLines();
+    if (stopped)
+        ShowInfo(QStringLiteral("计费停止成功！"));
+    else if (stopped.error().is(ErrorKind::Conflict))
+        ShowInfo(stopped.error().text);
+    else
+        ShowFailure(QStringLiteral("计费停止失败！"), stopped.error());
+}
+
+void Tfrm_AddConsume::btn_OkClick()
+{
+    const Result<> written =
+        ConfirmConsumption(tag_, lines_, SysConInfomation.warehouseid, SystemInfomation.OperatorName);
+    if (!written) {
+        if (written.error().is(ErrorKind::Conflict))
+            ShowWarning(written.error().text);
+        else
+            ShowFailure(QStringLiteral("消费保存失败！"), written.error());
+        return;
+    }
+    confirmed_ = true;
+    accept();
+}
+
+void Tfrm_AddConsume::done(int result)
+{
+    // Technicians taken for lines that were never written are free again.
+    if (!confirmed_) {
+        QStringList technicians;
+        for (const BillLine &l : std::as_const(lines_))
+            if (l.added && !l.servercode.isEmpty())
+                technicians << l.servercode;
+        if (const Result<> released = ReleaseTechnicians(technicians, tag_); !released)
+            ShowFailure(QStringLiteral("技师状态恢复失败！"), released.error());
+    }
+    QDialog::done(result);
+}

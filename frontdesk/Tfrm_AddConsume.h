@@ -1,0 +1,77 @@
+#pragma once
+#include "frontdesk/consumption.h"
+
+#include <QDialog>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QStandardItemModel;
+class QTableView;
+
+// Books consumption onto the open bill of one hand tag: goods on the left, the tag's lines
+// on the right. New lines stay in the window until "确认(&O)" writes them all; the commands on
+// written lines (stop, gift, return, technician) are written at once. Closing without a
+// successful confirmation lets the technicians of the new lines go again.
+class Tfrm_AddConsume : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tfrm_AddConsume(QWidget *parent = nullptr);
+
+    void btn_OkClick();
+    void addConsumption();
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void loadGoods();
+    void loadLines();
+    void showGoods();
+    void showLines();
+    void goodsMoved();
+    void goodsDoubleClicked();
+    void findGoods();
+    const SaleGoods *currentGoods() const;
+    BillLine *currentLine();
+    void lineMenu(const QPoint &pos);
+    bool chooseTechnician(BillLine &line);
+
+    void stopCharge();
+    void deleteLine();
+    void giftLine();
+    void returnLine();
+    void technicianForLine();
+
+    QString tag_;
+    bool shown_ = false;
+    bool confirmed_ = false;
+    QList<SaleGoods> goods_;
+    QList<int> shownGoods_;  // indexes into goods_ of the rows shown
+    QList<BillLine> lines_;
+
+    QComboBox *cmb_brandtype;
+    QLabel *lbl_tag;
+    QLineEdit *edt_code;
+    QLineEdit *edt_number;
+    QStandardItemModel *goodsModel_;
+    QTableView *dbg_goods;
+    QStandardItemModel *linesModel_;
+    QTableView *dbg_lines;
+    QLabel *lbl_count;
+    QLabel *lbl_sum;
+    QPushButton *btn_ok;
+    QPushButton *btn_cancel;
+    QPushButton *btn_print;
+    QMenu *pop_lines;
+    QAction *act_stop;
+    QAction *act_delete;
+    QAction *act_gift;
+    QAction *act_return;
+    QAction *act_transfer;
+    QAction *act_technician;
+};

@@ -1,0 +1,61 @@
+#include "frontdesk/Tfrm_xftd.h"
+
+#include "core/messages.h"
+#include "frontdesk/line_commands.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+Tfrm_xftd::Tfrm_xftd(QWidget *parent, const QString &tag, const Money &returnable)
+    : QDialog(parent), returnable_(returnable)
+{
+    setObjectName(QStringLiteral("Tfrm_xftd"));
+    setWindowTitle(QStringLiteral("消费退单"));
+    setProperty("hint", tag);
+    edt_number = new QLineEdit(QStringLiteral("1"), this);
+    edt_number->setObjectName(QStringLiteral("edt_number"));
+    // Whole units only.
+    edt_number->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,9}")), edt_number));
+    edt_returnable = new QLineEdit(returnable.toDecimalText(), this);
+    edt_returnable->setObjectName(QStringLiteral("edt_returnable"));
+    edt_returnable->setReadOnly(true);
+    edt_reason = new QLineEdit(this);
+    edt_reason->setObjectName(QStringLiteral("edt_reason"));
+    edt_reason->setMaxLength(50);
+
+    auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("退单数量："), edt_number);
+    form->addRow(QStringLiteral("可退数量："), edt_returnable);
+    form->addRow(QStringLiteral("退单原因："), edt_reason);
+    auto *buttons = new QDialogButtonBox(this);
+    QPushButton *ok = buttons->addButton(QStringLiteral("确认(&O)"), QDialogButtonBox::AcceptRole);
+    ok->setObjectName(QStringLiteral("btn_ok"));
+    ok->setDefault(true);
+    QPushButton *cancel = buttons->addButton(QStringLiteral("取消(&C)"), QDialogButtonBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("btn_cancel"));
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(buttons);
+    connect(ok, &QPushButton::clicked, this, &Tfrm_xftd::btn_OkClick);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+Money Tfrm_xftd::quantity() const { return Money::fromText(edt_number->text()); }
+QString Tfrm_xftd::reason() const { return edt_reason->text().trimmed(); }
+
+void Tfrm_xftd::btn_OkClick()
+{
+    if (edt_number->text().trimmed().isEmpty() || quantity().isZero()) {
+        ShowInfo(ReturnQuantityMissingMessage);
+        return;
+    }
+    if (quantity() > returnable_) {
+        ShowMessage(MessageKind::Info, QStringLiteral("提示"), ReturnQuantityTooLargeMessage);
+        return;
+    }
+    accept();
+}
