@@ -1,0 +1,219 @@
+// The consumption window as a desk drives it, offscreen: goods found by pinyin, a package, a
+// service with its technician, a time charge stopped, a line returned, and the refusals.
+#include "support/bill_fixture.h"
+#include "support/board_fixture.h"
+#include "support/message_recorder.h"
+#include "support/test_database.h"
+#include "support/window_driving.h"
+#include "core/sql_values.h"
+#include "frontdesk/Tfrm_AddConsume.h"
+#include "frontdesk/Tfrm_ChoiceServer.h"
+#include "frontdesk/Tfrm_xftd.h"
+#include "frontdesk/technician_assignment.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QtTest>
+
+namespace {
+// Runs `work` on the modal window of that class as soon as it is up.
+template <typename Window>
+void whenOpen(std::function<void(Window &)> work)
+{
+    QTimer::singleShot(0, [work] {
+        auto *window = qobject_cast<Window *>(QApplication::activeModalWidget());
+        if (!window) {
+            whenOpen<Window>(work);
+            return;
+        }
+        work(*window);
+    });
+}
+
+void find(Tfrm_AddConsume &w, const QString &text)
+{
+    typeInto(child<QLineEdit>(w, "edt_code"), text);
+    emit child<QLineEdit>(w, "edt_code")->returnPressed();
+}
+
+void addGoods(Tfrm_AddConsume &w, const QString &code, const QString &quantity = "1")
+{
+    find(w, code);
+    typeInto(child<QLineEdit>(w, "edt_number"), quantity);
+    child<QAction>(w, "act_add")->trigger();
+}
+
+// Right-clicks the line and runs the command, if the menu offers it; whether it did.
+bool lineCommand(Tfrm_AddConsume &w, int row, const char *command)
+{
+    auto *lines = child<QTableView>(w, "dbg_lines");
+    lines->selectRow(row);
+    emit lines->customContextMenuRequested(lines->visualRect(lines->model()->index(row, 0)).center());
+    QAction *action = child<QAction>(w, command);
+    const bool offered = action->isEnabled();
+    child<QMenu>(w, "pop_lines")->close();
+    if (offered)
+        action->trigger();
+    return offered;
+}
+
+QString shownLines(Tfrm_AddConsume &w)
+{
+    auto *model = child<QTableView>(w, "dbg_lines")->model();
+    QStringList rows;
+    for (int r = 0; r < model->rowCount(); ++r)
+        rows << model->index(r, 1).data().toString() + ':' + model->index(r, 4).data().toString() + ':'
+                + model->index(r, 5).data().toString();
+    return rows.join(' ');
+}
+
+QString written()
+{
+    return RowsText("tmmtt", "select brandcode,number,xfmny,servercode,roundflag from csm_tmpdetail order by id");
+}
+} // namespace
+
+class ConsumptionWindowTest : public DatabaseTestCase {
+    Q_OBJECT
+    std::unique_ptr<Tfrm_AddConsume> window;
+
+    Tfrm_AddConsume &open(const QString &tag)
+    {
+        window = std::make_unique<Tfrm_AddConsume>();
+        window->setProperty("hint", tag);
+        window->show();
+        return *window;
+    }
+
+private slots:
+    void init()
+    {
+        DatabaseTestCase::init();
+        QVERIFY(databaseReady());
+        WriteBillCentre();
+        WriteOpenBill("A01", "A01");
+    }
+    void cleanup()
+    {
+        window.reset();
+        DatabaseTestCase::cleanup();
+    }
+
+    // A package, a requested technician for a service, a time charge; confirmed; then the
+    // charge stopped and the package returned in a second visit.
+    void consumeStopAndReturn()
+    {
+        MessageRecorder messages;
+        Tfrm_AddConsume &w = open("A01");
+        QCOMPARE(child<QLabel>(w, "lbl_tag")->text(), QString("A01"));
+        addGoods(w, "zytp");
+        whenOpen<Tfrm_ChoiceServer>([](Tfrm_ChoiceServer &choice) {
+            child<QTableView>(choice, "dbg_server")->selectRow(1);  // T02, second in the rotation
+            child<QRadioButton>(choice, "rb_request")->setChecked(true);
+            child<QPushButton>(choice, "btn_ok")->click();
+        });
+        addGoods(w, "ZL");
+        addGoods(w, "3001");
+        QCOMPARE(shownLines(w), QString("足浴套票:120.00: 矿泉水:0.00: 足疗:0.00: 足疗:98.00:技师T02 棋牌室:30.00:"));
+        QCOMPARE(TechnicianStatusOf("T02"), 1);
+        child<QPushButton>(w, "btn_ok")->click();
+        QCOMPARE(w.result(), int(QDialog::Accepted));
+        QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.texts().join('|')));
+        QCOMPARE(written(), QString("8001|1.00|120.00|-|0; 1001|1.00|0.00|-|0; 2001|1.00|0.00|-|0; 2001|1.00|98.00|T02|1; "
+                                    "3001|1.00|30.00|-|0"));
+        QCOMPARE(StockOf("1001"), Money::fromInt(9));
+        QCOMPARE(TechnicianStatusOf("T02"), 1);  // serving the written line
+
+        Tfrm_AddConsume &again = open("A01");
+        QCOMPARE(shownLines(again).count(' '), 4);
+        // nothing to stop on the package; the time charge stops once
+        QVERIFY(!lineCommand(again, 0, "act_stop"));
+        messages.answers = {MsgYes};
+        QVERIFY(lineCommand(again, 4, "act_stop"));
+        QCOMPARE(messages.last(), QString("计费停止成功！"));
+        QVERIFY(!lineCommand(again, 4, "act_stop"));
+        QCOMPARE(VALUE(QueryValue("select overflag from csm_tmpdetail where brandcode='3001'")).toInt(), 1);
+
+        whenOpen<Tfrm_xftd>([](Tfrm_xftd &ret) {
+            QCOMPARE(child<QLineEdit>(ret, "edt_returnable")->text(), QString("1"));
+            typeInto(child<QLineEdit>(ret, "edt_reason"), "客人不要了");
+            child<QPushButton>(ret, "btn_ok")->click();
+        });
+        QVERIFY(lineCommand(again, 0, "act_return"));
+        QVERIFY(shownLines(again).endsWith("足浴套票(退):-120.00:"));
+        QCOMPARE(RowsText("tmt", "select brandcode,xfmny,tdreason from csm_tmpdetail where xfstatus=1"),
+                 QString("8001|-120.00|客人不要了"));
+        // returned whole: neither returned nor gifted again
+        QVERIFY(lineCommand(again, 0, "act_return"));
+        QCOMPARE(messages.last(), QString("此消费项目已退单！"));
+    }
+
+    void refusalsAddNothing()
+    {
+        EXEC("update csm_romhandinfo set status=3 where romhandcode='V02'");
+        MessageRecorder messages;
+        Tfrm_AddConsume &w = open("A01");
+        addGoods(w, "kl", "0");
+        addGoods(w, "kl", "-1");
+        addGoods(w, "kl", "4");
+        addGoods(w, "V01");
+        addGoods(w, "V01");
+        QCOMPARE(messages.texts(), (QStringList{"消费数量不能为零", "消费数量不能为负数！", "库存数量不足！",
+                                                "此房间消费已添加！"}));
+        QCOMPARE(shownLines(w), QString("包间V01:80.00:"));
+        // a room not free is not even on sale: the search stays where it was
+        find(w, "bjv02");
+        QCOMPARE(child<QTableView>(w, "dbg_goods")->currentIndex().data().toString(), QString("V01"));
+    }
+
+    // Stock gone at the confirmation: a warning, the window stays and nothing is written; closing
+    // then lets the technician of the unwritten service go.
+    void aFailedConfirmationLeavesNoTechnicianBusy()
+    {
+        MessageRecorder messages;
+        Tfrm_AddConsume &w = open("A01");
+        whenOpen<Tfrm_ChoiceServer>([](Tfrm_ChoiceServer &choice) { child<QPushButton>(choice, "btn_ok")->click(); });
+        addGoods(w, "zl");
+        addGoods(w, "kl", "3");
+        EXEC("update csm_ck set brandnum=1 where brandcode='1002'");
+        child<QPushButton>(w, "btn_ok")->click();
+        QCOMPARE(messages.shown.last().kind, MessageKind::Warning);
+        QCOMPARE(messages.last(), QString("商品“可乐”库存数量不足！"));
+        QVERIFY(w.isVisible());
+        QCOMPARE(written(), QString());
+        QCOMPARE(TechnicianStatusOf("T01"), 1);
+        child<QPushButton>(w, "btn_cancel")->click();
+        QCOMPARE(TechnicianStatusOf("T01"), 0);
+    }
+
+    // A service whose technician window is cancelled is not added; a technician taken meanwhile
+    // by another desk is refused with a message and the list shows him busy.
+    void technicianWindowCancelledOrBeaten()
+    {
+        MessageRecorder messages;
+        Tfrm_AddConsume &w = open("A01");
+        whenOpen<Tfrm_ChoiceServer>([](Tfrm_ChoiceServer &choice) { child<QPushButton>(choice, "btn_cancel")->click(); });
+        addGoods(w, "zl");
+        QCOMPARE(shownLines(w), QString());
+
+        whenOpen<Tfrm_ChoiceServer>([](Tfrm_ChoiceServer &choice) {
+            EXEC("update csm_serverinfo set status=1,serverobj='A02' where servercode='T01'");
+            child<QPushButton>(choice, "btn_ok")->click();  // T01, read as idle
+            QVERIFY(choice.isVisible());
+            child<QPushButton>(choice, "btn_cancel")->click();
+        });
+        addGoods(w, "zl");
+        QCOMPARE(messages.texts(), QStringList{TechnicianTakenMessage("T01")});
+        QCOMPARE(shownLines(w), QString());
+        QCOMPARE(RowsText("tt", "select status,serverobj from csm_serverinfo where servercode='T01'"), QString("1|A02"));
+    }
+};
+
+QTEST_MAIN(ConsumptionWindowTest)
+#include "uitest_consumption.moc"
