@@ -29,6 +29,7 @@ Result<QList<BoardLine>> readLines(bool byPayingTag, const QString &key, const Q
         l.servercode = TextValue(q.value(11));
         l.roomflag = FlagValue(q.value(12));
         l.serverflag = FlagValue(q.value(13));
+        l.brandname = MarkedLineName(l.brandname, IntValue(q.value(24)));
         const bool timed = FlagValue(q.value(14)) == 1 || l.roomflag == 1;
         if (timed) {
             // Charged by time: always at the scheme's price; while running, valued up to now.
@@ -67,7 +68,7 @@ QString BoardLinesSql(bool byPayingTag)
 {
     return QStringLiteral("select b.brandcode,c.brandname,b.number,b.price,b.xfmny,d.servername,b.remaintime,"
                           "b.starttime,b.tallymen,b.overtime,b.overflag,b.servercode,e.roomflag,e.serverflag,"
-                          "e.clflag,%1 "
+                          "e.clflag,%1,b.xfstatus "
                           "from csm_tmpmaster a join csm_tmpdetail b on a.MPK=b.DPK "
                           "left join csm_brandinfo c on b.brandcode=c.brandcode "
                           "left join csm_serverinfo d on b.servercode=d.servercode "
@@ -76,6 +77,15 @@ QString BoardLinesSql(bool byPayingTag)
                           "where coalesce(a.status,0)=0 and coalesce(b.brandcode,'')<>'' and %2=? order by b.id")
         .arg(TimeChargeSchemeColumns(QStringLiteral("f")),
              byPayingTag ? QStringLiteral("a.mromhandcode") : QStringLiteral("a.romhandcode"));
+}
+
+QString MarkedLineName(const QString &name, int xfstatus)
+{
+    switch (xfstatus) {
+    case 1: return name + QStringLiteral("(退)");
+    case 2: return name + QStringLiteral("(赠)");
+    default: return name;
+    }
 }
 
 QString PlaceStatusCaption(int status)

@@ -51,6 +51,10 @@ struct BoardTotals {
 };
 BoardTotals CountBoardTotals(const QList<BoardPlace> &places);
 
+// A line's goods name as every list shows it: a return (xfstatus 1) marked "(退)", a gift (2)
+// "(赠)".
+QString MarkedLineName(const QString &name, int xfstatus);
+
 // One line of an open bill as the board shows it.
 struct BoardLine {
     QString brandcode, brandname;

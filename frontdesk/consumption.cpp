@@ -12,17 +12,7 @@
 
 #include <algorithm>
 
-QString BillLine::shownName() const
-{
-    switch (xfstatus) {
-    case LineReturned:
-        return brandname + QStringLiteral("(退)");
-    case LineGifted:
-        return brandname + QStringLiteral("(赠)");
-    default:
-        return brandname;
-    }
-}
+QString BillLine::shownName() const { return MarkedLineName(brandname, xfstatus); }
 
 QString RoomNotFreeMessage(const QString &room)
 {
