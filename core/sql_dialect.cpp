@@ -22,6 +22,8 @@ public:
     QString beginWrite() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
     QString serverNowQuery() const override { return QStringLiteral("select datetime('now','localtime')"); }
     QString lockRowsClause() const override { return QString(); }
+    QString connectionIdQuery() const override { return QString(); }
+    QString connectionAliveQuery() const override { return QString(); }
     QString dateText(const QString &column, DatePart part) const override
     {
         const int length = part == DatePart::Day ? 10 : part == DatePart::Month ? 7 : 4;
@@ -57,6 +59,11 @@ public:
         return QStringLiteral("select to_char(localtimestamp,'YYYY-MM-DD HH24:MI:SS')");
     }
     QString lockRowsClause() const override { return QStringLiteral(" for update"); }
+    QString connectionIdQuery() const override { return QStringLiteral("select pg_backend_pid()"); }
+    QString connectionAliveQuery() const override
+    {
+        return QStringLiteral("select 1 from pg_stat_activity where pid=?");
+    }
     QString dateText(const QString &column, DatePart part) const override
     {
         const char *format = part == DatePart::Day ? "YYYY-MM-DD" : part == DatePart::Month ? "YYYY-MM" : "YYYY";

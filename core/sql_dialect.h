@@ -28,6 +28,12 @@ public:
     // A time column cut to a day, month or year as text ("2026-12-12", "2026-12", "2026"),
     // for grouping in reports.
     virtual QString dateText(const QString &column, DatePart part) const = 0;
+    // The server's number of this connection (one column, one row); empty where the engine
+    // has no server connections (SQLite).
+    virtual QString connectionIdQuery() const = 0;
+    // A row when the connection of that number (one bound value) is still there; empty where
+    // the engine has none.
+    virtual QString connectionAliveQuery() const = 0;
     // What kind of failure an engine error is: another desk got there first (a unique key,
     // a lock waited on too long), the connection is gone, or the statement failed.
     virtual ErrorKind classify(const QSqlError &error) const = 0;

@@ -2,7 +2,9 @@
 // A desk's claim on a bill it is about to check out: every tag of the paying group (and the
 // room checked out from) goes into checkout (state 2) at once, by a write that re-checks the
 // state, so that no second desk can open the same bill; released again when the checkout
-// window closes without settling.
+// window closes without settling. The claim is a hold that lapses: the checkout window renews
+// it while it is open, and a bill whose hold has lapsed (or, on PostgreSQL, whose holding
+// connection is gone) can be checked out by another desk, which takes the hold over.
 #include "core/result.h"
 #include "frontdesk/desk_commands.h"
 
@@ -12,6 +14,11 @@
 inline const QString InCheckoutMessage = QStringLiteral("已在结账中，不允许重复操作！");
 // Another desk changed the place since this desk looked at it (opened, freed, stopped it).
 inline const QString PlaceChangedMessage = QStringLiteral("此手牌或房间的状态已被其他操作员改变，请重新选择！");
+// This desk's hold lapsed and another desk took the bill over.
+inline const QString CheckoutTakenOverMessage = QStringLiteral("此账单的结账已被其他收银台接管，请关闭结账窗口！");
+// How long a hold lasts without being renewed, and how often an open checkout renews it.
+inline constexpr int CheckoutHoldSeconds = 120;
+inline constexpr int CheckoutRenewSeconds = 30;
 
 struct ClaimedPlace {
     QString code;
@@ -20,15 +27,24 @@ struct ClaimedPlace {
 
 struct CheckoutClaim {
     QString payingTag;            // the tag the checkout window settles; empty: nothing to check out
-    QList<ClaimedPlace> places;   // what this claim put into state 2, in order
+    QList<ClaimedPlace> places;   // what this claim put into state 2 (or took over), in order
+    QString token;                // the key of this desk's hold
+    bool takenOver = false;       // the bill was left in a lapsed checkout of another desk
     bool empty() const { return payingTag.isEmpty(); }
 };
 
-// Claims the bill of the tag or room `code`, in one transaction. A room without a running
-// charge has no bill to check out: an empty claim, nothing written. A place (or a tag of its
-// group) already in checkout is a Conflict with InCheckoutMessage; one in another state than
-// a checkout allows a Conflict with PlaceChangedMessage; nothing is written then.
-Result<CheckoutClaim> ClaimCheckout(const QString &code, PlaceKind kind);
-// Puts the claimed places back into the state they had, each only while it is still in
-// checkout (a settled bill has freed them already), in one transaction.
+// Claims the bill of the tag or room `code` for the desk, in one transaction. A room without
+// a running charge has no bill to check out: an empty claim, nothing written. A place (or a
+// tag of its group) already in checkout is a Conflict with InCheckoutMessage while another
+// desk's hold on the bill is live; a lapsed hold is taken over. A place in another state
+// than a checkout allows is a Conflict with PlaceChangedMessage; nothing is written then.
+Result<CheckoutClaim> ClaimCheckout(const QString &code, PlaceKind kind, const QString &desk = QString());
+// Extends the hold; a Conflict with CheckoutTakenOverMessage when another desk took it over.
+Result<> RenewCheckout(const CheckoutClaim &claim);
+// Ends the hold and puts the claimed places back into the state they had, each only while it
+// is still in checkout (a settled bill has freed them already), in one transaction. A hold
+// another desk took over is left to that desk, places and all.
 Result<> ReleaseCheckout(const CheckoutClaim &claim);
+// Inside the settling transaction: ends the hold, which must still be this desk's
+// (otherwise a Conflict with CheckoutTakenOverMessage, and the settling must not commit).
+Result<> EndCheckoutHold(const CheckoutClaim &claim);

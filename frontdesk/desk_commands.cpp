@@ -48,13 +48,16 @@ bool DeskCommandAllowed(DeskCommand command, int status)
     case DeskCommand::OpenRoom:
     case DeskCommand::BookRoom:
         return status == StatusFree || status == StatusBooked;
-    // Everything else needs an open bill; a place in checkout or out of service allows nothing.
+    // A place in checkout is checked out again only when its desk's hold has lapsed, which
+    // the claim decides (and tells the desk otherwise).
     case DeskCommand::Checkout:
+    case DeskCommand::RoomCheckout:
+        return status == StatusOccupied || status == StatusCheckout;
+    // Everything else needs an open bill; a place in checkout or out of service allows nothing.
     case DeskCommand::AddConsume:
     case DeskCommand::ChangeTag:
     case DeskCommand::MergeBills:
     case DeskCommand::SplitBill:
-    case DeskCommand::RoomCheckout:
     case DeskCommand::StopRoom:
     case DeskCommand::ChangeRoom:
         return status == StatusOccupied;

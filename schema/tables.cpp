@@ -275,6 +275,16 @@ QList<TableDef> buildTables()
                    // at most one open shift per operator, even when two desks log in at once
                    index({"oprator"}, true, "coalesce(jbstatus,0)=0")}});
 
+    // A desk's hold on a bill it is checking out: which desk, until when (renewed while its
+    // checkout window is open), and on PostgreSQL its connection, so that a bill left in
+    // checkout by a desk that crashed can be taken over once the hold has lapsed.
+    TableDef lease{"csm_checkoutlease",
+                   {notNull(str("mromhandcode")), notNull(str("token", KeyWidth)), str("desk", NameWidth),
+                    datetime("leaseuntil"), integer("backendpid")},
+                   key({"mromhandcode"}), {}};
+    lease.since = 4;
+    t.append(lease);
+
     // The schema version of the database: one row. A database without it is of version 1.
     TableDef version{"sys_schemaversion", {notNull(integer("version"))}, {}, {}};
     version.since = 2;

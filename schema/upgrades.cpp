@@ -83,6 +83,7 @@ const QList<UpgradeStep> &UpgradeSteps()
              return restoreMissingZones();
          }},
         {3, QStringLiteral("returns stored as bill lines of their own"), {}},
+        {4, QStringLiteral("checkout holds that lapse"), {}},
     };
     return steps;
 }

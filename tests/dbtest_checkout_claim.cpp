@@ -2,6 +2,7 @@
 // group goes into checkout at once or not at all, a second desk is refused, and a cancelled
 // checkout gives back only what is still its own; on both engines.
 #include "support/board_fixture.h"
+#include "support/result_outcome.h"
 #include "core/sql_values.h"
 #include "frontdesk/board.h"
 #include "frontdesk/checkout_claim.h"
@@ -133,6 +134,76 @@ private slots:
         const Result<CheckoutClaim> alone = ClaimCheckout("T3", PlaceKind::Tag);
         QVERIFY(alone);
         QCOMPARE(claimed(*alone), QString("T3 [T3:1]"));
+    }
+
+    // A desk that crashed at the cash desk: once its hold has lapsed another desk takes the
+    // bill over, and the stale desk can neither renew, settle nor release it.
+    void aLapsedHoldIsTakenOver()
+    {
+        OtherDesk other(*db);
+        QVERIFY(other.ok());
+        const Result<CheckoutClaim> stale = other.run([] { return ClaimCheckout("R1", PlaceKind::Room, "前台二"); });
+        QVERIFY(stale);
+        QCOMPARE(states(all), QString("T1=2 T2=2 T3=1 R1=2"));
+        QCOMPARE(outcome(ClaimCheckout("T1", PlaceKind::Tag)), "conflict: " + InCheckoutMessage);
+        QCOMPARE(outcome(other.run([&] { return RenewCheckout(*stale); })), QString());
+
+        EXEC("update csm_checkoutlease set leaseuntil=?", {SqlDateTime(QDateTime(QDate(2026, 1, 1), QTime(0, 0)))});
+        const Result<CheckoutClaim> mine = ClaimCheckout("T1", PlaceKind::Tag, "前台一");
+        QVERIFY(mine);
+        QVERIFY(mine->takenOver);
+        // the room the stale desk claimed comes back with the bill
+        QCOMPARE(claimed(*mine), QString("T1 [T1:1 T2:1 R1:1]"));
+        QCOMPARE(VALUE(QueryValue("select desk from csm_checkoutlease where mromhandcode='T1'")).toString(), QString("前台一"));
+
+        QCOMPARE(outcome(other.run([&] { return RenewCheckout(*stale); })), "conflict: " + CheckoutTakenOverMessage);
+        QCOMPARE(outcome(other.run([&] {
+                     TransactionGuard settling;
+                     return EndCheckoutHold(*stale);
+                 })),
+                 "conflict: " + CheckoutTakenOverMessage);
+        QVERIFY(other.run([&] { return ReleaseCheckout(*stale); }));
+        QCOMPARE(states(all), QString("T1=2 T2=2 T3=1 R1=2"));
+        // this desk's own cancel gives everything back
+        QVERIFY(ReleaseCheckout(*mine));
+        QCOMPARE(states(all), QString("T1=1 T2=1 T3=1 R1=1"));
+        QCOMPARE(VALUE(QueryValue("select count(*) from csm_checkoutlease")).toInt(), 0);
+    }
+
+    // On PostgreSQL a hold whose connection is gone lapses at once.
+    void aHoldOfALostConnectionLapses()
+    {
+        if (db->engine() != Engine::PostgreSQL)
+            QSKIP("SQLite has no server connections");
+        {
+            OtherDesk other(*db);
+            QVERIFY(other.ok());
+            QVERIFY(other.run([] { return ClaimCheckout("T3", PlaceKind::Tag); }));
+        }
+        QCOMPARE(StatusOf("T3"), 2);
+        // the server notices the closed connection a moment later
+        Result<CheckoutClaim> mine = ClaimCheckout("T3", PlaceKind::Tag);
+        for (int attempt = 0; attempt < 50 && !mine; ++attempt) {
+            QTest::qWait(20);
+            mine = ClaimCheckout("T3", PlaceKind::Tag);
+        }
+        QVERIFY(mine);
+        QVERIFY(mine->takenOver);
+    }
+
+    // Two desks settling: only the holder of the hold may end it.
+    void onlyTheHolderEndsTheHold()
+    {
+        const Result<CheckoutClaim> mine = ClaimCheckout("T3", PlaceKind::Tag);
+        QVERIFY(mine);
+        QCOMPARE(outcome(EndCheckoutHold(*mine)), QString("failure: a checkout hold is ended only inside the settling write sequence"));
+        {
+            TransactionGuard settling;
+            QCOMPARE(outcome(EndCheckoutHold(*mine)), QString());
+            QVERIFY(settling.commit());
+        }
+        TransactionGuard again;
+        QCOMPARE(outcome(EndCheckoutHold(*mine)), "conflict: " + CheckoutTakenOverMessage);
     }
 };
 

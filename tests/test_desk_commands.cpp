@@ -30,14 +30,15 @@ private slots:
         QTest::newRow("tag free") << 0 << false << "act_openbill act_book" << "act_openbill" << "客人预订" << "Tfrm_Guestbooking";
         QTest::newRow("tag occupied") << 1 << false << "act_checkout act_addconsume act_changehand act_conbill act_fenchai"
                                       << "act_addconsume" << "客人预订" << "Tfrm_Guestbooking";
-        QTest::newRow("tag in checkout") << 2 << false << "" << "" << "客人预订" << "Tfrm_Guestbooking";
+        // a bill in checkout is offered again: the claim takes over a lapsed hold only
+        QTest::newRow("tag in checkout") << 2 << false << "act_checkout" << "" << "客人预订" << "Tfrm_Guestbooking";
         QTest::newRow("tag booked") << 3 << false << "act_openbill act_book" << "act_openbill" << "取消预订" << "";
         QTest::newRow("tag disabled") << 4 << false << "" << "" << "客人预订" << "Tfrm_Guestbooking";
         QTest::newRow("tag unknown state") << 7 << false << "" << "" << "客人预订" << "Tfrm_Guestbooking";
         QTest::newRow("room free") << 0 << true << "act_openroom act_bookroom" << "act_openroom" << "预订房间" << "Tfrm_Guestbooking";
         QTest::newRow("room occupied") << 1 << true << "act_roomcheckout act_stoproom act_changeroom" << "act_roomcheckout"
                                        << "预订房间" << "Tfrm_Guestbooking";
-        QTest::newRow("room in checkout") << 2 << true << "" << "" << "预订房间" << "Tfrm_Guestbooking";
+        QTest::newRow("room in checkout") << 2 << true << "act_roomcheckout" << "" << "预订房间" << "Tfrm_Guestbooking";
         QTest::newRow("room booked") << 3 << true << "act_openroom act_bookroom" << "act_openroom" << "取消预订" << "";
         QTest::newRow("room disabled") << 4 << true << "" << "" << "预订房间" << "Tfrm_Guestbooking";
     }
@@ -73,7 +74,7 @@ private slots:
         // stopping a room opens no window; every other command names its own
         QVERIFY(DeskCommandWindow(DeskCommand::StopRoom, 1).isEmpty());
         QCOMPARE(DeskCommandWindow(DeskCommand::RoomCheckout, 1), QString("Tfrm_Collect"));
-        QCOMPARE(CheckoutStates(), QList<int>{1});
+        QCOMPARE(CheckoutStates(), (QList<int>{1, 2}));
     }
 
     void menuAndToolbarTables()
