@@ -2,8 +2,10 @@
 
 #include "core/window_registry.h"
 #include "frontdesk/Tfrm_About.h"
+#include "frontdesk/Tfrm_Openbill.h"
 
 void RegisterFrontdeskWindows()
 {
     RegisterWindowClass<Tfrm_About>("Tfrm_About");
+    RegisterWindowClass<Tfrm_Openbill>("Tfrm_Openbill");
 }
