@@ -2,10 +2,12 @@
 
 #include "core/window_registry.h"
 #include "frontdesk/Tfrm_About.h"
+#include "frontdesk/Tfrm_OpenRoom.h"
 #include "frontdesk/Tfrm_Openbill.h"
 
 void RegisterFrontdeskWindows()
 {
     RegisterWindowClass<Tfrm_About>("Tfrm_About");
     RegisterWindowClass<Tfrm_Openbill>("Tfrm_Openbill");
+    RegisterWindowClass<Tfrm_OpenRoom>("Tfrm_OpenRoom");
 }
