@@ -37,7 +37,8 @@ Result<QList<OpeningTag>> FreeTagsToOpen(const QString &except)
     return readTags(QStringLiteral("select a.romhandcode,a.romhandname,a.itemcode,a.status from csm_romhandinfo a "
                                    "join csm_iteminfo b on a.itemcode=b.itemcode "
                                    "where a.status=0 and b.typecode=? and a.romhandcode<>? order by a.romhandcode"),
-                    {QString::fromLatin1(TagZoneType), except.trimmed()});
+                    // Without a tag to leave out, an empty text: a NULL would match no tag at all.
+                    {QString::fromLatin1(TagZoneType), except.trimmed().isEmpty() ? QStringLiteral("") : except.trimmed()});
 }
 
 Result<std::optional<OpeningTag>> TagToOpen(const QString &code)

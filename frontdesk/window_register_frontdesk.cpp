@@ -3,9 +3,13 @@
 #include "core/window_registry.h"
 #include "frontdesk/Tfrm_About.h"
 #include "frontdesk/Tfrm_AddConsume.h"
+#include "frontdesk/Tfrm_OpenRoom.h"
+#include "frontdesk/Tfrm_Openbill.h"
 
 void RegisterFrontdeskWindows()
 {
     RegisterWindowClass<Tfrm_About>("Tfrm_About");
     RegisterWindowClass<Tfrm_AddConsume>("Tfrm_AddConsume");
+    RegisterWindowClass<Tfrm_Openbill>("Tfrm_Openbill");
+    RegisterWindowClass<Tfrm_OpenRoom>("Tfrm_OpenRoom");
 }

@@ -56,6 +56,8 @@ private slots:
             codes << t.code;
         // rooms and tags in use are not offered; the desk's own tag is listed apart
         QCOMPARE(codes.join(' '), QString("A01 A04 B01 C01"));
+        // the board's toolbar comes without a tag
+        QCOMPARE(VALUE(FreeTagsToOpen(QString())).size(), 5);
         QCOMPARE(VALUE(TagToOpen("A03"))->itemcode, QString("001"));
         QVERIFY(!VALUE(TagToOpen("ZZZ")));
         QCOMPARE(VALUE(HandTagZones()).size(), 3);
