@@ -29,8 +29,14 @@ Result<QList<BoardLine>> readLines(bool byPayingTag, const QString &key, const Q
         l.servercode = TextValue(q.value(11));
         l.roomflag = FlagValue(q.value(12));
         l.serverflag = FlagValue(q.value(13));
-        l.brandname = MarkedLineName(l.brandname, IntValue(q.value(24)));
+        l.xfstatus = IntValue(q.value(24));
+        l.brandname = MarkedLineName(l.brandname, l.xfstatus);
+        l.id = IntValue(q.value(25));
+        l.romhandcode = TextValue(q.value(26)).trimmed();
+        l.tallytime = DateTimeValue(q.value(27));
+        l.zkmny = MoneyValue(q.value(28));
         const bool timed = FlagValue(q.value(14)) == 1 || l.roomflag == 1;
+        l.timed = timed;
         if (timed) {
             // Charged by time: always at the scheme's price; while running, valued up to now.
             const std::optional<TimeChargeScheme> scheme = TimeChargeSchemeAt(q.query(), 15);
@@ -68,13 +74,13 @@ QString BoardLinesSql(bool byPayingTag)
 {
     return QStringLiteral("select b.brandcode,c.brandname,b.number,b.price,b.xfmny,d.servername,b.remaintime,"
                           "b.starttime,b.tallymen,b.overtime,b.overflag,b.servercode,e.roomflag,e.serverflag,"
-                          "e.clflag,%1,b.xfstatus "
+                          "e.clflag,%1,b.xfstatus,b.id,a.romhandcode,b.tallytime,b.zkmny "
                           "from csm_tmpmaster a join csm_tmpdetail b on a.MPK=b.DPK "
                           "left join csm_brandinfo c on b.brandcode=c.brandcode "
                           "left join csm_serverinfo d on b.servercode=d.servercode "
                           "left join csm_brandtype e on c.brandtypecode=e.brandtypecode "
                           "left join csm_feeproject f on c.prjcode=f.prjcode "
-                          "where coalesce(a.status,0)=0 and coalesce(b.brandcode,'')<>'' and %2=? order by b.id")
+                          "where coalesce(a.status,0)=0 and coalesce(b.brandcode,'')<>'' and %2=? order by a.romhandcode,b.id")
         .arg(TimeChargeSchemeColumns(QStringLiteral("f")),
              byPayingTag ? QStringLiteral("a.mromhandcode") : QStringLiteral("a.romhandcode"));
 }
@@ -145,6 +151,11 @@ BoardTotals CountBoardTotals(const QList<BoardPlace> &places)
         }
     }
     return t;
+}
+
+Result<QList<BoardLine>> ReadBillGroupLines(const QString &payingTag, const QDateTime &now)
+{
+    return readLines(true, payingTag, now);
 }
 
 Result<PlaceBill> ReadPlaceBill(const QString &code, bool room, const QDateTime &now)

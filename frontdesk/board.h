@@ -68,6 +68,12 @@ struct BoardLine {
     int overflag = 0;
     QString servercode;
     int roomflag = 0, serverflag = 0;
+    bool timed = false;        // charged by time (a room or a timed goods type)
+    int xfstatus = 0;          // 1 returned, 2 gifted
+    int id = 0;                // csm_tmpdetail key
+    QString romhandcode;       // the tag whose bill row holds the line
+    QDateTime tallytime;
+    Money zkmny;               // as stored (a gift keeps its amount here)
 };
 
 // The open bill behind a selected tag or room.
@@ -82,6 +88,10 @@ struct PlaceBill {
 // Reads the bill of a hand tag or a room; running time-charged lines are valued from their
 // start to `now` (the server clock).
 Result<PlaceBill> ReadPlaceBill(const QString &code, bool room, const QDateTime &now);
+
+// Every line of the open bill rows paying with `payingTag`, by tag and line key, running time
+// charges valued at `now`: one statement whatever the bill's size.
+Result<QList<BoardLine>> ReadBillGroupLines(const QString &payingTag, const QDateTime &now);
 
 // True when the tag or room is being checked out at some desk.
 Result<bool> PlaceInCheckout(const QString &code);

@@ -1,0 +1,75 @@
+#include "frontdesk/checkout_bill.h"
+
+#include "core/basic_rules.h"
+
+#include <cstdlib>
+
+Money CheckoutFactor(bool member, const Money &memberFactor, const SysConInfomationRecord &settings)
+{
+    if (member)
+        return settings.usediscount ? memberFactor * settings.discountratio : memberFactor;
+    return settings.usealldiscount ? settings.discountratio : Money();
+}
+
+QList<CheckoutLine> PriceCheckoutLines(const QList<BoardLine> &lines, const Money &factor)
+{
+    const Money one = Money::fromInt(1);
+    const Money f = factor.isZero() ? one : factor;
+    const Money d = one - f;
+    QList<CheckoutLine> priced;
+    priced.reserve(lines.size());
+    int reco = 0;
+    for (const BoardLine &l : lines) {
+        CheckoutLine c;
+        c.line = l;
+        c.reco = ++reco;
+        // A time charge is listed at its scheme's price (the board's read has put it there).
+        c.zdprice = l.price;
+        c.zdmny = l.xfmny;
+        c.zkrate = f;
+        c.price = c.zdprice * f;
+        c.xfmny = c.zdmny * f;
+        c.zkmny = c.zdmny * d;
+        priced << c;
+    }
+    return priced;
+}
+
+Money DropSmallChange(const Money &sum, const Money &limit)
+{
+    const int64_t whole = sum.raw() / Money::Scale;  // the fraction goes in every case
+    const int64_t limitWhole = std::llabs(limit.raw() / Money::Scale);
+    int64_t modulus = 10;
+    for (int64_t rest = limitWhole / 10; rest > 0; rest /= 10)
+        modulus *= 10;
+    const int64_t tail = std::llabs(whole) % modulus;
+    const bool drop = limit > Money::fromInt(tail);
+    const int64_t kept = drop ? (whole < 0 ? whole + tail : whole - tail) : whole;
+    return Money::fromInt(kept);
+}
+
+CheckoutTotals ComputeCheckoutTotals(const QList<CheckoutLine> &lines, const Money &deposit,
+                                     const SysConInfomationRecord &settings)
+{
+    CheckoutTotals t;
+    t.deposit = deposit.rounded(2);
+    if (lines.isEmpty())
+        return t;
+    for (const CheckoutLine &l : lines) {
+        t.consumption += l.zdmny;
+        t.discount += l.zkmny;
+        t.receivable += l.xfmny;
+    }
+    t.consumption = t.consumption.rounded(2);
+    t.discount = t.discount.rounded(2);
+    t.receivable = t.receivable.rounded(2);
+    if (settings.Purezero) {
+        t.receivable = DropSmallChange(t.receivable, settings.Purezeroprice);
+        t.discount = t.consumption - t.receivable;
+    } else if (settings.roundflag) {
+        t.receivable = RoundHalfUp(settings.roundmny, t.receivable);
+        t.discount = t.consumption - t.receivable;
+    }
+    t.due = t.receivable - t.deposit;
+    return t;
+}
