@@ -1,6 +1,7 @@
 #include "support/bill_fixture.h"
 
 #include "core/money.h"
+#include "core/passwords.h"
 #include "core/records.h"
 #include "core/sql_values.h"
 #include "support/board_fixture.h"
@@ -134,4 +135,17 @@ QString RowsText(const char *kinds, const QString &sql, const QVariantList &args
         out << columns.join(QLatin1Char('|'));
     }
     return out.join(QStringLiteral("; "));
+}
+
+void WriteMembers()
+{
+    EXEC("insert into csm_membertype(memtypecode,memtypename,dzbl) values('01','金卡',0.8),('02','普通卡',null)");
+    const QString columns = QStringLiteral("insert into csm_memberinfo(membercode,membername,cardtypecode,memtypecode,"
+                                           "allowjf,cardbalace,password,status,dqjf) values(?,?,?,?,?,?,?,?,0)");
+    EXEC(columns, {"M01", QStringLiteral("张三"), "0", "01", 0, 0, QVariant(), 0});
+    EXEC(columns, {"M02", QStringLiteral("李四"), "1", "01", 1, 100, HashCardPassword("123"), 0});
+    EXEC(columns, {"M03", QStringLiteral("王五"), "2", "01", 1, 0, QVariant(), 0});
+    EXEC(columns, {"M04", QStringLiteral("赵六"), "0", "01", 0, 0, QVariant(), 1});
+    EXEC(columns, {"M05", QStringLiteral("钱七"), "0", "02", 0, 0, QVariant(), 0});
+    EXEC("insert into csm_cardrecord(membercode,brandcode,times) values('M03','2001',2),('M03','1001',5)");
 }

@@ -30,3 +30,8 @@ int TechnicianStatusOf(const QString &code);
 // a letter per column: 'm' shows an amount as "0.00" and 'd' a time as "yyyy-MM-dd HH:mm:ss"
 // (alike on both engines), any other letter the text; NULL shows as "-".
 QString RowsText(const char *kinds, const QString &sql, const QVariantList &args = {});
+
+// Members: M01 a discount card (grade 0.8), M02 a stored-value card with 100 (grade 0.8,
+// collects points, password "123"), M03 a counted card with 2 uses of 2001 and 5 of 1001,
+// M04 a stopped card, M05 a discount card of a grade without a factor.
+void WriteMembers();

@@ -1,0 +1,64 @@
+#pragma once
+// A member card at the cash desk: the member read by code with the card's kind, discount
+// factor, balance and points; the password asked before the card is accepted; and the lines
+// of a bill that a counted card may pay, with the uses left on the card.
+#include "core/money.h"
+#include "core/result.h"
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+// csm_memberinfo.cardtypecode
+inline constexpr const char *DiscountCard = "0";
+inline constexpr const char *StoredValueCard = "1";
+inline constexpr const char *CountedCard = "2";
+
+struct CheckoutMember {
+    QString code, name, memtypename, cardtypecode, cardtypename, jccardtypecode;
+    Money factor;            // the grade's discount factor; 0 when the grade has none
+    int points = 0;
+    bool collectsPoints = false;
+    Money balance;           // stored value on the card
+    bool hasPassword = false;
+    QString password;        // as stored (a hash)
+    bool isStoredValue() const { return cardtypecode == QLatin1String(StoredValueCard); }
+    bool isCounted() const { return cardtypecode == QLatin1String(CountedCard); }
+};
+
+inline const QString MemberUnknownMessage = QStringLiteral("此会员不存在！");
+inline const QString MemberStoppedMessage = QStringLiteral("此会员已停用，请检查！");
+inline const QString PasswordsDifferMessage = QStringLiteral("两次输入不相同，请重新输入！");
+inline const QString PasswordWrongMessage = QStringLiteral("密码不正确，请重新输入！");
+
+// The member of that code; refused when there is none or the card is stopped.
+Result<CheckoutMember> ReadCheckoutMember(const QString &code);
+// The password typed twice must agree and match the stored one.
+Result<> CheckMemberPassword(const CheckoutMember &member, const QString &typed, const QString &again);
+
+struct CountedCardLine {
+    int id = 0;
+    QString romhandcode, brandcode, brandname;
+    Money price, number, xfmny, zkmny;
+    int times = 0;           // uses left on the card for this item
+};
+// The lines of the bill a counted card may pay: a positive quantity of an item the card has
+// uses for, by tag and line.
+Result<QList<CountedCardLine>> CountedCardLines(const QString &membercode, const QString &payingTag);
+
+struct CountedUse {
+    QString brandcode;
+    int quantity = 0;
+};
+struct CountedChoice {
+    QList<CountedUse> uses;  // per item, added up over the lines chosen, in list order
+    QString items;           // "code=quantity,…" per line chosen
+    Money amount;            // the stored amounts of the lines chosen
+    int chosen = 0;
+    bool jointNeeded = false;  // some lines chosen, but not every line of the bill
+};
+QString CountedUsesShortMessage(const QString &name);
+// The choice of lines; refused when a line's quantity is not whole or the uses left for an
+// item do not cover the lines chosen of it.
+Result<CountedChoice> ChooseCountedLines(const QList<CountedCardLine> &lines, const QList<bool> &selected,
+                                         int billLineCount);

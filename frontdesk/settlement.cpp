@@ -1,0 +1,189 @@
+#include "frontdesk/settlement.h"
+
+#include "core/dmmain.h"
+#include "core/sql_values.h"
+#include "frontdesk/board.h"
+
+#include <algorithm>
+
+QString CountedUsesGoneMessage(const QString &brandcode)
+{
+    return QStringLiteral("计次卡项目【") + brandcode + QStringLiteral("】的剩余次数已不足，请重新结账！");
+}
+
+namespace {
+
+Result<> exec(const QString &sql, const QVariantList &args)
+{
+    const Result<int> done = QueryExec(sql, args);
+    if (!done)
+        return Forward(done.error());
+    return {};
+}
+
+// Exactly one row must change, otherwise another desk got there first.
+Result<> execOne(const QString &sql, const QVariantList &args, const QString &conflict)
+{
+    const Result<int> done = QueryExec(sql, args);
+    if (!done)
+        return Forward(done.error());
+    if (*done != 1)
+        return ConflictError(conflict);
+    return {};
+}
+
+// Lines are written back in batches of this many rows per statement.
+constexpr int LinesPerUpdate = 50;
+
+// The values the cash desk priced, written back by line key in set-based statements: a
+// running time charge stops at the value priced, and a gift keeps its amount as its discount.
+Result<> freezeLines(const QList<CheckoutLine> &lines, const QDateTime &now)
+{
+    for (qsizetype from = 0; from < lines.size(); from += LinesPerUpdate) {
+        const qsizetype count = std::min<qsizetype>(LinesPerUpdate, lines.size() - from);
+        QStringList rows;
+        QVariantList args{SqlDateTime(now)};
+        for (qsizetype i = 0; i < count; ++i) {
+            const CheckoutLine &l = lines[from + i];
+            rows << QStringLiteral("(cast(? as integer),cast(? as numeric),cast(? as numeric),cast(? as numeric),"
+                                   "cast(? as numeric),cast(? as numeric),cast(? as integer))");
+            const bool stops = l.line.timed && !l.line.overflag;
+            args << l.line.id << l.price.toSql() << l.zkrate.toSql() << l.zkmny.toSql() << l.xfmny.toSql()
+                 << l.line.number.toSql() << int(stops);
+        }
+        if (Result<> frozen = exec(
+                QStringLiteral("update csm_tmpdetail set price=v.column2,zkrate=v.column3,"
+                               "zkmny=case when coalesce(csm_tmpdetail.xfstatus,0)=2 then csm_tmpdetail.zkmny else v.column4 end,"
+                               "xfmny=v.column5,number=v.column6,"
+                               "overtime=case when v.column7=1 then ? else csm_tmpdetail.overtime end,"
+                               "overflag=case when v.column7=1 then 1 else csm_tmpdetail.overflag end "
+                               "from (values %1) as v where csm_tmpdetail.id=v.column1")
+                    .arg(rows.join(QLatin1Char(','))),
+                args);
+            !frozen)
+            return frozen;
+    }
+    return {};
+}
+
+// Running rooms are freed; technicians still serving the bill's tags are free again and their
+// running lines on the bill end.
+Result<> endRunningLines(const Settlement &s)
+{
+    QStringList rooms, technicians;
+    for (const CheckoutLine &c : s.lines) {
+        const BoardLine &l = c.line;
+        if (l.overflag)
+            continue;
+        if (l.roomflag && !rooms.contains(l.brandcode))
+            rooms << l.brandcode;
+        if (l.serverflag && !l.servercode.isEmpty() && !technicians.contains(l.servercode))
+            technicians << l.servercode;
+    }
+    const QString billLines = QStringLiteral("DPK in (select MPK from csm_tmpmaster where billcode=?)");
+    for (const QString &room : std::as_const(rooms)) {
+        if (Result<> freed = exec(QStringLiteral("update csm_romhandinfo set status=? where romhandcode=? and status in (?,?)"),
+                                  {int(StatusFree), room, int(StatusOccupied), int(StatusCheckout)});
+            !freed)
+            return freed;
+    }
+    for (const QString &technician : std::as_const(technicians)) {
+        if (Result<> freed = exec(QStringLiteral("update csm_serverinfo set status=0,serverobj=null where servercode=? "
+                                                 "and (serverobj is null or serverobj in "
+                                                 "(select romhandcode from csm_tmpmaster where billcode=?))"),
+                                  {technician, s.billcode});
+            !freed)
+            return freed;
+        if (Result<> ended = exec(QStringLiteral("update csm_tmpdetail set overflag=1 "
+                                                 "where coalesce(overflag,0)=0 and servercode=? and ")
+                                      + billLines,
+                                  {technician, s.billcode});
+            !ended)
+            return ended;
+    }
+    return {};
+}
+
+} // namespace
+
+Result<> SettleBill(const Settlement &s, const Money &pointsRate, const QString &operatorName, const QDateTime &now)
+{
+    TransactionGuard transaction;
+    if (!transaction.begun())
+        return Forward(transaction.begun().error());
+    // Only the desk that still holds the bill settles it.
+    if (Result<> held = EndCheckoutHold(s.claim); !held)
+        return held;
+    const QString at = DateTimeText(now);
+    if (Result<> written = exec(
+            QStringLiteral("insert into csm_billmaster (billcode,feebodys,membercode,primny,billstatus,feemny,deposit,"
+                           "actmny,acctbody,acctdate,bmemo) values (?,?,?,?,?,?,?,?,?,?,?)"),
+            {s.billcode, s.personCount, s.membercode, s.totals.discount.toSql(), s.outcome, s.totals.consumption.toSql(),
+             s.totals.deposit.toSql(), s.received.toSql(), operatorName, at, s.memo});
+        !written)
+        return written;
+    // Exactly the open rows the desk priced: a tag that joined or left meanwhile is a change.
+    const Result<int> closed = QueryExec(
+        QStringLiteral("update csm_tmpmaster set status=1,billcode=? where coalesce(status,0)=0 and mromhandcode=?"),
+        {s.billcode, s.claim.payingTag});
+    if (!closed)
+        return Forward(closed.error());
+    if (*closed != s.personCount)
+        return ConflictError(BillChangedMessage);
+    if (Result<> freed = exec(QStringLiteral("update csm_romhandinfo set status=? where status in (?,?) and romhandcode in "
+                                             "(select romhandcode from csm_tmpmaster where billcode=?)"),
+                              {int(StatusFree), int(StatusOccupied), int(StatusCheckout), s.billcode});
+        !freed)
+        return freed;
+    for (const ClaimedPlace &place : s.claim.places) {
+        // A room the bill was checked out from goes back to its own state; its charge ends below.
+        if (Result<> back = exec(QStringLiteral("update csm_romhandinfo set status=? where romhandcode=? and status=?"),
+                                 {place.previousStatus, place.code, int(StatusCheckout)});
+            !back)
+            return back;
+    }
+
+    for (const PaymentPart &p : s.payments) {
+        if (p.amount.isZero())
+            continue;
+        if (Result<> ledger = exec(
+                QStringLiteral("insert into csm_collect (bancode,type,paycode,cardcode,banmny,banbody,bandate,bmemo) "
+                               "values (?,'0',?,?,?,?,?,?)"),
+                {s.billcode, p.paycode, s.membercode, p.amount.toSql(), operatorName, at, s.memo});
+            !ledger)
+            return ledger;
+    }
+    if (!s.storedValue.isZero()) {
+        if (Result<> paid = execOne(QStringLiteral("update csm_memberinfo set cardbalace=cardbalace-? "
+                                                   "where membercode=? and cardbalace>=?"),
+                                    {s.storedValue.toSql(), s.membercode, s.storedValue.toSql()}, StoredValueShortMessage);
+            !paid)
+            return paid;
+    }
+    for (const CountedUse &use : s.countedUses) {
+        if (Result<> used = execOne(QStringLiteral("update csm_cardrecord set times=times-? "
+                                                   "where membercode=? and brandcode=? and times>=?"),
+                                    {use.quantity, s.membercode, use.brandcode, use.quantity},
+                                    CountedUsesGoneMessage(use.brandcode));
+            !used)
+            return used;
+    }
+    const int64_t points = (s.pointsEarnedOn * pointsRate).wholeQuotient(Money::fromInt(1));
+    if (!s.membercode.isEmpty() && points > 0) {
+        if (Result<> earned = exec(QStringLiteral("update csm_memberinfo set dqjf=coalesce(dqjf,0)+? "
+                                                  "where membercode=? and allowjf=1"),
+                                   {qlonglong(points), s.membercode});
+            !earned)
+            return earned;
+    }
+    if (Result<> ended = endRunningLines(s); !ended)
+        return ended;
+    if (Result<> frozen = freezeLines(s.lines, now); !frozen)
+        return frozen;
+    return transaction.commit();
+}
+
+Result<> RemoveAbandonedBillRows()
+{
+    return exec(QStringLiteral("delete from csm_billmaster where coalesce(billstatus,0)=0"), {});
+}

@@ -1,0 +1,60 @@
+#pragma once
+// Settling a bill: the settled bill row, one ledger row per means of payment, the member's
+// stored value, remaining uses and points, the places, rooms and technicians freed, and the
+// line values frozen as the cash desk priced them, all in one transaction. Every state
+// another desk may change is re-checked by the write itself: the desk's checkout hold, the
+// open bill rows, the card's balance and uses.
+#include "core/money.h"
+#include "core/result.h"
+#include "frontdesk/checkout_bill.h"
+#include "frontdesk/checkout_claim.h"
+#include "frontdesk/member_card.h"
+
+#include <QList>
+#include <QString>
+
+// csm_billmaster.billstatus
+enum BillOutcome { BillSettled = 1, BillReturned = 2, BillFree = 3, BillCredit = 4 };
+
+// csm_collect.paycode of the means the cash desk knows itself.
+inline constexpr const char *CashPay = "0";
+inline constexpr const char *BankCardPay = "1";
+inline constexpr const char *CreditCardPay = "2";
+inline constexpr const char *StoredValuePay = "3";
+inline constexpr const char *CountedCardPay = "4";
+
+struct PaymentPart {
+    QString paycode;  // empty for a discount card's payment
+    Money amount;
+};
+
+struct Settlement {
+    CheckoutClaim claim;
+    QString billcode;
+    int outcome = BillSettled;
+    QString membercode;           // empty for an ordinary guest
+    QList<PaymentPart> payments;  // ledger rows in this order; parts of 0 write none
+    Money storedValue;            // taken from the member's stored value
+    QList<CountedUse> countedUses;
+    Money pointsEarnedOn;         // points: whole part of this × the desk's points rate
+    int personCount = 0;          // open tags of the bill when it was read
+    CheckoutTotals totals;
+    Money received;               // actmny
+    QString memo;
+    QList<CheckoutLine> lines;    // as priced at the cash desk
+};
+
+inline const QString BillChangedMessage = QStringLiteral("此账单已被其他操作员改变，请重新结账！");
+inline const QString StoredValueShortMessage = QStringLiteral("储值卡余额已不足支付，请重新结账！");
+QString CountedUsesGoneMessage(const QString &brandcode);
+
+// Settles the bill for the operator at the server's time `now`. Conflicts (nothing written):
+// the hold was taken over (CheckoutTakenOverMessage), the bill was settled or changed
+// meanwhile (BillChangedMessage), the stored value or the uses no longer cover the payment.
+Result<> SettleBill(const Settlement &settlement, const Money &pointsRate, const QString &operatorName,
+                    const QDateTime &now);
+
+// Older versions wrote a bill row without a status when a checkout window opened, and one that
+// ended badly left it behind; this version writes the row only when it settles, so every row
+// without a status is such a leftover and is removed.
+Result<> RemoveAbandonedBillRows();

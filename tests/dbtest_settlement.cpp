@@ -1,0 +1,224 @@
+// Settling bills on both engines: the rows written per means of payment, cards and their
+// balances, the places, rooms and technicians freed, the frozen lines, and two desks
+// settling the same bill or paying from the same card at once.
+#include "support/bill_fixture.h"
+#include "support/board_fixture.h"
+#include "support/result_outcome.h"
+#include "core/sql_values.h"
+#include "frontdesk/settlement.h"
+
+#include <QtTest>
+
+namespace {
+const QString Operator = QStringLiteral("收银员");
+const QDateTime Opened(QDate(2026, 12, 12), QTime(10, 0));
+const QDateTime Now(QDate(2026, 12, 12), QTime(12, 0));
+
+// The settlement of the bill paying with `tag` as the cash desk prices it at `factor`.
+Settlement priced(const QString &tag, const QString &billcode, const Money &factor = Money())
+{
+    Settlement s;
+    s.claim = VALUE(ClaimCheckout(tag, PlaceKind::Tag));
+    s.billcode = billcode;
+    s.lines = PriceCheckoutLines(VALUE(ReadBillGroupLines(s.claim.payingTag, Now)), factor);
+    const Money deposit = MoneyValue(VALUE(QueryValue(
+        "select coalesce(sum(deposit),0) from csm_tmpmaster where coalesce(status,0)=0 and mromhandcode=?", {s.claim.payingTag})));
+    s.personCount = VALUE(QueryValue("select count(*) from csm_tmpmaster where coalesce(status,0)=0 and mromhandcode=?",
+                                     {s.claim.payingTag})).toInt();
+    s.totals = ComputeCheckoutTotals(s.lines, deposit, SysConInfomationRecord());
+    s.received = s.totals.due;
+    return s;
+}
+
+Settlement paidBy(Settlement s, const char *paycode, const QString &member = QString())
+{
+    s.membercode = member;
+    s.payments = {{QString::fromLatin1(paycode), s.received}};
+    return s;
+}
+
+QString bills() { return RowsText("ttmttmmmt", "select billcode,feebodys,primny,billstatus,membercode,feemny,deposit,actmny,acctbody "
+                                  "from csm_billmaster order by billcode"); }
+QString ledger() { return RowsText("tttm", "select bancode,paycode,cardcode,banmny from csm_collect order by id"); }
+} // namespace
+
+class SettlementTest : public DatabaseTestCase {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        DatabaseTestCase::init();
+        QVERIFY(databaseReady());
+        WriteBillCentre();
+        WriteMembers();
+        // A01 pays for A02; a service with T01, drinks, a running room and a running game
+        // room charge, and a gift
+        WriteOpenBill("A01", "A01", Money::fromInt(50));
+        WriteOpenBill("A02", "A01");
+        // a service line is written as still running until its technician is done
+        WriteBillLine("A01", "2001", Money::fromInt(1), Money::fromInt(98), true);
+        EXEC("update csm_tmpdetail set servercode='T01'");
+        EXEC("update csm_serverinfo set status=1,serverobj='A01' where servercode='T01'");
+        WriteBillLine("A01", "1001", Money::fromInt(2), Money::fromInt(5));
+        WriteBillLine("A01", "V01", Money::fromInt(1), Money(), true, Opened);
+        EXEC("update csm_romhandinfo set status=1 where romhandcode='V01'");
+        WriteBillLine("A02", "3001", Money::fromInt(1), Money::fromInt(30), true, Opened);
+        const int gift = WriteBillLine("A02", "1002", Money::fromInt(1), Money::fromInt(6));
+        EXEC("update csm_tmpdetail set zkmny=xfmny,xfmny=0,xfstatus=2 where id=?", {gift});
+    }
+
+    void cashSettlesTheWholeGroup()
+    {
+        Settlement s = paidBy(priced("A02", "B001"), CashPay);
+        QCOMPARE(s.totals.receivable, Money::fromInt(98 + 10 + 160 + 60));
+        QCOMPARE(outcome(SettleBill(s, Money::fromInt(1), Operator, Now)), QString());
+        QCOMPARE(bills(), QString("B001|2|0.00|1|-|328.00|50.00|278.00|收银员"));
+        QCOMPARE(ledger(), QString("B001|0|-|278.00"));
+        QCOMPARE(RowsText("ttt", "select romhandcode,status,billcode from csm_tmpmaster order by romhandcode"),
+                 QString("A01|1|B001; A02|1|B001"));
+        for (const char *place : {"A01", "A02", "V01"})
+            QCOMPARE(PlaceStatus(place), 0);
+        QCOMPARE(RowsText("tt", "select status,serverobj from csm_serverinfo where servercode='T01'"), QString("0|-"));
+        // the running charges end at the values priced, the gift keeps its amount
+        QCOMPARE(RowsText("tmmmmtd", "select brandcode,number,price,xfmny,zkmny,overflag,overtime from csm_tmpdetail "
+                                     "order by id"),
+                 QString("2001|1.00|98.00|98.00|0.00|1|-; 1001|2.00|5.00|10.00|0.00|1|-; "
+                         "V01|2.00|80.00|160.00|0.00|1|2026-12-12 12:00:00; 3001|2.00|30.00|60.00|0.00|1|2026-12-12 12:00:00; "
+                         "1002|1.00|6.00|0.00|6.00|1|-"));
+        QCOMPARE(VALUE(QueryValue("select count(*) from csm_checkoutlease")).toInt(), 0);
+    }
+
+    void atAMemberFactor()
+    {
+        Settlement s = paidBy(priced("A01", "B001", Money::fromText("0.8")), "", "M01");
+        QCOMPARE(outcome(SettleBill(s, Money::fromInt(1), Operator, Now)), QString());
+        QCOMPARE(bills(), QString("B001|2|65.60|1|M01|328.00|50.00|212.40|收银员"));
+        QCOMPARE(ledger(), QString("B001||M01|212.40"));
+        QCOMPARE(RowsText("mmm", "select price,zkrate,zkmny from csm_tmpdetail where brandcode='2001'"),
+                 QString("78.40|0.80|19.60"));
+    }
+
+    void creditFreeAndReturnedBillsWriteNoLedger_data()
+    {
+        QTest::addColumn<int>("billOutcome");
+        QTest::newRow("returned") << int(BillReturned);
+        QTest::newRow("free") << int(BillFree);
+        QTest::newRow("credit") << int(BillCredit);
+    }
+    void creditFreeAndReturnedBillsWriteNoLedger()
+    {
+        QFETCH(int, billOutcome);
+        Settlement s = priced("A01", "B001");
+        s.outcome = billOutcome;
+        s.received = Money();
+        s.memo = "老板朋友";
+        QCOMPARE(outcome(SettleBill(s, Money::fromInt(1), Operator, Now)), QString());
+        QCOMPARE(VALUE(QueryValue("select billstatus from csm_billmaster")).toInt(), billOutcome);
+        QCOMPARE(ledger(), QString());
+        QCOMPARE(PlaceStatus("A01"), 0);
+    }
+
+    // The stored value pays, points are earned on it; two desks paying from the card at once
+    // can never take it below zero.
+    void storedValueIsTakenOnce()
+    {
+        WriteOpenBill("A03", "A03");
+        WriteBillLine("A03", "1001", Money::fromInt(6), Money::fromInt(5));
+        WriteOpenBill("A04", "A04");
+        WriteBillLine("A04", "1001", Money::fromInt(16), Money::fromInt(5));
+        Settlement mine = paidBy(priced("A03", "B001"), StoredValuePay, "M02");
+        mine.storedValue = mine.pointsEarnedOn = mine.received;
+        OtherDesk other(*db);
+        QVERIFY(other.ok());
+        QCOMPARE(other.run([] {
+                     Settlement theirs = paidBy(priced("A04", "B002"), StoredValuePay, "M02");
+                     theirs.storedValue = theirs.pointsEarnedOn = theirs.received;
+                     return outcome(SettleBill(theirs, Money::fromInt(1), "前台二", Now));
+                 }),
+                 QString());
+        QCOMPARE(RowsText("mt", "select cardbalace,dqjf from csm_memberinfo where membercode='M02'"), QString("20.00|80"));
+        QCOMPARE(outcome(SettleBill(mine, Money::fromInt(1), Operator, Now)), "conflict: " + StoredValueShortMessage);
+        QCOMPARE(RowsText("mt", "select cardbalace,dqjf from csm_memberinfo where membercode='M02'"), QString("20.00|80"));
+        QCOMPARE(PlaceStatus("A03"), 2);  // still at this desk's cash desk, nothing settled
+        QCOMPARE(VALUE(QueryValue("select count(*) from csm_billmaster where billcode='B001'")).toInt(), 0);
+    }
+
+    void countedUsesAreTakenOnce()
+    {
+        WriteOpenBill("A03", "A03");
+        WriteBillLine("A03", "2001", Money::fromInt(2), Money::fromInt(98));
+        WriteOpenBill("A04", "A04");
+        WriteBillLine("A04", "2001", Money::fromInt(1), Money::fromInt(98));
+        const auto countedSettlement = [](const QString &tag, const QString &billcode) {
+            Settlement s = priced(tag, billcode);
+            const QList<CountedCardLine> lines = VALUE(CountedCardLines("M03", s.claim.payingTag));
+            const CountedChoice choice = VALUE(ChooseCountedLines(lines, QList<bool>(lines.size(), true), int(s.lines.size())));
+            s = paidBy(s, CountedCardPay, "M03");
+            s.countedUses = choice.uses;
+            s.pointsEarnedOn = choice.amount;
+            return s;
+        };
+        Settlement mine = countedSettlement("A04", "B001");
+        OtherDesk other(*db);
+        QVERIFY(other.ok());
+        QCOMPARE(other.run([&] { return outcome(SettleBill(countedSettlement("A03", "B002"), Money::fromInt(1), "前台二", Now)); }),
+                 QString());
+        QCOMPARE(RowsText("tt", "select brandcode,times from csm_cardrecord order by brandcode"), QString("1001|5; 2001|0"));
+        QCOMPARE(outcome(SettleBill(mine, Money::fromInt(1), Operator, Now)), "conflict: " + CountedUsesGoneMessage("2001"));
+        QCOMPARE(RowsText("tt", "select membercode,dqjf from csm_memberinfo where membercode='M03'"), QString("M03|196"));
+    }
+
+    void countedChoicesWithinTheUsesLeft()
+    {
+        WriteOpenBill("A03", "A03");
+        WriteBillLine("A03", "2001", Money::fromInt(1), Money::fromInt(98));
+        WriteBillLine("A03", "2001", Money::fromInt(2), Money::fromInt(98));
+        WriteBillLine("A03", "1001", Money::fromInt(1), Money::fromInt(5));
+        const QList<CountedCardLine> lines = VALUE(CountedCardLines("M03", "A03"));
+        QCOMPARE(lines.size(), 3);
+        // 3 uses of 2001 wanted, 2 left
+        QCOMPARE(outcome(ChooseCountedLines(lines, {true, true, false}, 3)), CountedUsesShortMessage("足疗"));
+        const CountedChoice some = VALUE(ChooseCountedLines(lines, {false, true, true}, 3));
+        QCOMPARE(some.items, QString("2001=2,1001=1"));
+        QCOMPARE(some.amount, Money::fromInt(196 + 5));
+        QVERIFY(some.jointNeeded);
+        const CountedChoice none = VALUE(ChooseCountedLines(lines, {false, false, false}, 3));
+        QCOMPARE(none.chosen, 0);
+        QVERIFY(!none.jointNeeded);
+    }
+
+    // Desk B took over the lapsed checkout of desk A: A's settle is refused and writes nothing.
+    void aBillIsSettledOnce()
+    {
+        Settlement stale = paidBy(priced("A01", "B001"), CashPay);
+        EXEC("update csm_checkoutlease set leaseuntil=?", {SqlDateTime(Opened)});
+        OtherDesk other(*db);
+        QVERIFY(other.ok());
+        QCOMPARE(other.run([] { return outcome(SettleBill(paidBy(priced("A01", "B002"), CashPay), Money::fromInt(1), "前台二", Now)); }),
+                 QString());
+        QCOMPARE(outcome(SettleBill(stale, Money::fromInt(1), Operator, Now)), "conflict: " + CheckoutTakenOverMessage);
+        QCOMPARE(RowsText("t", "select billcode from csm_billmaster"), QString("B002"));
+        QCOMPARE(ledger(), QString("B002|0|-|278.00"));
+    }
+
+    // A tag joined the bill after the desk priced it: nothing is settled.
+    void aBillChangedSincePricedIsRefused()
+    {
+        Settlement s = paidBy(priced("A01", "B001"), CashPay);
+        WriteOpenBill("A03", "A01");
+        QCOMPARE(outcome(SettleBill(s, Money::fromInt(1), Operator, Now)), "conflict: " + BillChangedMessage);
+        QCOMPARE(bills(), QString());
+        QCOMPARE(RowsText("t", "select count(*) from csm_tmpmaster where status=1"), QString("0"));
+    }
+
+    void leftoverBillRowsAreRemoved()
+    {
+        EXEC("insert into csm_billmaster(billcode) values('OLD1')");
+        EXEC("insert into csm_billmaster(billcode,billstatus) values('DONE',1)");
+        QCOMPARE(outcome(RemoveAbandonedBillRows()), QString());
+        QCOMPARE(RowsText("t", "select billcode from csm_billmaster"), QString("DONE"));
+    }
+};
+
+QTEST_GUILESS_MAIN(SettlementTest)
+#include "dbtest_settlement.moc"
