@@ -1,4 +1,4 @@
-// Rules of goods types and goods on the demo catalogue: codes that exist, built-in and used
+// Rules of goods types and goods on a small catalogue: codes that exist, built-in and used
 // rows that stay, goods kept out of stock, the time-charge scheme, deleting goods with what
 // belongs to them.
 #include "catalogue/goods.h"
@@ -7,6 +7,7 @@
 #include "core/dmmain.h"
 #include "core/sql_values.h"
 #include "support/result_outcome.h"
+#include "support/small_centre.h"
 #include "support/test_database.h"
 
 #include <QSqlRecord>
@@ -14,15 +15,27 @@
 
 class GoodsTest : public DatabaseTestCase {
     Q_OBJECT
-public:
-    GoodsTest() : DatabaseTestCase(true) {}
 
 private slots:
-    void newCodesThatExist()
+    // The places (for the rooms V01–V03 and schemes 01, 02) and the catalogue of
+    // support/small_centre.h.
+    void init()
+    {
+        DatabaseTestCase::init();
+        QVERIFY(databaseReady());
+        QCOMPARE(outcome(WriteSmallPlaces()), QString());
+        QCOMPARE(outcome(WriteSmallCatalogue()), QString());
+    }
+
+    void newGoodsTypeCodesThatExist()
     {
         QCOMPARE(outcome(NewGoodsTypeRefusal("004")), QString("编号: 004 重复，请检查！！"));
-        QCOMPARE(outcome(NewGoodsTypeRefusal("002")), QString("编号: 002 重复，请检查！！"));
+        QCOMPARE(outcome(NewGoodsTypeRefusal("002")), QString("编号: 002 重复，请检查！！")); // built in
         QCOMPARE(outcome(NewGoodsTypeRefusal("099")), QString());
+    }
+
+    void newGoodsCodesThatExist()
+    {
         QCOMPARE(outcome(NewGoodsRefusal("1001")), QString("商品编码[1001]重复！"));
         QCOMPARE(outcome(NewGoodsRefusal("V01")), QString("商品编码[V01]重复！")); // rooms are goods too
         QCOMPARE(outcome(NewGoodsRefusal("9999")), QString());
@@ -60,10 +73,10 @@ private slots:
 
     void aTypeWithStockedGoodsStaysOutOfServices()
     {
-        const QString stocked = TextValue(QueryValue("select brandtypecode from csm_brandinfo where coalesce(kcflag,0)=1 limit 1").value());
-        QVERIFY(!stocked.isEmpty());
-        QCOMPARE(outcome(GoodsTypeServiceRefusal(stocked, true)), QString("此类别下有参与库存管理的商品，不能设为服务类别！"));
-        QCOMPARE(outcome(GoodsTypeServiceRefusal(stocked, false)), QString());
+        // 004 holds the stock-managed 1001 and 1002; 007 only 3001, which keeps no stock.
+        QCOMPARE(outcome(GoodsTypeServiceRefusal("004", true)), QString("此类别下有参与库存管理的商品，不能设为服务类别！"));
+        QCOMPARE(outcome(GoodsTypeServiceRefusal("004", false)), QString());
+        QCOMPARE(outcome(GoodsTypeServiceRefusal("007", true)), QString());
     }
 
     void goodsKeptOutOfStock_data()
@@ -104,8 +117,10 @@ private slots:
         QCOMPARE(outcome(SchemePickerRefusal(type)), allowed ? QString() : QString("非计时类商品，不允许此操作！"));
     }
 
-    void schemePickerStatementNamesItsFields()
+    void schemePickerListsEverySchemeByCode()
     {
+        // written last, listed first
+        exec("insert into csm_feeproject(prjcode,prjname,prjunit,prjprice) values('00','早场计时',60,20)");
         auto q = QueryOpen(SchemePickerSql);
         QVERIFY2(q, qPrintable(outcome(q)));
         const QSqlRecord fields = q->record();
@@ -116,11 +131,12 @@ private slots:
         QStringList codes;
         while (q->next())
             codes << q->value(0).toString();
-        QCOMPARE(codes.size(), 3);
         // Listed by code on both engines.
-        QStringList sorted = codes;
-        sorted.sort();
-        QCOMPARE(codes, sorted);
+        QCOMPARE(codes, (QStringList{"00", "01", "02", "03"}));
+    }
+
+    void pickedSchemeCode()
+    {
         QCOMPARE(PickedValue({"方案编码=02", "方案名称=豪华包间计时"}, SchemeCodeField), QString("02"));
         QCOMPARE(PickedValue({"方案名称=x"}, SchemeCodeField), QString());
     }
@@ -128,22 +144,28 @@ private slots:
     void deletingGoods_data()
     {
         QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("referrer"); // what refers to the goods besides the small centre
         QTest::addColumn<QString>("refusal");
         const QString used = "当前数据已被引用，不允许删除！";
-        QTest::newRow("on a consumption line") << "4002" << used;
-        QTest::newRow("in a package") << "2001" << used;
-        QTest::newRow("on a counted card") << "003" << used;
-        QTest::newRow("in stock") << "1001" << used;
-        QTest::newRow("package") << "8001" << "套票请从套票信息管理中删除！";
-        QTest::newRow("room with its own bill") << "V02" << used;
-        QTest::newRow("unused") << "4001" << "";
+        QTest::newRow("on a consumption line")
+            << "1002" << "insert into csm_tmpdetail(DPK,brandcode,number,price,xfmny) values('K1','1002',1,6,6)" << used;
+        QTest::newRow("in a package") << "2001" << "" << used; // in 8001
+        QTest::newRow("on a counted card")
+            << "1002" << "insert into csm_jccardinfo(jccardtypecode,brandcode,price) values('01','1002',6)" << used;
+        QTest::newRow("in stock") << "1002" << "insert into csm_ck(brandcode,warehouseId,brandnum) values('1002',1000,24)"
+                                  << used;
+        QTest::newRow("package") << "8001" << "" << "套票请从套票信息管理中删除！";
+        QTest::newRow("room with its own bill")
+            << "V02" << "insert into csm_tmpmaster(MPK,romhandcode,mromhandcode,status) values('K2','V02','V02',0)" << used;
+        QTest::newRow("unused") << "1002" << "" << "";
     }
     void deletingGoods()
     {
         QFETCH(QString, code);
+        QFETCH(QString, referrer);
         QFETCH(QString, refusal);
-        exec("insert into csm_tmpdetail(DPK,brandcode,number,price,xfmny) values('K1','4002',1,25,25)");
-        exec("insert into csm_tmpmaster(MPK,romhandcode,mromhandcode,status) values('K2','V02','V02',0)");
+        if (!referrer.isEmpty())
+            exec(referrer);
         QCOMPARE(outcome(GoodsDeleteRefusal(code)), refusal);
         // Deleting checks again inside its transaction and keeps a refused row.
         QCOMPARE(outcome(DeleteGoods(code)), refusal);
@@ -151,21 +173,29 @@ private slots:
         QCOMPARE(QueryExists("select 1 from csm_brandinfo where brandcode=?", {code}).value(), !refusal.isEmpty());
     }
 
-    void deletingGoodsTakesItsOwnRowsAlong()
+    void deletingAServiceTakesItsCommissions()
     {
-        // A service's commissions go with it.
-        QVERIFY(QueryExists("select 1 from csm_servertc where brandcode='2004'").value());
-        QCOMPARE(outcome(DeleteGoods("2004")), QString());
-        QVERIFY(!QueryExists("select 1 from csm_servertc where brandcode='2004'").value());
-        QVERIFY(QueryExists("select 1 from csm_servertc where brandcode='2003'").value());
-        // A room leaves the room list together with its goods row, and nothing else does.
+        // a service in no package, so that nothing else keeps it
+        exec("insert into csm_brandinfo(brandcode,brandname,brandtypecode,bdprice) values('2003','搓澡','006',30)");
+        exec("insert into csm_servertc(brandcode,typecode,dotmny,roundmny) values('2001','01',40,35),('2003','01',10,8)");
+        QCOMPARE(outcome(DeleteGoods("2003")), QString());
+        QVERIFY(!QueryExists("select 1 from csm_servertc where brandcode='2003'").value());
+        QVERIFY(QueryExists("select 1 from csm_servertc where brandcode='2001'").value());
+    }
+
+    // A room leaves the room list together with its goods row, and nothing else does.
+    void deletingARoomTakesItsPlace()
+    {
         const int places = QueryValue("select count(*) from csm_romhandinfo").value().toInt();
         QCOMPARE(outcome(DeleteGoods("V01")), QString());
         QVERIFY(!QueryExists("select 1 from csm_brandinfo where brandcode='V01'").value());
         QVERIFY(!QueryExists("select 1 from csm_romhandinfo where romhandcode='V01'").value());
         QCOMPARE(QueryValue("select count(*) from csm_romhandinfo").value().toInt(), places - 1);
-        // Other goods do not touch a place of the same code.
-        exec("insert into csm_brandinfo(brandcode,brandname,brandtypecode) values('V02X','x','008')");
+    }
+
+    void otherGoodsLeaveAPlaceOfTheSameCode()
+    {
+        exec("insert into csm_brandinfo(brandcode,brandname,brandtypecode) values('V02X','x','004')");
         exec("insert into csm_romhandinfo(romhandcode,romhandname,itemcode) values('V02X','x','001')");
         QCOMPARE(outcome(DeleteGoods("V02X")), QString());
         QVERIFY(QueryExists("select 1 from csm_romhandinfo where romhandcode='V02X'").value());
@@ -180,17 +210,15 @@ private slots:
         QCOMPARE(outcome(CommissionRefusal("")), QString("此类商品不能设置项目提成！"));
     }
 
-    void twoDesksEditOneGoodsRow()
+    // This desk changes the price; the other desk, which read the row before, changes only
+    // the name: both changes are kept.
+    void twoDesksChangingDifferentColumnsKeepBoth()
     {
         TDMMain other;
         QCOMPARE(outcome(other.open(db->target())), QString());
         RecordList mine, theirs;
         QVERIFY(open(mine, db->module(), "1001"));
         QVERIFY(open(theirs, other, "1001"));
-        const QString name = goodsText("brandname", "1001");
-
-        // This desk changes the price; the other desk, which read the row before, changes only
-        // the name: both changes are kept.
         mine.edit();
         mine.setValue("bdprice", "7.5");
         QCOMPARE(save(mine, db->module()), QString());
@@ -200,10 +228,15 @@ private slots:
         QCOMPARE(MoneyValue(QueryValue("select bdprice from csm_brandinfo where brandcode='1001'").value()),
                  Money::fromText("7.5"));
         QCOMPARE(goodsText("brandname", "1001"), QString("大瓶矿泉水"));
-        QVERIFY(name != "大瓶矿泉水");
+    }
 
-        // Both change the price from what they read: the later save is refused and writes
-        // nothing, whatever else it changed.
+    // Both change the price from what they read: the later save is refused and writes
+    // nothing, whatever else it changed.
+    void twoDesksChangingOneColumnRefuseTheLater()
+    {
+        TDMMain other;
+        QCOMPARE(outcome(other.open(db->target())), QString());
+        RecordList mine, theirs;
         QVERIFY(open(mine, db->module(), "1001"));
         QVERIFY(open(theirs, other, "1001"));
         mine.edit();
@@ -214,11 +247,17 @@ private slots:
         theirs.setValue("brandUnit", "箱");
         QCOMPARE(save(theirs, other), QString("conflict: 记录已被其他操作员删除或修改"));
         QCOMPARE(MoneyValue(QueryValue("select bdprice from csm_brandinfo where brandcode='1001'").value()), Money::fromInt(8));
-        QVERIFY(goodsText("brandUnit", "1001") != "箱");
+        QCOMPARE(goodsText("brandUnit", "1001"), QString("瓶"));
         QVERIFY(!other.inTransaction() && !db->module().inTransaction());
+    }
 
-        // A column that was empty when read is compared as empty (NULL never equals NULL).
+    // A column that was empty when read is compared as empty (NULL never equals NULL).
+    void aColumnEmptyWhenReadIsComparedAsEmpty()
+    {
         exec("update csm_brandinfo set brandUnit=null where brandcode='1001'");
+        TDMMain other;
+        QCOMPARE(outcome(other.open(db->target())), QString());
+        RecordList mine, theirs;
         QVERIFY(open(mine, db->module(), "1001"));
         QVERIFY(open(theirs, other, "1001"));
         mine.edit();
@@ -228,15 +267,19 @@ private slots:
         theirs.setValue("brandUnit", "箱");
         QCOMPARE(save(theirs, other), QString("conflict: 记录已被其他操作员删除或修改"));
         QCOMPARE(goodsText("brandUnit", "1001"), QString("瓶"));
+    }
 
-        // A row the other desk deleted is not written again.
-        QVERIFY(open(theirs, other, "4001"));
-        QCOMPARE(outcome(DeleteGoods("4001")), QString());
+    void aRowAnotherDeskDeletedIsNotWrittenAgain()
+    {
+        TDMMain other;
+        QCOMPARE(outcome(other.open(db->target())), QString());
+        RecordList theirs;
+        QVERIFY(open(theirs, other, "1002"));
+        QCOMPARE(outcome(DeleteGoods("1002")), QString());
         theirs.edit();
         theirs.setValue("brandname", "已删");
         QCOMPARE(save(theirs, other), QString("conflict: 记录已被其他操作员删除或修改"));
-        QVERIFY(!QueryExists("select 1 from csm_brandinfo where brandcode='4001'").value());
-        db->module().makeCurrent();
+        QVERIFY(!QueryExists("select 1 from csm_brandinfo where brandcode='1002'").value());
     }
 
     void amountsRoundTripAtTheirLimits_data()

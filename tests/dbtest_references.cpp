@@ -75,9 +75,6 @@ const QString Orphans = QStringLiteral(
 
 class ReferencesTest : public DatabaseTestCase {
     Q_OBJECT
-public:
-    ReferencesTest() : DatabaseTestCase(/*demo*/ true) {}
-
 private slots:
     // Every declared reference names real tables and columns on both engines.
     void everyDeclaredReferenceRuns()
@@ -190,23 +187,30 @@ private slots:
         QCOMPARE(deleted.error().kind, ErrorKind::Conflict);
     }
 
-    // An open bill keeps a room's goods row, not the goods row of another kind that happens
-    // to share the code.
-    void billKeepsOnlyRoomGoods()
+    // An open bill of a room keeps the room's goods row.
+    void billKeepsTheRoomsGoods()
+    {
+        QVERIFY(exec({"insert into csm_brandinfo(brandcode,brandname,brandtypecode) values('V01','房间','003')", {}}));
+        QCOMPARE(IsReferenced("csm_brandinfo", {"V01"}).value_or(true), false);
+        QVERIFY(exec({"insert into csm_tmpmaster(MPK,romhandcode,mromhandcode,status) values('{M8}','V01','V01',0)", {}}));
+        QCOMPARE(IsReferenced("csm_brandinfo", {"V01"}).value_or(false), true);
+    }
+
+    // A tag's bill does not keep a goods row of another kind that happens to share its code.
+    void billKeepsNoGoodsOfAnotherKind()
     {
         QVERIFY(exec({"insert into csm_brandinfo(brandcode,brandname,brandtypecode) values('A001','货','004')", {}}));
         QVERIFY(exec({"insert into csm_tmpmaster(MPK,romhandcode,mromhandcode,status) values('{M9}','A001','A001',0)", {}}));
         QCOMPARE(IsReferenced("csm_brandinfo", {"A001"}).value_or(true), false);
         QVERIFY(DeleteUnreferenced("csm_brandinfo", {"A001"}));
-        QCOMPARE(IsReferenced("csm_brandinfo", {"V01"}).value_or(false), false);
-        QVERIFY(exec({"insert into csm_tmpmaster(MPK,romhandcode,mromhandcode,status) values('{M8}','V01','V01',0)", {}}));
-        QCOMPARE(IsReferenced("csm_brandinfo", {"V01"}).value_or(false), true);
     }
 
     // Inside the caller's write sequence the guarded delete is a step of it: refused, it
     // leaves the caller's earlier writes standing.
     void refusalKeepsTheCallersSequence()
     {
+        // zone 001 holds a tag
+        QVERIFY(exec({"insert into csm_romhandinfo(romhandcode,romhandname,itemcode,status) values('A001','A001','001',0)", {}}));
         TransactionGuard transaction;
         QVERIFY(transaction.begun());
         QVERIFY(exec({"insert into csm_paytype(paycode,payname) values('8','券')", {}}));

@@ -1,9 +1,10 @@
 // Time-charge schemes, packages with their contents, and payment means: duplicate codes,
-// rows that others use, and the contents of a package, on the demo data.
+// rows that others use, and the contents of a package, on a small centre.
 #include "catalogue/schemes_packages.h"
 #include "core/dmmain.h"
 #include "core/sql_values.h"
 #include "support/result_outcome.h"
+#include "support/small_centre.h"
 #include "support/test_database.h"
 
 #include <QSqlRecord>
@@ -20,25 +21,42 @@ int countOf(const QString &sql, const QVariantList &args = {})
 
 class SchemesPackagesTest : public DatabaseTestCase {
     Q_OBJECT
-public:
-    SchemesPackagesTest() : DatabaseTestCase(true) {}
 
 private slots:
-    void schemeCodesAndReferences()
+    // The places (rooms V01–V03 on schemes 01 and 02) and the catalogue (3001 on scheme 03,
+    // packages 8001 and 8002) of support/small_centre.h.
+    void init()
+    {
+        DatabaseTestCase::init();
+        QVERIFY(databaseReady());
+        QCOMPARE(outcome(WriteSmallPlaces()), QString());
+        QCOMPARE(outcome(WriteSmallCatalogue()), QString());
+    }
+
+    void newSchemeCodes()
     {
         QCOMPARE(outcome(NewSchemeRefusal("01")), QString("编号: 01 重复，请检查！！"));
         QCOMPARE(outcome(NewSchemeRefusal("09")), QString());
-        exec("insert into csm_feeproject(prjcode,prjname,prjunit,prjprice) values('09','空闲方案',60,10)");
+    }
 
-        // "03" charges the card room, "01" the standard rooms; "09" nothing.
-        QCOMPARE(outcome(SchemeDeleteRefusal("03")), Referenced);
-        QCOMPARE(outcome(SchemeDeleteRefusal("01")), Referenced);
-        QCOMPARE(outcome(SchemeDeleteRefusal("09")), QString());
+    void deletingSchemes_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("charges the card room") << "03" << Referenced;
+        QTest::newRow("charges the standard rooms") << "01" << Referenced;
+        QTest::newRow("charges nothing") << "09" << "";
+    }
+    void deletingSchemes()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, refusal);
+        exec("insert into csm_feeproject(prjcode,prjname,prjunit,prjprice) values('09','空闲方案',60,10)");
+        QCOMPARE(outcome(SchemeDeleteRefusal(code)), refusal);
         // The delete re-checks: a used scheme survives it.
-        QCOMPARE(outcome(DeleteScheme("03")), Referenced);
-        QCOMPARE(countOf("select count(*) from csm_feeproject where prjcode='03'"), 1);
-        QCOMPARE(outcome(DeleteScheme("09")), QString());
-        QCOMPARE(countOf("select count(*) from csm_feeproject where prjcode='09'"), 0);
+        QCOMPARE(outcome(DeleteScheme(code)), refusal);
+        QVERIFY(!DMMain().inTransaction());
+        QCOMPARE(countOf("select count(*) from csm_feeproject where prjcode=?", {code}), refusal.isEmpty() ? 0 : 1);
     }
 
     void aSchemeChargesSomething_data()
@@ -77,8 +95,8 @@ private slots:
         }
         QCOMPARE(TextValue(QueryValue("select prjcode from csm_brandinfo where brandcode='3001'").value()), QString("13"));
         QCOMPARE(countOf("select count(*) from csm_brandinfo where prjcode='03'"), 0);
-        // the room charges of the other schemes are untouched
-        QCOMPARE(countOf("select count(*) from csm_brandinfo where prjcode='01'"), 5);
+        // the room charges of the other schemes are untouched: V01 and V02 on 01
+        QCOMPARE(countOf("select count(*) from csm_brandinfo where prjcode='01'"), 2);
     }
 
     void newPackageCodeMustBeFreeAmongAllGoods_data()
@@ -106,8 +124,12 @@ private slots:
         exec("update csm_brandinfo set bdprice=? where brandcode='1002'", {Money::fromText("7.5").toSql()});
         QCOMPARE(MoneyValue(QueryValue("select price from csm_tickinfo where tickcode='8001' and brandcode='1002'").value()),
                  Money::fromInt(6));
+    }
 
-        // The contents with their names, in code order; their sum need not be the package price.
+    // The contents with their names, in code order; their sum need not be the package price.
+    void contentsAreListedByCodeWithTheirNames()
+    {
+        QCOMPARE(outcome(AddPackageContent("8001", "1002")), QString());
         auto q = QueryOpen(PackageContentsSql, {"8001"});
         QCOMPARE(outcome(q), QString());
         QStringList codes;
@@ -116,13 +138,17 @@ private slots:
             codes << TextValue(q->value("brandcode")) + "/" + TextValue(q->value("brandname"));
             sum += MoneyValue(q->value("price"));
         }
-        QCOMPARE(codes, QStringList({"001/男宾浴资", "1001/矿泉水", "1002/可口可乐", "2001/足疗"}));
-        QCOMPARE(sum, Money::fromInt(38 + 5 + 6 + 98));
+        QCOMPARE(codes, QStringList({"1001/矿泉水", "1002/可口可乐", "2001/足疗"}));
+        QCOMPARE(sum, Money::fromInt(5 + 6 + 98)); // the package sells at 120
+    }
 
-        QCOMPARE(outcome(RemovePackageContent("8001", "1002")), QString());
-        QCOMPARE(countOf("select count(*) from csm_tickinfo where tickcode='8001'"), 3);
-        // the other package is untouched
-        QCOMPARE(countOf("select count(*) from csm_tickinfo where tickcode='8002'"), 3);
+    void removingAContentKeepsTheOtherPackages()
+    {
+        QCOMPARE(outcome(RemovePackageContent("8001", "1001")), QString());
+        QCOMPARE(countOf("select count(*) from csm_tickinfo where tickcode='8001'"), 1);
+        // 8002 holds the same goods and keeps it
+        QCOMPARE(countOf("select count(*) from csm_tickinfo where tickcode='8002'"), 2);
+        QCOMPARE(countOf("select count(*) from csm_tickinfo where tickcode='8002' and brandcode='1001'"), 1);
     }
 
     void contentsThatAreRefused_data()
@@ -156,42 +182,57 @@ private slots:
         QStringList codes;
         while (q->next())
             codes << TextValue(q->value(0));
-        QVERIFY(codes.contains("1001") && codes.contains("3001"));
-        QVERIFY(!codes.contains("8001") && !codes.contains("V01"));
+        // the catalogue less the packages 8001, 8002 and the rooms V01–V03
+        QCOMPARE(codes, QStringList({"1001", "1002", "2001", "2002", "3001"}));
+    }
+
+    void pickedContentCode()
+    {
         QCOMPARE(PickedValue({"商品编码=1001", "商品名称=矿泉水", "单价=5"}, ContentCodeField), QString("1001"));
         QCOMPARE(PickedValue({"商品名称=矿泉水"}, ContentCodeField), QString());
     }
 
-    void deletingAPackage()
+    void anUnsoldPackageGoesWithItsContents()
     {
-        // never sold: the package goes with its contents
         QCOMPARE(outcome(PackageDeleteRefusal("8001")), QString());
         QCOMPARE(outcome(DeletePackage("8001")), QString());
         QCOMPARE(countOf("select count(*) from csm_brandinfo where brandcode='8001'"), 0);
         QCOMPARE(countOf("select count(*) from csm_tickinfo where tickcode='8001'"), 0);
         // contained goods stay
         QCOMPARE(countOf("select count(*) from csm_brandinfo where brandcode='2001'"), 1);
+    }
 
-        // sold once (even on a settled bill): nothing is deleted
+    // Sold once, even on a settled bill: nothing is deleted.
+    void aSoldPackageStays()
+    {
         exec("insert into csm_tmpdetail(DPK,brandcode,number,price,xfmny,overflag) values('old','8002',1,199,199,1)");
         QCOMPARE(outcome(PackageDeleteRefusal("8002")), Referenced);
         QCOMPARE(outcome(DeletePackage("8002")), Referenced);
         QVERIFY(!DMMain().inTransaction());
         QCOMPARE(countOf("select count(*) from csm_brandinfo where brandcode='8002'"), 1);
-        QCOMPARE(countOf("select count(*) from csm_tickinfo where tickcode='8002'"), 3);
+        QCOMPARE(countOf("select count(*) from csm_tickinfo where tickcode='8002'"), 2);
     }
 
+    void packagesOnCountedCardsStay_data()
+    {
+        QTest::addColumn<QString>("referrer");
+        QTest::newRow("in a counted card type") << "insert into csm_jccardinfo(jccardtypecode,brandcode,price) values('01','8003',50)";
+        QTest::newRow("in a member's counted balance")
+            << "insert into csm_cardrecord(membercode,brandcode,times) values('M1','8003',2)";
+    }
     void packagesOnCountedCardsStay()
     {
+        QFETCH(QString, referrer);
         exec("insert into csm_brandinfo(brandcode,brandname,brandtypecode,bdprice) values('8003','卡套票','002',50)");
-        exec("insert into csm_jccardinfo(jccardtypecode,brandcode,price) values('01','8003',50)");
+        exec(referrer);
         QCOMPARE(outcome(PackageDeleteRefusal("8003")), Referenced);
-        exec("delete from csm_jccardinfo where brandcode='8003'");
-        exec("insert into csm_cardrecord(membercode,brandcode,times) values('M0003','8003',2)");
-        QCOMPARE(outcome(PackageDeleteRefusal("8003")), Referenced);
-        // the package delete never takes another kind of goods
-        QCOMPARE(outcome(DeletePackage("1001")), QString());
-        QCOMPARE(countOf("select count(*) from csm_brandinfo where brandcode='1001'"), 1);
+    }
+
+    // The package delete never takes another kind of goods.
+    void packageDeleteTakesOnlyPackages()
+    {
+        QCOMPARE(outcome(DeletePackage("1002")), QString());
+        QCOMPARE(countOf("select count(*) from csm_brandinfo where brandcode='1002'"), 1);
     }
 
     void paymentMeans_data()
@@ -209,6 +250,7 @@ private slots:
         QFETCH(QString, code);
         QFETCH(QString, refusal);
         QFETCH(bool, deleted);
+        exec("insert into csm_paytype(paycode,payname,sysflag) values('5','微信支付',0),('6','支付宝',0)");
         exec("insert into csm_collect(bancode,type,paycode,banmny,bandate) values('ZD0001','0','5',10,'2001-02-03 04:05:06')");
         exec("insert into csm_collect(bancode,type,paycode,banmny,bandate) values('ZD0002','0','1',10,'2001-02-03 04:05:06')");
         QCOMPARE(outcome(PaytypeDeleteRefusal(code)), refusal);

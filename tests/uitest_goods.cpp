@@ -1,4 +1,4 @@
-// The goods type and goods windows as a user drives them, on the demo catalogue.
+// The goods type and goods windows as a user drives them, on a small catalogue.
 #include "maintenance/TDBCheckBox.h"
 #include "maintenance/TDBCodeComboBox.h"
 #include "maintenance/TDBEdit.h"
@@ -10,6 +10,7 @@
 #include "core/window_registry.h"
 #include "support/message_recorder.h"
 #include "support/result_outcome.h"
+#include "support/small_centre.h"
 #include "support/test_database.h"
 #include "support/window_driving.h"
 
@@ -58,11 +59,25 @@ protected:
 
 class GoodsWindowsTest : public DatabaseTestCase {
     Q_OBJECT
-public:
-    GoodsWindowsTest() : DatabaseTestCase(true) {}
 
 private slots:
-    void addingGoodsKeepsThePinyinOfTheName()
+    // The places (rooms V01–V03, schemes 01 and 02) and the catalogue (types 004, 006, 007,
+    // goods 1001–3001, packages 8001 and 8002) of support/small_centre.h.
+    void init()
+    {
+        DatabaseTestCase::init();
+        QVERIFY(databaseReady());
+        QCOMPARE(outcome(WriteSmallPlaces()), QString());
+        QCOMPARE(outcome(WriteSmallCatalogue()), QString());
+        CommissionStandIn::openedFor.clear();
+    }
+    void cleanup()
+    {
+        RegisterWindow("Tfrm_Servertc", nullptr);
+        DatabaseTestCase::cleanup();
+    }
+
+    void addingGoodsWritesThePinyinOfTheName()
     {
         MessageRecorder messages;
         Tfrm_brandinfo w;
@@ -83,10 +98,15 @@ private slots:
         QCOMPARE(goodsValue("brandtypecode", "5001"), QString("004"));
         QCOMPARE(MoneyValue(QueryValue("select bdprice from csm_brandinfo where brandcode='5001'").value()), Money::fromText("6.5"));
         QCOMPARE(editor(w, "brandcode")->text(), QString("5001")); // the saved row is current
+    }
 
-        // Changing without touching the name keeps the stored initials; a new name rewrites them.
+    // Changing without touching the name keeps the stored initials; a new name rewrites them.
+    void changingGoodsRewritesThePinyinOnlyForANewName()
+    {
         QCOMPARE(outcome(QueryExec("update csm_brandinfo set pycode='keep' where brandcode='1001'")), QString());
-        tool(w, "btn_fresh")->trigger();
+        MessageRecorder messages;
+        Tfrm_brandinfo w;
+        w.show();
         goTo(w, "brandcode", "1001");
         tool(w, "btn_change")->trigger();
         QVERIFY(editor(w, "brandcode")->isReadOnly());
@@ -98,6 +118,7 @@ private slots:
         typeInto(editor(w, "brandname"), "矿泉水大瓶");
         tool(w, "btn_save")->trigger();
         QCOMPARE(goodsValue("pycode", "1001"), GetPinyinCode("矿泉水大瓶"));
+        QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.texts().join('|')));
     }
 
     void aRowAnotherDeskChangedIsShownNotOverwritten()
@@ -137,7 +158,7 @@ private slots:
         }
     }
 
-    void refusedSavesWriteNothing()
+    void aGoodsCodeThatExistsIsRefused()
     {
         MessageRecorder messages;
         Tfrm_brandinfo w;
@@ -155,27 +176,34 @@ private slots:
         QCOMPARE(editor(w, "brandcode")->text(), QString("1001"));
         QVERIFY(w.adobase->editing());
         QCOMPARE(goodsValue("brandname", "1001"), QString("矿泉水"));
+    }
 
-        // A technician service never takes part in stock.
+    // A technician service never takes part in stock.
+    void aServiceKeptInStockIsRefused()
+    {
+        MessageRecorder messages;
+        Tfrm_brandinfo w;
+        w.show();
+        tool(w, "btn_add")->trigger();
         typeInto(editor(w, "brandcode"), "2005");
+        typeInto(editor(w, "brandname"), "搓澡");
         pickType(w, "006");
         w.findChild<TDBCheckBox *>("kcflag")->setChecked(true);
         tool(w, "btn_save")->trigger();
         QCOMPARE(messages.last(), QString("“按摩足疗”商品不允许库存管理！"));
+        QVERIFY(w.adobase->editing());
         QVERIFY(!QueryExists("select 1 from csm_brandinfo where brandcode='2005'").value());
         w.findChild<TDBCheckBox *>("kcflag")->setChecked(false);
         tool(w, "btn_save")->trigger();
         QVERIFY(QueryExists("select 1 from csm_brandinfo where brandcode='2005'").value());
     }
 
-    void goodsTypeWindowRefusals()
+    void builtInAndUsedGoodsTypesStay()
     {
         MessageRecorder messages;
         Tfrm_brandtype w;
         w.show();
         QCOMPARE(w.windowTitle(), QString("商品类别"));
-        auto *options = w.findChild<QGroupBox *>("typeOptions");
-        QVERIFY(!options->isEnabled());
         goTo(w, "brandtypecode", "002");
         tool(w, "btn_delete")->trigger();
         QCOMPARE(messages.last(), QString("系统内置类别不允许删除！"));
@@ -183,7 +211,16 @@ private slots:
         tool(w, "btn_delete")->trigger();
         QCOMPARE(messages.last(), QString("此项目已被引用，不允许删除！"));
         QCOMPARE(QueryValue("select count(*) from csm_brandtype where brandtypecode in ('002','004')").value().toInt(), 2);
+    }
 
+    void addingAGoodsType()
+    {
+        MessageRecorder messages;
+        Tfrm_brandtype w;
+        w.show();
+        // the type's options are closed while browsing
+        auto *options = w.findChild<QGroupBox *>("typeOptions");
+        QVERIFY(!options->isEnabled());
         tool(w, "btn_add")->trigger();
         QVERIFY(options->isEnabled());
         typeInto(editor(w, "brandtypecode"), "004");
@@ -198,13 +235,24 @@ private slots:
         QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.texts().join('|')));
         QCOMPARE(FlagValue(QueryValue("select clflag from csm_brandtype where brandtypecode='010'").value()), 1);
         QVERIFY(!options->isEnabled());
-        // an unused type goes after its confirmation
+    }
+
+    void anUnusedGoodsTypeGoesAfterItsConfirmation()
+    {
+        QCOMPARE(outcome(QueryExec("insert into csm_brandtype(brandtypecode,brandtypename) values('010','别的')")), QString());
+        MessageRecorder messages;
+        Tfrm_brandtype w;
+        w.show();
+        goTo(w, "brandtypecode", "010");
+        messages.answers = {MsgNo};
+        tool(w, "btn_delete")->trigger();
+        QVERIFY(QueryExists("select 1 from csm_brandtype where brandtypecode='010'").value());
         messages.answers = {MsgYes};
         tool(w, "btn_delete")->trigger();
         QVERIFY(!QueryExists("select 1 from csm_brandtype where brandtypecode='010'").value());
     }
 
-    void pickingASchemeFillsTheField()
+    void onlyGoodsChargedByTimeTakeAScheme()
     {
         MessageRecorder messages;
         Tfrm_brandinfo w;
@@ -216,8 +264,15 @@ private slots:
         QVERIFY(button->isEnabled() && editor(w, "prjcode")->isReadOnly());
         button->click();
         QCOMPARE(messages.last(), QString("非计时类商品，不允许此操作！"));
-        tool(w, "btn_cancell")->trigger();
+        QCOMPARE(editor(w, "prjcode")->text(), QString());
+    }
 
+    void pickingASchemeFillsTheField()
+    {
+        MessageRecorder messages;
+        Tfrm_brandinfo w;
+        w.show();
+        auto *button = w.findChild<QToolButton *>("btn_scheme");
         goTo(w, "brandcode", "3001");
         tool(w, "btn_change")->trigger();
         bool picked = false;
@@ -246,7 +301,7 @@ private slots:
         QCOMPARE(w.adobase->text("prjname"), QString("豪华包间计时"));
     }
 
-    void deletingGoods()
+    void packagesAreDeletedInTheirOwnWindow()
     {
         MessageRecorder messages;
         Tfrm_brandinfo w;
@@ -255,7 +310,14 @@ private slots:
         tool(w, "btn_delete")->trigger();
         QCOMPARE(messages.last(), QString("套票请从套票信息管理中删除！"));
         QVERIFY(QueryExists("select 1 from csm_brandinfo where brandcode='8001'").value());
-        // A room: No keeps it, Yes removes the goods row and the room.
+    }
+
+    // A room: No keeps it, Yes removes the goods row and the room.
+    void deletingARoomTakesItsPlace()
+    {
+        MessageRecorder messages;
+        Tfrm_brandinfo w;
+        w.show();
         goTo(w, "brandcode", "V03");
         messages.answers = {MsgNo};
         tool(w, "btn_delete")->trigger();
@@ -268,16 +330,18 @@ private slots:
         QCOMPARE(w.adobase->count(), rows - 1);
     }
 
-    void commissionButton()
+    // Without the commission window the button has nothing to open.
+    void commissionButtonNeedsItsWindow()
     {
-        MessageRecorder messages;
-        {
-            // Without the commission window the button has nothing to open.
-            Tfrm_brandinfo w;
-            w.show();
-            QVERIFY(!w.findChild<QToolButton *>("btn_commission")->isEnabled());
-        }
+        Tfrm_brandinfo w;
+        w.show();
+        QVERIFY(!w.findChild<QToolButton *>("btn_commission")->isEnabled());
+    }
+
+    void commissionsOnlyForStoredServices()
+    {
         RegisterWindow("Tfrm_Servertc", [](QWidget *p) { return new CommissionStandIn(p); });
+        MessageRecorder messages;
         Tfrm_brandinfo w;
         w.show();
         auto *button = w.findChild<QToolButton *>("btn_commission");
@@ -292,9 +356,16 @@ private slots:
         button->click();
         QCOMPARE(messages.last(), QString("此类商品不能设置项目提成！"));
         QVERIFY(CommissionStandIn::openedFor.isEmpty());
+    }
 
+    void commissionWindowOpensOnTheService()
+    {
+        RegisterWindow("Tfrm_Servertc", [](QWidget *p) { return new CommissionStandIn(p); });
+        MessageRecorder messages;
+        Tfrm_brandinfo w;
+        w.show();
         goTo(w, "brandcode", "2002");
-        button->click();
+        w.findChild<QToolButton *>("btn_commission")->click();
         QCOMPARE(CommissionStandIn::openedFor, QString("2002"));
         // reloaded, on the same goods
         QCOMPARE(w.adobase->text("brandcode"), QString("2002"));

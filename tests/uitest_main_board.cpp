@@ -1,13 +1,16 @@
-// The main window's board as the desk uses it, offscreen, on the demo database.
+// The main window's board as the desk uses it, offscreen, on the small centre's places.
 #include "support/board_fixture.h"
 #include "core/basic_services.h"
 #include "core/records.h"
 #include "core/sql_values.h"
 #include "frontdesk/Tfrm_Main.h"
 #include "frontdesk/board.h"
+#include "frontdesk/room_stop.h"
 #include "core/window_registry.h"
 #include "client/register_windows.h"
 #include "support/message_recorder.h"
+#include "support/result_outcome.h"
+#include "support/small_centre.h"
 #include "support/test_database.h"
 
 #include <QAction>
@@ -29,6 +32,17 @@ int iconStatus(QListWidgetItem *item) { return item->data(Qt::UserRole + 1).toIn
 QString label(QWidget *w, const char *name) { return w->findChild<QLabel *>(name)->text(); }
 
 QStringList fakeClasses; // removed again after each test
+
+// An open bill of `room`'s time charge, paid by the tag `payer`, running for `minutes`; the
+// room and the tag occupied.
+void openRoomBill(const QString &mpk, const QString &payer, const QString &room, int minutes)
+{
+    exec("insert into csm_tmpmaster(MPK,romhandcode,mromhandcode,deposit,billdate,status) values(?,?,?,0,?,0)",
+         {mpk, payer, payer, SqlDateTime(ServerNow())});
+    exec("insert into csm_tmpdetail(DPK,brandcode,number,price,zkrate,xfmny,starttime,overflag,tallymen) "
+         "values(?,?,0,0,1,0,?,0,'收银员')", {mpk, room, SqlDateTime(ServerNow().addSecs(-minutes * 60))});
+    exec("update csm_romhandinfo set status=1 where romhandcode in (?,?)", {payer, room});
+}
 
 // A stand-in for a desk window that is not built yet: remembers what it was given.
 struct FakeWindow {
@@ -58,8 +72,6 @@ struct FakeWindow {
 
 class MainBoardTest : public DatabaseTestCase {
     Q_OBJECT
-public:
-    MainBoardTest() : DatabaseTestCase(/*demo*/ true) {}
 
 private:
     std::unique_ptr<Tfrm_Main> window;
@@ -71,20 +83,47 @@ private:
         return found.isEmpty() ? nullptr : found.first();
     }
     QAction *action(const char *name) { return window->findChild<QAction *>(name); }
+    QTabWidget *tabs() { return window->findChild<QTabWidget *>("pgc_board"); }
     void showBoard()
     {
         window = std::make_unique<Tfrm_Main>();
         window->show();
+    }
+    void clickOn(const QString &zone, const QString &code, bool twice)
+    {
+        QListWidget *l = list(zone);
+        tabs()->setCurrentWidget(l->parentWidget());
+        const QPoint at = l->visualItemRect(icon(zone, code)).center();
+        if (twice)
+            QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, at);
+        else
+            QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, at);
+    }
+    // Another desk makes the room zone 888 with the free room N01 and the occupied N02.
+    void addRoomZoneAtAnotherDesk()
+    {
+        OtherDesk other(*db);
+        QVERIFY(other.ok());
+        QVERIFY(other.run([] {
+            return QueryExec("insert into csm_iteminfo(itemcode,itemname,typecode) values('888','新包间区','002')");
+        }));
+        QVERIFY(other.run([] {
+            return QueryExec("insert into csm_romhandinfo(romhandcode,romhandname,itemcode,status) "
+                             "values('N01','N01','888',0),('N02','N02','888',1)");
+        }));
     }
 
 private slots:
     // The program's windows first, so that a test's stand-in replaces the real one.
     void initTestCase() { RegisterAllWindows(); }
 
+    // The places of support/small_centre.h: tags A001–A006 (zone 001) and B001–B003 (zone
+    // 003, B003 out of service), rooms V01–V03 (zone 002), all else free.
     void init()
     {
         DatabaseTestCase::init();
         QVERIFY(databaseReady());
+        QCOMPARE(outcome(WriteSmallPlaces()), QString());
         SystemInfomation = {};
         SystemInfomation.OperatorName = "收银员";
         SystemInfomation.OperatorRights = "QMWR";
@@ -106,67 +145,84 @@ private slots:
         DatabaseTestCase::cleanup();
     }
 
-    void zonesTabsAndTotals()
+    // A tab for each zone in code order, each with its places; a tag whose zone has no row is
+    // not lost but shown on an extra tab.
+    void eachZoneHasItsTab()
     {
         exec("insert into csm_romhandinfo(romhandcode,romhandname,itemcode,status) values('Z01','Z01','777',0)");
         showBoard();
-        auto *tabs = window->findChild<QTabWidget *>("pgc_board");
-        QVERIFY(tabs->count() >= 4);
-        QCOMPARE(tabs->tabText(0), QString("男宾区"));
+        QStringList captions;
+        for (int tab = 0; tab < tabs()->count(); ++tab)
+            captions << tabs()->tabText(tab);
+        QCOMPARE(captions, (QStringList{"男宾区", "包间区", "女宾区", "其他"}));
         QVERIFY(window->findChild<QWidget *>("sht001"));
-        QCOMPARE(list("001")->count(), 80);
-        QCOMPARE(list("002")->count(), 8);
-        // a tag whose zone has no tab is not lost
+        QCOMPARE(list("001")->count(), 6);
+        QCOMPARE(list("002")->count(), 3);
+        QCOMPARE(list("003")->count(), 3);
         QVERIFY(icon("other", "Z01"));
-        QCOMPARE(label(window.get(), "lbl_total0"), QString("141"));  // 手牌总数
-        QCOMPARE(label(window.get(), "lbl_total5"), QString("8"));    // 房间总数
-        QCOMPARE(label(window.get(), "lbl_total3"), QString("1"));    // 停用手牌
-        // selected at start: the first icon of the first tab
+    }
+
+    // Tags and rooms are counted apart; a tag whose zone has no row counts as a tag.
+    void totalsCountTagsAndRoomsApart()
+    {
+        exec("insert into csm_romhandinfo(romhandcode,romhandname,itemcode,status) values('Z01','Z01','777',0)");
+        showBoard();
+        QCOMPARE(label(window.get(), "lbl_total0"), QString("10")); // 手牌总数: A001–A006, B001–B003, Z01
+        QCOMPARE(label(window.get(), "lbl_total5"), QString("3"));  // 房间总数
+        QCOMPARE(label(window.get(), "lbl_total3"), QString("1"));  // 停用手牌: B003
+    }
+
+    // Selected at start: the first icon of the first tab.
+    void theFirstIconIsSelectedAtStart()
+    {
+        showBoard();
         QCOMPARE(window->SelectedIndex(), 0);
         QCOMPARE(label(window.get(), "lbl_state"), QString("可供"));
     }
 
-    // Zones made during the session: the board finds them at the next refresh, or when it is
-    // reloaded after the zone window, without a restart, and puts rooms on a room tab.
-    void newZonesGetTheirTabs()
+    // A zone made during the session is found at the next refresh without a restart; the
+    // tab that was shown stays shown.
+    void aNewZoneGetsItsTabAtTheNextTick()
     {
         exec("insert into csm_romhandinfo(romhandcode,romhandname,itemcode,status) values('Z01','Z01','777',1)");
         showBoard();
-        auto *tabs = window->findChild<QTabWidget *>("pgc_board");
-        const int before = tabs->count();
+        const int before = tabs()->count();
         QVERIFY(icon("other", "Z01"));
-        tabs->setCurrentWidget(list("003")->parentWidget());
-        {
-            OtherDesk other(*db);
-            QVERIFY(other.ok());
-            QVERIFY(other.run([] {
-                return QueryExec("insert into csm_iteminfo(itemcode,itemname,typecode) values('888','新包间区','002')");
-            }));
-            QVERIFY(other.run([] {
-                return QueryExec("insert into csm_romhandinfo(romhandcode,romhandname,itemcode,status) "
-                                 "values('N01','N01','888',0),('N02','N02','888',1)");
-            }));
-        }
+        tabs()->setCurrentWidget(list("003")->parentWidget());
+        addRoomZoneAtAnotherDesk();
         window->BoardTick();
-        QCOMPARE(tabs->count(), before + 1);
+        QCOMPARE(tabs()->count(), before + 1);
         QCOMPARE(list("888")->count(), 2);
-        QCOMPARE(tabs->tabText(tabs->indexOf(list("888")->parentWidget())), QString("新包间区"));
-        QCOMPARE(label(window.get(), "lbl_total5"), QString("10")); // 房间总数: counted as rooms
-        // the tab that was shown stays shown
-        QCOMPARE(tabs->currentWidget()->objectName(), QString("sht003"));
-        // a new room is a room: its commands are a room's
+        QCOMPARE(tabs()->tabText(tabs()->indexOf(list("888")->parentWidget())), QString("新包间区"));
+        QCOMPARE(label(window.get(), "lbl_total5"), QString("5")); // 房间总数: counted as rooms
+        QCOMPARE(tabs()->currentWidget()->objectName(), QString("sht003"));
+    }
+
+    // A place of a room zone made during the session is a room: its commands are a room's.
+    void aPlaceOfANewRoomZoneIsARoom()
+    {
+        showBoard();
+        addRoomZoneAtAnotherDesk();
+        window->BoardTick();
         QVERIFY(window->QuickFind("N02"));
         QCOMPARE(label(window.get(), "lbl_state"), QString("占用"));
         QVERIFY(action("act_stoproom")->isEnabled());
+    }
 
-        // the zone of a tag that had none is made a room zone; the board is reloaded after the
-        // zone window, as the menu does: the room leaves the extra tab for its own
+    // The zone of a tag that had none is made a room zone; the board is reloaded after the
+    // zone window, as the menu does: the room leaves the extra tab for its own.
+    void aTagsZoneMadeARoomZoneMovesItAtTheReload()
+    {
+        exec("insert into csm_romhandinfo(romhandcode,romhandname,itemcode,status) values('Z01','Z01','777',1)");
+        showBoard();
+        QVERIFY(icon("other", "Z01"));
+        QCOMPARE(label(window.get(), "lbl_total0"), QString("10")); // 手牌总数
         exec("insert into csm_iteminfo(itemcode,itemname,typecode) values('777','贵宾房','002')");
         window->FullReload(AllStates);
         QVERIFY(icon("777", "Z01"));
         QVERIFY(!list("other"));
-        QCOMPARE(label(window.get(), "lbl_total5"), QString("11"));
-        QCOMPARE(label(window.get(), "lbl_total0"), QString("140")); // 手牌总数
+        QCOMPARE(label(window.get(), "lbl_total5"), QString("4")); // 房间总数
+        QCOMPARE(label(window.get(), "lbl_total0"), QString("9"));
     }
 
     void anotherDesksChangeShowsAtTheNextTick()
@@ -176,54 +232,82 @@ private slots:
             TDMMain otherDesk;
             QVERIFY(otherDesk.open(db->target()));
             QSqlQuery q(otherDesk.database());
-            QVERIFY(q.exec("update csm_romhandinfo set status=3 where romhandcode='A010'"));
+            QVERIFY(q.exec("update csm_romhandinfo set status=3 where romhandcode='A004'"));
         }
-        QCOMPARE(iconStatus(icon("001", "A010")), 0);
+        QCOMPARE(iconStatus(icon("001", "A004")), 0);
         window->BoardTick();
-        QCOMPARE(iconStatus(icon("001", "A010")), 3);
+        QCOMPARE(iconStatus(icon("001", "A004")), 3);
         QCOMPARE(label(window.get(), "lbl_total4"), QString("1")); // 预订手牌
-
-        // the booked filter shows only booked places; later ticks change pictures, not icons
-        window->FullReload(StatusBooked);
-        QCOMPARE(list("001")->count(), 1);
-        exec("update csm_romhandinfo set status=0 where romhandcode='A010'");
-        window->BoardTick();
-        QCOMPARE(list("001")->count(), 1);
-        QCOMPARE(iconStatus(icon("001", "A010")), 0);
     }
 
-    void quickFindAndSelection()
+    // The booked filter shows only booked places; later ticks change pictures, not icons.
+    void theBookedFilterKeepsItsIconsAtLaterTicks()
+    {
+        exec("update csm_romhandinfo set status=3 where romhandcode='A004'");
+        showBoard();
+        window->FullReload(StatusBooked);
+        QCOMPARE(list("001")->count(), 1);
+        QVERIFY(icon("001", "A004"));
+        exec("update csm_romhandinfo set status=0 where romhandcode='A004'");
+        window->BoardTick();
+        QCOMPARE(list("001")->count(), 1);
+        QCOMPARE(iconStatus(icon("001", "A004")), 0);
+    }
+
+    // Quick find takes the code whatever its case and spaces, and selects its icon.
+    void quickFindSelectsThePlace()
+    {
+        showBoard();
+        QVERIFY(!window->QuickFind("nope"));
+        QVERIFY(window->QuickFind(" a005 "));
+        QCOMPARE(window->SelectedIndex(), 4); // the fifth tag of zone 001
+        QCOMPARE(label(window.get(), "lbl_state"), QString("可供"));
+    }
+
+    // The selected tag shows the bill it pays: its persons, amount, time and lines.
+    void aSelectedTagShowsItsBill()
     {
         const QDateTime now = ServerNow();
+        exec("insert into csm_brandinfo(brandcode,brandname,bdprice,kcflag) values('1001','矿泉水',5,1)");
         exec("insert into csm_tmpmaster(MPK,romhandcode,mromhandcode,deposit,billdate,status) values('{M1}','A005','A005',0,?,0)",
              {SqlDateTime(now.addSecs(-125 * 60))});
         exec("insert into csm_tmpmaster(MPK,romhandcode,mromhandcode,deposit,billdate,status) values('{M2}','A006','A005',0,?,0)",
              {SqlDateTime(now)});
         exec("update csm_romhandinfo set status=1 where romhandcode in ('A005','A006')");
         exec("insert into csm_tmpdetail(DPK,brandcode,number,price,zkrate,xfmny,overflag,tallymen) "
-             "select '{M1}',brandcode,2,bdprice,1,bdprice*2,1,'收银员' from csm_brandinfo where brandcode="
-             "(select min(brandcode) from csm_brandinfo where coalesce(kcflag,0)=1)");
-        const Money amount = MoneyValue(VALUE(QueryValue("select xfmny from csm_tmpdetail where DPK='{M1}'")));
+             "values('{M1}','1001',2,5,1,10,1,'收银员')");
         showBoard();
-        QVERIFY(!window->QuickFind("nope"));
-        QVERIFY(window->QuickFind(" a005 "));
-        QCOMPARE(window->SelectedIndex(), 4);
+        QVERIFY(window->QuickFind("A005"));
         QCOMPARE(label(window.get(), "lbl_state"), QString("占用"));
         QCOMPARE(label(window.get(), "lbl_persons"), QString("2"));
-        QCOMPARE(label(window.get(), "lbl_amount"), amount.toString());
+        QCOMPARE(label(window.get(), "lbl_amount"), Money::fromInt(10).toString());
         QVERIFY(label(window.get(), "lbl_usedtime").startsWith("2小时"));
         QCOMPARE(window->findChild<QTableView *>("dbg_detail")->model()->rowCount(), 1);
-        // commands by state, and only where their window exists
-        QVERIFY(!action("act_openbill")->isEnabled());
-        QVERIFY(!action("act_checkout")->isEnabled()); // checkout window not built yet
-        QVERIFY(!action("act_book")->isEnabled());
-
-        QVERIFY(window->QuickFind("V03"));
-        QVERIFY(window->findChild<QLabel *>("lbl_starttime")->text().isEmpty());
-        QVERIFY(action("act_bookroom")->text() == "预订房间");
     }
 
-    void checkoutGuardsAndPassesTheCode()
+    // Commands by state, and only where their window exists: the checkout window is not
+    // among the program's windows yet.
+    void commandsNeedTheirWindow()
+    {
+        exec("update csm_romhandinfo set status=1 where romhandcode='A003'");
+        showBoard();
+        QVERIFY(window->QuickFind("A003"));
+        QVERIFY(!action("act_openbill")->isEnabled());
+        QVERIFY(!action("act_checkout")->isEnabled());
+        QVERIFY(!action("act_book")->isEnabled());
+    }
+
+    void aFreeRoomShowsNoStartTime()
+    {
+        showBoard();
+        QVERIFY(window->QuickFind("V03"));
+        QVERIFY(window->findChild<QLabel *>("lbl_starttime")->text().isEmpty());
+        QCOMPARE(action("act_bookroom")->text(), QString("预订房间"));
+    }
+
+    // Checkout passes the code and holds the tag while its window is open, so that no other
+    // desk can take it; a window closed without settling gives it back.
+    void checkoutHoldsTheTagWhileItsWindowIsOpen()
     {
         FakeWindow collect;
         collect.accept = false;
@@ -234,47 +318,60 @@ private slots:
         showBoard();
         QVERIFY(window->QuickFind("A003"));
         QVERIFY(action("act_checkout")->isEnabled());
-        MessageRecorder messages;
         action("act_checkout")->trigger();
         QTRY_COMPARE(collect.opened, 1);
         QCOMPARE(collect.code, QString("A003"));
-        // held in checkout while the window was open, so that no other desk could take it
         QCOMPARE(storedWhileOpen, int(StatusCheckout));
-        // the window closed without settling: given back, and the icon shows it again
         QCOMPARE(StatusOf("A003"), int(StatusOccupied));
         QCOMPARE(iconStatus(icon("001", "A003")), int(StatusOccupied));
-        // another desk is checking it out already
-        exec("update csm_romhandinfo set status=2 where romhandcode='A003'");
-        action("act_checkout")->trigger();
-        QCOMPARE(messages.last(), QString("已在结账中，不允许重复操作！"));
-        QCOMPARE(collect.opened, 1);
     }
 
+    void checkoutRefusedWhileAnotherDeskChecksOut()
+    {
+        FakeWindow collect;
+        collect.registerAs("Tfrm_Collect");
+        exec("update csm_romhandinfo set status=1 where romhandcode='A003'");
+        showBoard();
+        QVERIFY(window->QuickFind("A003"));
+        exec("update csm_romhandinfo set status=2 where romhandcode='A003'");
+        MessageRecorder messages;
+        action("act_checkout")->trigger();
+        QCOMPARE(messages.last(), QString("已在结账中，不允许重复操作！"));
+        QTest::qWait(20);
+        QCOMPARE(collect.opened, 0);
+    }
+
+    // A room's checkout opens the bill of the tag that pays for it, holding both meanwhile.
     void roomCheckoutSettlesThePayingTag()
     {
         FakeWindow collect;
         collect.accept = false;
         QString storedWhileOpen;
-        collect.whileOpen = [&] { storedWhileOpen = QString("%1 %2").arg(StatusOf("V02")).arg(StatusOf("A008")); };
+        collect.whileOpen = [&] { storedWhileOpen = QString("%1 %2").arg(StatusOf("V02")).arg(StatusOf("A006")); };
         collect.registerAs("Tfrm_Collect");
-        exec("insert into csm_tmpmaster(MPK,romhandcode,mromhandcode,deposit,billdate,status) values('{R}','A008','A008',0,?,0)",
-             {SqlDateTime(ServerNow())});
-        exec("insert into csm_tmpdetail(DPK,brandcode,number,price,zkrate,xfmny,starttime,overflag,tallymen) "
-             "values('{R}','V02',0,0,1,0,?,0,'收银员')", {SqlDateTime(ServerNow().addSecs(-3600))});
-        exec("update csm_romhandinfo set status=1 where romhandcode in ('A008','V02')");
+        openRoomBill("{R}", "A006", "V02", 60);
         showBoard();
         QVERIFY(window->QuickFind("V02"));
         QVERIFY(action("act_roomcheckout")->isEnabled());
         action("act_roomcheckout")->trigger();
         QTRY_COMPARE(collect.opened, 1);
-        QCOMPARE(collect.code, QString("A008"));
+        QCOMPARE(collect.code, QString("A006"));
         QCOMPARE(storedWhileOpen, QString("2 2"));
-        QCOMPARE(QString("%1 %2").arg(StatusOf("V02")).arg(StatusOf("A008")), QString("1 1"));
-        // the room's charge was stopped meanwhile: no bill, nothing opens
+        QCOMPARE(QString("%1 %2").arg(StatusOf("V02")).arg(StatusOf("A006")), QString("1 1"));
+    }
+
+    // The room's charge was stopped meanwhile: no bill, nothing opens.
+    void aStoppedRoomOpensNoCheckout()
+    {
+        FakeWindow collect;
+        collect.registerAs("Tfrm_Collect");
+        openRoomBill("{R}", "A006", "V02", 60);
+        showBoard();
+        QVERIFY(window->QuickFind("V02"));
         exec("update csm_tmpdetail set overflag=1 where DPK='{R}'");
         action("act_roomcheckout")->trigger();
         QTest::qWait(20);
-        QCOMPARE(collect.opened, 1);
+        QCOMPARE(collect.opened, 0);
         QCOMPARE(StatusOf("V02"), int(StatusOccupied));
     }
 
@@ -284,17 +381,17 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("enabled"); // the commands enabled, by object name
         QTest::addColumn<QString>("bookingCaption");
-        QTest::newRow("tag free") << "A020" << 0 << "act_openbill act_book" << "客人预订";
-        QTest::newRow("tag occupied") << "A020" << 1
+        QTest::newRow("tag free") << "A004" << 0 << "act_openbill act_book" << "客人预订";
+        QTest::newRow("tag occupied") << "A004" << 1
                                       << "act_checkout act_addconsume act_changehand act_conbill act_fenchai" << "客人预订";
-        QTest::newRow("tag in checkout") << "A020" << 2 << "" << "客人预订";
-        QTest::newRow("tag booked") << "A020" << 3 << "act_openbill act_book" << "取消预订";
-        QTest::newRow("tag disabled") << "A020" << 4 << "" << "客人预订";
-        QTest::newRow("room free") << "V05" << 0 << "act_openroom act_bookroom" << "预订房间";
-        QTest::newRow("room occupied") << "V05" << 1 << "act_roomcheckout act_stoproom act_changeroom" << "预订房间";
-        QTest::newRow("room in checkout") << "V05" << 2 << "" << "预订房间";
-        QTest::newRow("room booked") << "V05" << 3 << "act_openroom act_bookroom" << "取消预订";
-        QTest::newRow("room disabled") << "V05" << 4 << "" << "预订房间";
+        QTest::newRow("tag in checkout") << "A004" << 2 << "" << "客人预订";
+        QTest::newRow("tag booked") << "A004" << 3 << "act_openbill act_book" << "取消预订";
+        QTest::newRow("tag disabled") << "A004" << 4 << "" << "客人预订";
+        QTest::newRow("room free") << "V03" << 0 << "act_openroom act_bookroom" << "预订房间";
+        QTest::newRow("room occupied") << "V03" << 1 << "act_roomcheckout act_stoproom act_changeroom" << "预订房间";
+        QTest::newRow("room in checkout") << "V03" << 2 << "" << "预订房间";
+        QTest::newRow("room booked") << "V03" << 3 << "act_openroom act_bookroom" << "取消预订";
+        QTest::newRow("room disabled") << "V03" << 4 << "" << "预订房间";
     }
     void commandsFollowTheState()
     {
@@ -322,45 +419,63 @@ private slots:
         QCOMPARE(action(room ? "act_bookroom" : "act_book")->text(), bookingCaption);
     }
 
-    void clicksAlwaysActOnTheClickedIcon()
+    // Back on the first tab, a click on the icon that was current there selects it again:
+    // the double click acts on it, not on the icon clicked on the other tab.
+    void aClickActsOnTheClickedIconAfterAnotherTab()
+    {
+        FakeWindow openBill;
+        openBill.registerAs("Tfrm_Openbill");
+        showBoard();
+        clickOn("001", "A001", false);
+        clickOn("003", "B002", false);
+        QCOMPARE(label(window.get(), "lbl_state"), QString("可供"));
+        QTest::qWait(20);
+        QCOMPARE(openBill.opened, 0);
+        clickOn("001", "A001", true);
+        QTRY_COMPARE(openBill.opened, 1);
+        QCOMPARE(openBill.code, QString("A001"));
+    }
+
+    // Another desk opened the selected tag meanwhile: after the tick its commands are an
+    // occupied tag's.
+    void theSelectedIconsCommandsFollowAnotherDesk()
     {
         FakeWindow openBill;
         openBill.registerAs("Tfrm_Openbill");
         FakeWindow consume;
         consume.registerAs("Tfrm_AddConsume");
         showBoard();
-        auto *tabs = window->findChild<QTabWidget *>("pgc_board");
-        auto clickOn = [&](const QString &zone, const QString &code, bool twice) {
-            QListWidget *l = list(zone);
-            tabs->setCurrentWidget(l->parentWidget());
-            const QPoint at = l->visualItemRect(icon(zone, code)).center();
-            if (twice)
-                QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, at);
-            else
-                QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, at);
-        };
-        clickOn("001", "A001", false);
-        clickOn("003", "B005", false);
-        QCOMPARE(label(window.get(), "lbl_state"), QString("可供"));
-        QTest::qWait(20);
-        QCOMPARE(openBill.opened, 0);
-        // back on the first tab, the same icon as before: the click selects it again
-        clickOn("001", "A001", true);
-        QTRY_COMPARE(openBill.opened, 1);
-        QCOMPARE(openBill.code, QString("A001"));
-
-        // another desk opened A002 meanwhile: after the tick its commands are an occupied tag's
         clickOn("001", "A002", false);
+        QVERIFY(action("act_openbill")->isEnabled());
         exec("update csm_romhandinfo set status=1 where romhandcode='A002'");
         window->BoardTick();
         QVERIFY(!action("act_openbill")->isEnabled());
         QVERIFY(action("act_addconsume")->isEnabled());
-        // a double click on an icon in checkout or disabled does nothing
-        exec("update csm_romhandinfo set status=2 where romhandcode='A002'");
+    }
+
+    // A double click on an icon that went into checkout or out of service does nothing.
+    void aDoubleClickOnAnIconOutOfUseDoesNothing_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::newRow("in checkout") << int(StatusCheckout);
+        QTest::newRow("out of service") << 4;
+    }
+    void aDoubleClickOnAnIconOutOfUseDoesNothing()
+    {
+        QFETCH(int, status);
+        FakeWindow openBill;
+        openBill.registerAs("Tfrm_Openbill");
+        FakeWindow consume;
+        consume.registerAs("Tfrm_AddConsume");
+        exec("update csm_romhandinfo set status=1 where romhandcode='A002'");
+        showBoard();
+        clickOn("001", "A002", false);
+        exec("update csm_romhandinfo set status=? where romhandcode='A002'", {status});
         window->BoardTick();
+        QCOMPARE(iconStatus(icon("001", "A002")), status);
         clickOn("001", "A002", true);
         QTest::qWait(50);
-        QCOMPARE(openBill.opened + consume.opened, 1);
+        QCOMPARE(openBill.opened + consume.opened, 0);
     }
 
     // The toolbar's and the desk menu's commands act on the place selected on the shown tab,
@@ -391,47 +506,100 @@ private slots:
         QCOMPARE(collect.code, QString("A002"));
     }
 
-    void cancelBookingAndStopRoom()
+    void cancellingABooking()
     {
-        exec("update csm_romhandinfo set status=3 where romhandcode='A007'");
-        exec("insert into csm_bookinfo(name,itemcode,handcode,booktime,cometime,status) values('张三','001','A007',?,?,0)",
+        exec("update csm_romhandinfo set status=3 where romhandcode='A004'");
+        exec("insert into csm_bookinfo(name,itemcode,handcode,booktime,cometime,status) values('张三','001','A004',?,?,0)",
              {SqlDateTime(ServerNow()), SqlDateTime(ServerNow().addSecs(3600))});
-        const QString mpk = "{ROOM}";
-        exec("insert into csm_tmpmaster(MPK,romhandcode,mromhandcode,deposit,billdate,status) values(?,'A008','A008',0,?,0)",
-             {mpk, SqlDateTime(ServerNow())});
-        exec("insert into csm_tmpdetail(DPK,brandcode,number,price,zkrate,xfmny,starttime,overflag,tallymen) "
-             "values(?,'V02',0,0,1,0,?,0,'收银员')", {mpk, SqlDateTime(ServerNow().addSecs(-3 * 3600))});
-        exec("update csm_romhandinfo set status=1 where romhandcode in ('A008','V02')");
         showBoard();
-
         MessageRecorder messages;
-        QVERIFY(window->QuickFind("A007"));
+        QVERIFY(window->QuickFind("A004"));
         QCOMPARE(action("act_book")->text(), QString("取消预订"));
         QVERIFY(action("act_book")->isEnabled());
         messages.answers = {MsgYes};
         action("act_book")->trigger();
         QCOMPARE(messages.texts().last(), QString("预订取消成功！"));
-        QVERIFY(messages.texts().first().startsWith("此手牌“A007”已被“张三”预订"));
-        QCOMPARE(iconStatus(icon("001", "A007")), 0);
+        QVERIFY(messages.texts().first().startsWith("此手牌“A004”已被“张三”预订"));
+        QCOMPARE(iconStatus(icon("001", "A004")), 0);
+    }
 
-        messages.clear();
+    void stoppingARoomAsksFirst()
+    {
+        openRoomBill("{ROOM}", "A006", "V02", 3 * 60);
+        showBoard();
+        MessageRecorder messages;
         QVERIFY(window->QuickFind("V02"));
         QVERIFY(action("act_stoproom")->isEnabled());
         messages.answers = {MsgNo};
         action("act_stoproom")->trigger();
         QCOMPARE(messages.texts(), QStringList{"确认要停上此房间的计费吗？"});
+        QCOMPARE(StatusOf("V02"), int(StatusOccupied));
+        QCOMPARE(iconStatus(icon("002", "V02")), int(StatusOccupied));
+    }
+
+    // A stopped room is free, and its line charged for the time it ran.
+    void stoppingARoomFreesItAndChargesItsTime()
+    {
+        openRoomBill("{ROOM}", "A006", "V02", 3 * 60);
+        showBoard();
+        MessageRecorder messages;
+        QVERIFY(window->QuickFind("V02"));
         messages.answers = {MsgYes};
         action("act_stoproom")->trigger();
         QCOMPARE(messages.last(), QString("退房成功！"));
         QCOMPARE(iconStatus(icon("002", "V02")), 0);
-        QVERIFY(MoneyValue(VALUE(QueryValue("select xfmny from csm_tmpdetail where DPK=?", {mpk}))) > Money());
-        // a second desk's menu, opened before the room was stopped
-        action("act_stoproom")->setEnabled(true);
+        QVERIFY(MoneyValue(VALUE(QueryValue("select xfmny from csm_tmpdetail where DPK='{ROOM}'"))) > Money());
+    }
+
+    // A desk whose board still shows the room running, after another desk stopped it.
+    void aRoomStoppedAtAnotherDeskIsReported()
+    {
+        openRoomBill("{ROOM}", "A006", "V02", 3 * 60);
+        showBoard();
+        MessageRecorder messages;
+        QVERIFY(window->QuickFind("V02"));
+        QVERIFY(action("act_stoproom")->isEnabled());
+        {
+            OtherDesk other(*db);
+            QVERIFY(other.ok());
+            const QString stopped = other.run([] {
+                const std::optional<RunningRoomLine> line = VALUE(FindRunningRoomLine("V02"));
+                return line ? outcome(StopRoomCharge("V02", *line, ServerNow())) : QString("no running line");
+            });
+            QCOMPARE(stopped, QString());
+        }
+        messages.answers = {MsgYes};
         action("act_stoproom")->trigger();
         QCOMPARE(messages.last(), QString("此房间已被其他操作员停止计费！"));
     }
 
-    void menusRightsAndPausedTimers()
+    // A menu entry is enabled only where its window exists.
+    void menuEntriesNeedTheirWindow()
+    {
+        FakeWindow zones;
+        zones.registerAs("Tfrm_iteminfo");
+        showBoard();
+        QVERIFY(!action("mnu_Tfrm_RightUser")->isEnabled()); // its window does not exist yet
+        QVERIFY(action("mnu_Tfrm_About")->isEnabled());
+        QVERIFY(action("mnu_Tfrm_iteminfo")->isEnabled());
+    }
+
+    void aMenuEntryNeedsItsRight()
+    {
+        FakeWindow zones;
+        zones.registerAs("Tfrm_iteminfo");
+        showBoard();
+        MessageRecorder messages;
+        SystemInfomation.OperatorRights = "&0101&";
+        action("mnu_Tfrm_iteminfo")->trigger();
+        QCOMPARE(messages.last(), QString("对不起，您没有此权限！"));
+        QCOMPARE(zones.opened, 0);
+        SystemInfomation.OperatorRights = "&0201&";
+        action("mnu_Tfrm_iteminfo")->trigger();
+        QTRY_COMPARE(zones.opened, 1);
+    }
+
+    void timersArePausedWhileAWindowIsOpen()
     {
         FakeWindow zones;
         bool timersWhileOpen = true;
@@ -439,16 +607,6 @@ private slots:
         zones.registerAs("Tfrm_iteminfo");
         showBoard();
         QVERIFY(window->TimersRunning());
-        QVERIFY(!action("mnu_Tfrm_RightUser")->isEnabled()); // its window does not exist yet
-        QVERIFY(action("mnu_Tfrm_About")->isEnabled());
-        QVERIFY(action("mnu_Tfrm_iteminfo")->isEnabled());
-
-        MessageRecorder messages;
-        SystemInfomation.OperatorRights = "&0101&";
-        action("mnu_Tfrm_iteminfo")->trigger();
-        QCOMPARE(messages.last(), QString("对不起，您没有此权限！"));
-        QCOMPARE(zones.opened, 0);
-        SystemInfomation.OperatorRights = "&0201&";
         action("mnu_Tfrm_iteminfo")->trigger();
         QTRY_COMPARE(zones.opened, 1);
         QVERIFY(!timersWhileOpen);
@@ -468,18 +626,31 @@ private slots:
         window->ResumeTimers();
         QVERIFY(!window->TimersRunning());
         QCOMPARE(messages.shown.size(), 1);
+    }
+
+    void anUncaughtErrorIsShownWithItsCause()
+    {
+        showBoard();
+        MessageRecorder messages;
         window->ShowUncaughtError("磁盘已满");
         QCOMPARE(messages.shown.last().caption, QString("错误，请与管理员联系！"));
         QCOMPARE(messages.last(), QString("出错原因：\n   磁盘已满"));
     }
 
-    void closingAsksAndLogs()
+    void closingAsksFirst()
     {
         showBoard();
         MessageRecorder messages;
         messages.answers = {MsgNo};
         QVERIFY(!window->close());
         QVERIFY(window->isVisible());
+        QVERIFY(DMMain().isOpen());
+    }
+
+    void closingDisconnectsAndLogsTheExit()
+    {
+        showBoard();
+        MessageRecorder messages;
         messages.answers = {MsgYes};
         QVERIFY(window->close());
         QVERIFY(!DMMain().isOpen());

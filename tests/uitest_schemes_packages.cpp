@@ -1,4 +1,4 @@
-// The scheme, package and payment type windows as a user drives them, on the demo catalogue.
+// The scheme, package and payment type windows as a user drives them, on a small catalogue.
 #include "maintenance/TDBEdit.h"
 #include "maintenance/Tfrm_BaseRC.h"
 #include "catalogue/Tfrm_Paytype.h"
@@ -9,6 +9,7 @@
 #include "core/window_registry.h"
 #include "support/message_recorder.h"
 #include "support/result_outcome.h"
+#include "support/small_centre.h"
 #include "support/test_database.h"
 #include "support/window_driving.h"
 
@@ -53,10 +54,18 @@ QStringList contentCodes(Tfrm_TicketInfo &w)
 
 class SchemesPackagesWindowsTest : public DatabaseTestCase {
     Q_OBJECT
-public:
-    SchemesPackagesWindowsTest() : DatabaseTestCase(true) {}
 
 private slots:
+    // The places (rooms on schemes 01 and 02) and the catalogue (3001 on scheme 03, packages
+    // 8001 and 8002) of support/small_centre.h.
+    void init()
+    {
+        DatabaseTestCase::init();
+        QVERIFY(databaseReady());
+        QCOMPARE(outcome(WriteSmallPlaces()), QString());
+        QCOMPARE(outcome(WriteSmallCatalogue()), QString());
+    }
+
     void windowsAreRegistered()
     {
         RegisterSchemeWindows();
@@ -84,6 +93,45 @@ private slots:
         }
     }
 
+    void aSchemeCodeThatExistsIsRefused()
+    {
+        MessageRecorder messages;
+        Tfrm_jsfa w;
+        w.show();
+        tool(w, "btn_add")->trigger();
+        typeInto(editor(w, "prjcode"), "01");
+        typeInto(editor(w, "prjname"), "夜场计时");
+        tool(w, "btn_save")->trigger();
+        QCOMPARE(messages.last(), QString("编号: 01 重复，请检查！！"));
+        QCOMPARE(w.focusWidget(), editor(w, "prjcode"));
+        QVERIFY(w.adobase->editing());
+        QCOMPARE(value("select prjname from csm_feeproject where prjcode='01'"), QString("标准包间计时"));
+    }
+
+    // A unit that is no whole number of minutes, and a scheme that charges nothing, are refused.
+    void aSchemeMustChargeSomething()
+    {
+        MessageRecorder messages;
+        Tfrm_jsfa w;
+        w.show();
+        tool(w, "btn_add")->trigger();
+        typeInto(editor(w, "prjcode"), "09");
+        typeInto(editor(w, "prjname"), "夜场计时");
+        typeInto(editor(w, "prjunit"), "半小时");
+        tool(w, "btn_save")->trigger();
+        QCOMPARE(messages.last(), QString("[计费单位]必须是整数！"));
+        typeInto(editor(w, "prjunit"), "0");
+        typeInto(editor(w, "prjprice"), "12.5");
+        tool(w, "btn_save")->trigger();
+        QCOMPARE(messages.last(), QString("计费单位必须是大于0的整数分钟！"));
+        typeInto(editor(w, "prjunit"), "30");
+        typeInto(editor(w, "prjprice"), "0");
+        tool(w, "btn_save")->trigger();
+        QCOMPARE(messages.last(), QString("单位价格必须大于0！"));
+        QVERIFY(w.adobase->editing());
+        QVERIFY(!QueryExists("select 1 from csm_feeproject where prjcode='09'").value());
+    }
+
     void addingASchemeWithItsRemainderAndDelay()
     {
         MessageRecorder messages;
@@ -96,34 +144,14 @@ private slots:
 
         tool(w, "btn_add")->trigger();
         QVERIFY(late->isEnabled() && byUnit->isEnabled());
-        typeInto(editor(w, "prjcode"), "01");
-        typeInto(editor(w, "prjname"), "夜场计时");
-        tool(w, "btn_save")->trigger();
-        QCOMPARE(messages.last(), QString("编号: 01 重复，请检查！！"));
-        QCOMPARE(w.focusWidget(), editor(w, "prjcode"));
-        QVERIFY(w.adobase->editing());
-
         typeInto(editor(w, "prjcode"), "09");
-        typeInto(editor(w, "prjunit"), "半小时");
-        tool(w, "btn_save")->trigger();
-        QCOMPARE(messages.last(), QString("[计费单位]必须是整数！"));
-        // A scheme that charges nothing is refused.
-        typeInto(editor(w, "prjunit"), "0");
-        typeInto(editor(w, "prjprice"), "12.5");
-        tool(w, "btn_save")->trigger();
-        QCOMPARE(messages.last(), QString("计费单位必须是大于0的整数分钟！"));
+        typeInto(editor(w, "prjname"), "夜场计时");
         typeInto(editor(w, "prjunit"), "30");
-        typeInto(editor(w, "prjprice"), "0");
-        tool(w, "btn_save")->trigger();
-        QCOMPARE(messages.last(), QString("单位价格必须大于0！"));
-        QVERIFY(w.adobase->editing());
-        QVERIFY(!QueryExists("select 1 from csm_feeproject where prjcode='09'").value());
         typeInto(editor(w, "prjprice"), "12.5");
         typeInto(editor(w, "minminute"), "10");
         typeInto(editor(w, "maxconsume"), "200");
         byUnit->click();
         typeInto(late, "5");
-        messages.clear();
         tool(w, "btn_save")->trigger();
         QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.texts().join('|')));
         QVERIFY(!w.adobase->editing());
@@ -131,29 +159,38 @@ private slots:
         QCOMPARE(MoneyValue(QueryValue("select prjprice from csm_feeproject where prjcode='09'").value()), Money::fromText("12.5"));
         QCOMPARE(value("select notype from csm_feeproject where prjcode='09'"), QString("1"));
         QCOMPARE(value("select lateminute from csm_feeproject where prjcode='09'"), QString("5"));
-        // the saved scheme is current and shows its choice
+        // the saved scheme is current and shows its choice; 01 charges a part hour by steps
         QCOMPARE(editor(w, "prjcode")->text(), QString("09"));
         QVERIFY(byUnit->isChecked());
         goTo(w, "prjcode", "01");
         QVERIFY(w.findChild<QRadioButton *>("notype0")->isChecked() && !byUnit->isChecked());
     }
 
-    void schemesInUseStay()
+    void aSchemeInUseStays()
+    {
+        MessageRecorder messages;
+        Tfrm_jsfa w;
+        w.show();
+        goTo(w, "prjcode", "03"); // charges 3001
+        tool(w, "btn_delete")->trigger();
+        QCOMPARE(messages.texts(), QStringList{"当前数据已被引用，不允许删除！"});
+        QVERIFY(QueryExists("select 1 from csm_feeproject where prjcode='03'").value());
+    }
+
+    void anUnusedSchemeGoesAfterItsConfirmation()
     {
         QCOMPARE(outcome(QueryExec("insert into csm_feeproject(prjcode,prjname) values('09','空闲')")), QString());
         MessageRecorder messages;
         Tfrm_jsfa w;
         w.show();
-        goTo(w, "prjcode", "03");
-        tool(w, "btn_delete")->trigger();
-        QCOMPARE(messages.texts(), QStringList{"当前数据已被引用，不允许删除！"});
-        QVERIFY(QueryExists("select 1 from csm_feeproject where prjcode='03'").value());
-
         goTo(w, "prjcode", "09");
+        messages.answers = {MsgNo};
+        tool(w, "btn_delete")->trigger();
+        QVERIFY(QueryExists("select 1 from csm_feeproject where prjcode='09'").value());
         messages.answers = {MsgYes};
         tool(w, "btn_delete")->trigger();
         QVERIFY(!QueryExists("select 1 from csm_feeproject where prjcode='09'").value());
-        QCOMPARE(w.adobase->count(), 3);
+        QCOMPARE(w.adobase->count(), 3); // 01, 02 and 03
     }
 
     void renamingAUsedSchemeKeepsItsGoods()
@@ -174,27 +211,47 @@ private slots:
         QVERIFY(!QueryExists("select 1 from csm_feeproject where prjcode='03'").value());
     }
 
+    // A new package has no contents, and gets none until it is stored.
+    void contentsWaitUntilThePackageIsStored()
+    {
+        MessageRecorder messages;
+        Tfrm_TicketInfo w;
+        w.show();
+        tool(w, "btn_add")->trigger();
+        QCOMPARE(w.adoTick->count(), 0);
+        typeInto(editor(w, "brandcode"), "8009");
+        typeInto(editor(w, "brandname"), "休闲套票");
+        w.findChild<QToolButton *>("btn_AddGoods")->click();
+        QCOMPARE(messages.last(), QString("请保存套票后再设置商品信息！"));
+        QCOMPARE(w.adoTick->count(), 0);
+        QVERIFY(!QueryExists("select 1 from csm_tickinfo where tickcode='8009'").value());
+    }
+
+    void aPackageCodeThatExistsIsRefused()
+    {
+        MessageRecorder messages;
+        Tfrm_TicketInfo w;
+        w.show();
+        tool(w, "btn_add")->trigger();
+        typeInto(editor(w, "brandcode"), "1001"); // a drink's code
+        typeInto(editor(w, "brandname"), "休闲套票");
+        tool(w, "btn_save")->trigger();
+        QCOMPARE(messages.last(), QString("已存在编码[1001]的商品！"));
+        QCOMPARE(w.focusWidget(), editor(w, "brandcode"));
+        QCOMPARE(value("select brandname from csm_brandinfo where brandcode='1001'"), QString("矿泉水"));
+    }
+
     void addingAPackage()
     {
         MessageRecorder messages;
         Tfrm_TicketInfo w;
         w.show();
-        QCOMPARE(w.adobase->count(), 2);
+        QCOMPARE(w.adobase->count(), 2); // 8001 and 8002
         tool(w, "btn_add")->trigger();
-        QCOMPARE(w.adoTick->count(), 0);
-        typeInto(editor(w, "brandcode"), "1001"); // a drink's code
+        typeInto(editor(w, "brandcode"), "8009");
         typeInto(editor(w, "brandname"), "休闲套票");
         QCOMPARE(editor(w, "pycode")->text(), QString("xxtp"));
-        // contents wait until the package is stored
-        w.findChild<QToolButton *>("btn_AddGoods")->click();
-        QCOMPARE(messages.last(), QString("请保存套票后再设置商品信息！"));
-        tool(w, "btn_save")->trigger();
-        QCOMPARE(messages.last(), QString("已存在编码[1001]的商品！"));
-        QCOMPARE(w.focusWidget(), editor(w, "brandcode"));
-
-        typeInto(editor(w, "brandcode"), "8009");
         typeInto(editor(w, "bdprice"), "88");
-        messages.clear();
         tool(w, "btn_save")->trigger();
         QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.texts().join('|')));
         QCOMPARE(value("select brandtypecode from csm_brandinfo where brandcode='8009'"), QString("002"));
@@ -208,49 +265,74 @@ private slots:
         QVERIFY(editor(w, "brandcode")->isReadOnly());
     }
 
-    void packageContentsAddedAndRemoved()
+    // The contents work while browsing; the total is theirs, not the package's price.
+    void addingAContent()
     {
-        MessageRecorder messages;
         Tfrm_TicketInfo w;
         w.show();
         goTo(w, "brandcode", "8001");
-        QCOMPARE(contentCodes(w), QStringList({"001", "1001", "2001"}));
+        QCOMPARE(contentCodes(w), QStringList({"1001", "2001"}));
         auto *total = w.findChild<QLabel *>("lblTickTotal");
-        QCOMPARE(total->text(), QString("合计：141.00")); // the package sells at 120
+        QCOMPARE(total->text(), QString("合计：103.00")); // 5 + 98; the package sells at 120
 
-        // the contents work while browsing and while the package is edited
         auto *add = w.findChild<QToolButton *>("btn_AddGoods");
         QVERIFY(add->isEnabled() && w.findChild<QGroupBox *>("grpContents")->isEnabled());
         bool picked = false;
         pickGoodsWhenAsked("1002", &picked);
         add->click();
         QVERIFY(picked);
-        QCOMPARE(contentCodes(w), QStringList({"001", "1001", "1002", "2001"}));
-        QCOMPARE(total->text(), QString("合计：147.00"));
-
-        tool(w, "btn_change")->trigger();
-        QVERIFY(add->isEnabled());
-        pickGoodsWhenAsked("1002", &picked);
-        add->click();
-        QCOMPARE(messages.last(), QString("此商品已存在！"));
-        QCOMPARE(w.adoTick->count(), 4);
-        tool(w, "btn_cancell")->trigger();
-
-        // removing asks nothing and is stored at once
-        messages.clear();
-        w.dbgTick->selectRow(1);
-        QCOMPARE(w.adoTick->text("brandcode"), QString("1001"));
-        w.findChild<QToolButton *>("btn_DelGoods")->click();
-        QVERIFY(messages.shown.isEmpty());
-        QCOMPARE(contentCodes(w), QStringList({"001", "1002", "2001"}));
-        QVERIFY(!QueryExists("select 1 from csm_tickinfo where tickcode='8001' and brandcode='1001'").value());
-
-        // the contents follow the current package
-        goTo(w, "brandcode", "8002");
-        QCOMPARE(contentCodes(w), QStringList({"001", "1003", "2002"}));
+        QCOMPARE(contentCodes(w), QStringList({"1001", "1002", "2001"}));
+        QCOMPARE(total->text(), QString("合计：109.00"));
+        QCOMPARE(MoneyValue(QueryValue("select price from csm_tickinfo where tickcode='8001' and brandcode='1002'").value()),
+                 Money::fromInt(6));
     }
 
-    void deletingAPackage()
+    // The contents work while the package is edited too; a goods row is in it once.
+    void aContentAlreadyInThePackageIsRefused()
+    {
+        MessageRecorder messages;
+        Tfrm_TicketInfo w;
+        w.show();
+        goTo(w, "brandcode", "8001");
+        tool(w, "btn_change")->trigger();
+        auto *add = w.findChild<QToolButton *>("btn_AddGoods");
+        QVERIFY(add->isEnabled());
+        bool picked = false;
+        pickGoodsWhenAsked("1001", &picked);
+        add->click();
+        QVERIFY(picked);
+        QCOMPARE(messages.last(), QString("此商品已存在！"));
+        QCOMPARE(w.adoTick->count(), 2);
+        QCOMPARE(IntValue(QueryValue("select count(*) from csm_tickinfo where tickcode='8001'").value()), 2);
+    }
+
+    // Removing asks nothing and is stored at once.
+    void removingAContent()
+    {
+        MessageRecorder messages;
+        Tfrm_TicketInfo w;
+        w.show();
+        goTo(w, "brandcode", "8001");
+        w.dbgTick->selectRow(1);
+        QCOMPARE(w.adoTick->text("brandcode"), QString("2001"));
+        w.findChild<QToolButton *>("btn_DelGoods")->click();
+        QVERIFY(messages.shown.isEmpty());
+        QCOMPARE(contentCodes(w), QStringList({"1001"}));
+        QCOMPARE(w.findChild<QLabel *>("lblTickTotal")->text(), QString("合计：5.00"));
+        QVERIFY(!QueryExists("select 1 from csm_tickinfo where tickcode='8001' and brandcode='2001'").value());
+    }
+
+    void contentsFollowTheCurrentPackage()
+    {
+        Tfrm_TicketInfo w;
+        w.show();
+        goTo(w, "brandcode", "8002");
+        QCOMPARE(contentCodes(w), QStringList({"1001", "2002"}));
+        goTo(w, "brandcode", "8001");
+        QCOMPARE(contentCodes(w), QStringList({"1001", "2001"}));
+    }
+
+    void aSoldPackageStays()
     {
         QCOMPARE(outcome(QueryExec("insert into csm_tmpdetail(DPK,brandcode,number,price,xfmny) values('x','8002',1,199,199)")),
                  QString());
@@ -260,7 +342,14 @@ private slots:
         goTo(w, "brandcode", "8002");
         tool(w, "btn_delete")->trigger();
         QCOMPARE(messages.texts(), QStringList{"当前数据已被引用，不允许删除！"});
+        QVERIFY(QueryExists("select 1 from csm_brandinfo where brandcode='8002'").value());
+    }
 
+    void deletingAPackageTakesItsContents()
+    {
+        MessageRecorder messages;
+        Tfrm_TicketInfo w;
+        w.show();
         goTo(w, "brandcode", "8001");
         messages.answers = {MsgNo};
         tool(w, "btn_delete")->trigger();
@@ -271,14 +360,11 @@ private slots:
         QVERIFY(!QueryExists("select 1 from csm_brandinfo where brandcode='8001'").value());
         QVERIFY(!QueryExists("select 1 from csm_tickinfo where tickcode='8001'").value());
         QCOMPARE(w.adobase->count(), 1);
-        QCOMPARE(contentCodes(w), QStringList({"001", "1003", "2002"}));
+        QCOMPARE(contentCodes(w), QStringList({"1001", "2002"}));
     }
 
-    void paymentMeans()
+    void addingAPaymentMeans()
     {
-        QCOMPARE(outcome(QueryExec("insert into csm_collect(bancode,type,paycode,banmny,bandate) "
-                           "values('ZD1','0','5',10,'2001-02-03 04:05:06')")),
-                 QString());
         MessageRecorder messages;
         Tfrm_Paytype w;
         w.show();
@@ -297,20 +383,37 @@ private slots:
 
         tool(w, "btn_change")->trigger();
         QVERIFY(editor(w, "paycode")->isReadOnly());
-        tool(w, "btn_cancell")->trigger();
+    }
 
+    void builtInAndUsedPaymentMeansStay()
+    {
+        QCOMPARE(outcome(QueryExec("insert into csm_paytype(paycode,payname) values('5','微信支付')")), QString());
+        QCOMPARE(outcome(QueryExec("insert into csm_collect(bancode,type,paycode,banmny,bandate) "
+                           "values('ZD1','0','5',10,'2001-02-03 04:05:06')")),
+                 QString());
+        MessageRecorder messages;
+        Tfrm_Paytype w;
+        w.show();
         goTo(w, "paycode", "0");
         tool(w, "btn_delete")->trigger();
         QCOMPARE(messages.last(), QString("系统内置付款方式不允许删除！"));
         goTo(w, "paycode", "5");
         tool(w, "btn_delete")->trigger();
         QCOMPARE(messages.last(), QString("当前数据已被引用，不允许删除！"));
-        QCOMPARE(w.adobase->count(), 6);
+        QCOMPARE(w.adobase->count(), 4); // 0, 1, 2 and 5
+    }
+
+    void anUnusedPaymentMeansGoesAfterItsConfirmation()
+    {
+        QCOMPARE(outcome(QueryExec("insert into csm_paytype(paycode,payname) values('7','美团')")), QString());
+        MessageRecorder messages;
+        Tfrm_Paytype w;
+        w.show();
         goTo(w, "paycode", "7");
         messages.answers = {MsgYes};
         tool(w, "btn_delete")->trigger();
         QVERIFY(!QueryExists("select 1 from csm_paytype where paycode='7'").value());
-        QCOMPARE(w.adobase->count(), 5);
+        QCOMPARE(w.adobase->count(), 3);
     }
 };
 
