@@ -213,6 +213,14 @@ private slots:
                 || c.startsWith("csm_iteminfo=");
         };
         countsAfter.removeIf(changedByUpgrade);
+        // tables that later versions brought start empty
+        QStringList tablesBefore;
+        for (const QString &c : countsBefore)
+            tablesBefore << c.section('=', 0, 0);
+        for (const QString &c : countsAfter)
+            if (!tablesBefore.contains(c.section('=', 0, 0)))
+                QCOMPARE(c.section('=', 1), QString("0"));
+        countsAfter.removeIf([&](const QString &c) { return !tablesBefore.contains(c.section('=', 0, 0)); });
         QStringList expected = countsBefore;
         expected.removeIf(changedByUpgrade);
         QCOMPARE(countsAfter, expected);

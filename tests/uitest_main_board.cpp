@@ -5,6 +5,7 @@
 #include "core/sql_values.h"
 #include "frontdesk/Tfrm_Main.h"
 #include "frontdesk/board.h"
+#include "frontdesk/checkout_claim.h"
 #include "frontdesk/room_stop.h"
 #include "core/window_registry.h"
 #include "client/register_windows.h"
@@ -333,12 +334,38 @@ private slots:
         exec("update csm_romhandinfo set status=1 where romhandcode='A003'");
         showBoard();
         QVERIFY(window->QuickFind("A003"));
-        exec("update csm_romhandinfo set status=2 where romhandcode='A003'");
+        OtherDesk other(*db);
+        QVERIFY(other.ok());
+        QVERIFY(other.run([] { return ClaimCheckout("A003", PlaceKind::Tag); }));
         MessageRecorder messages;
         action("act_checkout")->trigger();
         QCOMPARE(messages.last(), QString("已在结账中，不允许重复操作！"));
         QTest::qWait(20);
         QCOMPARE(collect.opened, 0);
+    }
+
+    // A desk that crashed at the cash desk left the tag in checkout: once its hold has lapsed,
+    // the board checks the bill out again.
+    void checkoutTakesOverALapsedCheckout()
+    {
+        FakeWindow collect;
+        collect.accept = false;
+        collect.registerAs("Tfrm_Collect");
+        exec("update csm_romhandinfo set status=1 where romhandcode='A003'");
+        {
+            OtherDesk crashed(*db);
+            QVERIFY(crashed.ok());
+            QVERIFY(crashed.run([] { return ClaimCheckout("A003", PlaceKind::Tag); }));
+        }
+        exec("update csm_checkoutlease set leaseuntil=?", {SqlDateTime(QDateTime(QDate(2026, 1, 1), QTime(0, 0)))});
+        showBoard();
+        QVERIFY(window->QuickFind("A003"));
+        QVERIFY(action("act_checkout")->isEnabled());
+        action("act_checkout")->trigger();
+        QTRY_COMPARE(collect.opened, 1);
+        // closed without settling: the tag is back in use, no hold remains
+        QCOMPARE(StatusOf("A003"), int(StatusOccupied));
+        QCOMPARE(VALUE(QueryValue("select count(*) from csm_checkoutlease")).toInt(), 0);
     }
 
     // A room's checkout opens the bill of the tag that pays for it, holding both meanwhile.
@@ -384,12 +411,12 @@ private slots:
         QTest::newRow("tag free") << "A004" << 0 << "act_openbill act_book" << "客人预订";
         QTest::newRow("tag occupied") << "A004" << 1
                                       << "act_checkout act_addconsume act_changehand act_conbill act_fenchai" << "客人预订";
-        QTest::newRow("tag in checkout") << "A004" << 2 << "" << "客人预订";
+        QTest::newRow("tag in checkout") << "A004" << 2 << "act_checkout" << "客人预订";
         QTest::newRow("tag booked") << "A004" << 3 << "act_openbill act_book" << "取消预订";
         QTest::newRow("tag disabled") << "A004" << 4 << "" << "客人预订";
         QTest::newRow("room free") << "V03" << 0 << "act_openroom act_bookroom" << "预订房间";
         QTest::newRow("room occupied") << "V03" << 1 << "act_roomcheckout act_stoproom act_changeroom" << "预订房间";
-        QTest::newRow("room in checkout") << "V03" << 2 << "" << "预订房间";
+        QTest::newRow("room in checkout") << "V03" << 2 << "act_roomcheckout" << "预订房间";
         QTest::newRow("room booked") << "V03" << 3 << "act_openroom act_bookroom" << "取消预订";
         QTest::newRow("room disabled") << "V03" << 4 << "" << "预订房间";
     }
