@@ -5,8 +5,12 @@
 #include "support/message_recorder.h"
 #include "support/test_database.h"
 #include "support/window_driving.h"
+#include "core/records.h"
 #include "core/sql_values.h"
+#include "client/register_windows.h"
 #include "frontdesk/Tfrm_AddConsume.h"
+#include "frontdesk/Tfrm_Main.h"
+#include "frontdesk/Tfrm_Openbill.h"
 #include "frontdesk/Tfrm_ChoiceServer.h"
 #include "frontdesk/Tfrm_xftd.h"
 #include "frontdesk/technician_assignment.h"
@@ -152,6 +156,35 @@ private slots:
         // returned whole: neither returned nor gifted again
         QVERIFY(lineCommand(again, 0, "act_return"));
         QCOMPARE(messages.last(), QString("此消费项目已退单！"));
+    }
+
+    // From the board as the desk works: the free tag opened through the opening window, then
+    // a drink booked through the consumption window; the board shows the bill.
+    void fromTheBoard()
+    {
+        RegisterAllWindows();
+        SystemInfomation.OperatorRights = "QMWR";
+        SystemInfomation.BoardRefreshMs = SystemInfomation.BookingCheckMs = 3600 * 1000;
+        MessageRecorder messages;
+        Tfrm_Main board;
+        board.show();
+        QVERIFY(board.QuickFind("A02"));
+        whenOpen<Tfrm_Openbill>([](Tfrm_Openbill &opening) { child<QPushButton>(opening, "btn_open")->click(); });
+        board.findChild<QAction *>("act_openbill")->trigger();
+        QCOMPARE(PlaceStatus("A02"), 1);
+        QVERIFY(board.QuickFind("A02"));
+        whenOpen<Tfrm_AddConsume>([](Tfrm_AddConsume &consume) {
+            addGoods(consume, "kqs", "2");
+            child<QPushButton>(consume, "btn_ok")->click();
+        });
+        QVERIFY(board.findChild<QAction *>("act_addconsume")->isEnabled());
+        board.findChild<QAction *>("act_addconsume")->trigger();
+        QCOMPARE(RowsText("tm", "select a.brandcode,a.xfmny from csm_tmpdetail a join csm_tmpmaster b on a.DPK=b.MPK "
+                                "where b.romhandcode='A02' order by a.id"),
+                 QString("001|38.00; 010|5.00; 1001|10.00"));
+        QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.texts().join('|')));
+        messages.answers = {MsgYes};
+        board.close();
     }
 
     void refusalsAddNothing()
