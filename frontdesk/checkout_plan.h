@@ -1,0 +1,63 @@
+#pragma once
+// What the settle button of the cash desk leads to, decided from what the desk shows: a
+// refusal with its message, a question before the joint settlement, or the settlement's
+// payments, card takings and bill state. Pure: the desk's figures in, a plan out.
+#include "core/money.h"
+#include "frontdesk/checkout_bill.h"
+#include "frontdesk/member_card.h"
+#include "frontdesk/settlement.h"
+
+#include <optional>
+
+struct CashDesk {
+    CheckoutTotals totals;         // as shown
+    Money depositTotal;            // of the bill's tags (the credit box may show 0 instead)
+    Money shownDeposit;            // 已收押金 as shown
+    std::optional<Money> paid;     // 客人支付; nullopt when the box is empty
+    std::optional<CheckoutMember> member;
+    std::optional<CountedChoice> counted;  // a counted card's chosen lines
+    bool countedCoversAll = false;
+    bool credit = false, returned = false, free = false;
+    QString memo;
+    QString paycode;               // the means chosen for an ordinary guest
+};
+
+inline const QString PaidTooLittleMessage = QStringLiteral("付款金额不足，不能结账！");
+inline const QString CreditNeedsMemberMessage = QStringLiteral("请输入要挂账的会员编码再选择挂账！");
+inline const QString MemoNeededMessage = QStringLiteral("请填写结账备注，注明免单或退单的原因！");
+inline const QString CreditNotAllowedMessage = QStringLiteral("储值卡账户余额足够支付，不允许挂账！");
+inline const QString StoredValueJointQuestion = QStringLiteral("储值卡账户余额不足支付，确认要联合结账吗？");
+inline const QString CountedJointQuestion = QStringLiteral("计次卡不足以支付所有消费项，确认要联合结账吗？");
+inline const QString DepositCoversJointMessage = QStringLiteral("押金可以足额支付账单，不允许联合结账！");
+
+struct SettlePlan {
+    enum class Step { Nothing, Refuse, AskJoint, Settle } step = Step::Nothing;
+    QString message;               // the refusal or the question
+    // For Settle: the parts of the Settlement the desk's figures decide.
+    int outcome = BillSettled;
+    Money received;
+    QString membercode;
+    QList<PaymentPart> payments;
+    Money storedValue;
+    QList<CountedUse> countedUses;
+    Money pointsEarnedOn;
+};
+// The due amount the settle button works with: what the desk shows as 实际应收 (0 while a
+// credit, free or returned bill is chosen).
+Money ShownDue(const CashDesk &desk);
+SettlePlan PlanSettlement(const CashDesk &desk);
+
+// The joint settlement: an amount per means (cash, counted card, stored value, bank card,
+// credit card), against the amount to settle.
+struct JointPayment {
+    Money due;                     // 结算金额
+    Money cash, counted, storedValue, bankCard, creditCard;
+    bool collectsPoints = false;   // points on the card parts
+};
+// What is still to pay; negative: the change.
+Money JointStillDue(const JointPayment &joint);
+inline const QString JointPaidTooLittleMessage = QStringLiteral("付款金额不足，不允许结账！");
+// Refused while something is still due; else the payments in ledger order (cash, counted
+// card, stored value, bank card, credit card) with the card takings.
+SettlePlan PlanJointSettlement(const JointPayment &joint, const std::optional<CheckoutMember> &member,
+                               const std::optional<CountedChoice> &counted);
