@@ -26,7 +26,7 @@ bool WindowAvailable(const QString &className)
     return factories().contains(className);
 }
 
-bool OpenDeskWindow(const QString &className, QWidget *parent, const QString &code, int mode)
+bool OpenDeskWindow(const QString &className, QWidget *parent, const QString &code, int mode, const QVariant &data)
 {
     const auto factory = factories().constFind(className);
     if (factory == factories().constEnd())
@@ -36,6 +36,7 @@ bool OpenDeskWindow(const QString &className, QWidget *parent, const QString &co
         return false;
     window->setProperty("hint", code);
     window->setProperty("tag", mode);
+    window->setProperty("deskData", data);
     return window->exec() == QDialog::Accepted;
 }
 
@@ -47,4 +48,9 @@ QString DeskCode(const QWidget *window)
 int DeskMode(const QWidget *window)
 {
     return window->property("tag").toInt();
+}
+
+QVariant DeskData(const QWidget *window)
+{
+    return window->property("deskData");
 }

@@ -3,6 +3,7 @@
 // registers each subsystem's windows at start-up. An entry whose window is not registered
 // is shown disabled, so no menu entry or command ever opens nothing.
 #include <QString>
+#include <QVariant>
 #include <functional>
 
 class QDialog;
@@ -21,8 +22,11 @@ void RegisterWindowClass(const char *className)
     RegisterWindow(QString::fromLatin1(className), [](QWidget *parent) { return new Window(parent); });
 }
 
-// Opens a window modally with the selected code as its hint and a mode as its tag; true when
-// it closed with OK. A window reads them at show time with DeskCode() and DeskMode().
-bool OpenDeskWindow(const QString &className, QWidget *parent, const QString &code = QString(), int mode = 0);
+// Opens a window modally with the selected code as its hint, a mode as its tag and what else
+// the caller hands it (e.g. the checkout's hold); true when it closed with OK. A window reads
+// them at show time with DeskCode(), DeskMode() and DeskData().
+bool OpenDeskWindow(const QString &className, QWidget *parent, const QString &code = QString(), int mode = 0,
+                    const QVariant &data = QVariant());
 QString DeskCode(const QWidget *window);
 int DeskMode(const QWidget *window);
+QVariant DeskData(const QWidget *window);

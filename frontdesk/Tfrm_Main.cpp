@@ -800,7 +800,7 @@ void Tfrm_Main::checkout(const QString &code, bool room)
         item->setData(StatusRole, StatusCheckout);
     }
     // Settling frees the places itself; a checkout left without settling gives them back.
-    if (!OpenDeskWindow(QStringLiteral("Tfrm_Collect"), this, claim->payingTag)) {
+    if (!OpenDeskWindow(QStringLiteral("Tfrm_Collect"), this, claim->payingTag, 0, QVariant::fromValue(*claim))) {
         if (const Result<> released = ReleaseCheckout(*claim); !released)
             ShowFailure(released.error());
     }

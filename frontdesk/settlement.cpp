@@ -187,3 +187,38 @@ Result<> RemoveAbandonedBillRows()
 {
     return exec(QStringLiteral("delete from csm_billmaster where coalesce(billstatus,0)=0"), {});
 }
+
+Result<OpenBillGroup> ReadOpenBillGroup(const QString &payingTag)
+{
+    Result<Rows> rows = QueryOpen(QStringLiteral("select MPK,romhandcode,deposit,billdate from csm_tmpmaster "
+                                                 "where coalesce(status,0)=0 and mromhandcode=? order by romhandcode"),
+                                  {payingTag});
+    if (!rows)
+        return Forward(rows.error());
+    OpenBillGroup group;
+    while (rows->next()) {
+        const QString mpk = TextValue(rows->value(0));
+        if (group.openingKey.isEmpty() || TextValue(rows->value(1)).trimmed() == payingTag)
+            group.openingKey = mpk;
+        group.deposit += MoneyValue(rows->value(2));
+        const QDateTime opened = DateTimeValue(rows->value(3));
+        if (opened.isValid() && (!group.opened.isValid() || opened < group.opened))
+            group.opened = opened;
+        ++group.persons;
+    }
+    return group;
+}
+
+Result<QList<CodeItem>> OfferedPaymentTypes()
+{
+    QList<CodeItem> types{{QStringLiteral("现金"), QString::fromLatin1(CashPay)},
+                          {QStringLiteral("银行卡"), QString::fromLatin1(BankCardPay)},
+                          {QStringLiteral("信用卡"), QString::fromLatin1(CreditCardPay)}};
+    Result<Rows> rows = QueryOpen(QStringLiteral("select payname,paycode from csm_paytype where coalesce(sysflag,0)=0 "
+                                                 "order by paycode"));
+    if (!rows)
+        return Forward(rows.error());
+    while (rows->next())
+        types << CodeItem{TextValue(rows->value(0)), TextValue(rows->value(1)).trimmed()};
+    return types;
+}

@@ -4,6 +4,7 @@
 // line values frozen as the cash desk priced them, all in one transaction. Every state
 // another desk may change is re-checked by the write itself: the desk's checkout hold, the
 // open bill rows, the card's balance and uses.
+#include "core/lookups.h"
 #include "core/money.h"
 #include "core/result.h"
 #include "frontdesk/checkout_bill.h"
@@ -58,3 +59,16 @@ Result<> SettleBill(const Settlement &settlement, const Money &pointsRate, const
 // ended badly left it behind; this version writes the row only when it settles, so every row
 // without a status is such a leftover and is removed.
 Result<> RemoveAbandonedBillRows();
+
+// The open bill rows paying with a tag, as the cash desk reads them.
+struct OpenBillGroup {
+    Money deposit;
+    int persons = 0;
+    QString openingKey;   // MPK of the paying tag's own row (else the first row)
+    QDateTime opened;     // the earliest opening of the group
+};
+Result<OpenBillGroup> ReadOpenBillGroup(const QString &payingTag);
+
+// The means an ordinary guest may pay by: cash, bank card and credit card, then the centre's
+// own payment types, by code.
+Result<QList<CodeItem>> OfferedPaymentTypes();

@@ -3,6 +3,7 @@
 #include "core/window_registry.h"
 #include "frontdesk/Tfrm_About.h"
 #include "frontdesk/Tfrm_AddConsume.h"
+#include "frontdesk/Tfrm_Collect.h"
 #include "frontdesk/Tfrm_OpenRoom.h"
 #include "frontdesk/Tfrm_Openbill.h"
 
@@ -10,6 +11,7 @@ void RegisterFrontdeskWindows()
 {
     RegisterWindowClass<Tfrm_About>("Tfrm_About");
     RegisterWindowClass<Tfrm_AddConsume>("Tfrm_AddConsume");
+    RegisterWindowClass<Tfrm_Collect>("Tfrm_Collect");
     RegisterWindowClass<Tfrm_Openbill>("Tfrm_Openbill");
     RegisterWindowClass<Tfrm_OpenRoom>("Tfrm_OpenRoom");
 }

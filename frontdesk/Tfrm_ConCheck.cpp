@@ -1,0 +1,189 @@
+#include "frontdesk/Tfrm_ConCheck.h"
+
+#include "core/basic_services.h"
+#include "core/messages.h"
+#include "core/records.h"
+#include "maintenance/window_failures.h"
+
+#include <QCheckBox>
+#include <QDoubleValidator>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+QLineEdit *readOnly(QWidget *parent, const char *name)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setReadOnly(true);
+    return edit;
+}
+} // namespace
+
+Tfrm_ConCheck::Tfrm_ConCheck(QWidget *parent, const JointSettlementInput &input) : QDialog(parent), input_(input)
+{
+    setObjectName(QStringLiteral("Tfrm_ConCheck"));
+    setWindowTitle(QStringLiteral("联合结账方式"));
+
+    auto *head = new QGroupBox(QStringLiteral("联合结账"), this);
+    edt_JSJE = readOnly(head, "edt_JSJE");
+    edt_JSJE->setText(input.due.toString());
+    edt_YFJE = readOnly(head, "edt_YFJE");
+    lblChangemny = new QLabel(head);
+    lblChangemny->setObjectName(QStringLiteral("lblChangemny"));
+    auto *headLayout = new QHBoxLayout(head);
+    headLayout->addWidget(new QLabel(QStringLiteral("结算金额："), head));
+    headLayout->addWidget(edt_JSJE);
+    headLayout->addWidget(new QLabel(QStringLiteral("目前应付金额："), head));
+    headLayout->addWidget(edt_YFJE);
+    headLayout->addWidget(new QLabel(QStringLiteral("找零："), head));
+    headLayout->addWidget(lblChangemny);
+
+    auto *group = new QGroupBox(QStringLiteral("结算方式"), this);
+    auto *grid = new QGridLayout(group);
+    group->setLayout(grid);
+    counted_ = addMeans("JCKZFchk", "计次卡支付", "JCKZFedt");
+    stored_ = addMeans("CCKZFchk", "储值卡支付", "CCKZFedt");
+    cash_ = addMeans("XJZFchk", "现金支付", "XJZFedt");
+    bank_ = addMeans("YHKZFchk", "银行卡支付", "YHKZFedt", "YHKZFcode");
+    credit_ = addMeans("XYKZFchk", "信用卡支付", "XYKZFedt", "XYKZFcode");
+    int row = 0;
+    for (const Means *m : {&counted_, &stored_, &cash_, &bank_, &credit_}) {
+        grid->addWidget(m->box, row, 0);
+        grid->addWidget(m->amount, row, 1);
+        grid->addWidget(new QLabel(QStringLiteral("元"), group), row, 2);
+        if (m->cardNumber) {
+            grid->addWidget(new QLabel(QStringLiteral("卡号："), group), row, 3);
+            grid->addWidget(m->cardNumber, row, 4);
+        }
+        ++row;
+    }
+    edt_memo = new QLineEdit(this);
+    edt_memo->setObjectName(QStringLiteral("edt_memo"));
+    edt_memo->setMaxLength(50);
+    edt_memo->setText(input.bill.memo);
+    auto *ok = new QPushButton(QStringLiteral("结账(O)"), this);
+    ok->setObjectName(QStringLiteral("btn_add"));
+    ok->setShortcut(QKeySequence(Qt::ALT | Qt::Key_O));
+    ok->setAutoDefault(false);
+    auto *cancel = new QPushButton(QStringLiteral("取消(&C)"), this);
+    cancel->setObjectName(QStringLiteral("btn_edit"));
+    cancel->setAutoDefault(false);
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(new QLabel(QStringLiteral("结账备注："), this));
+    bottom->addWidget(edt_memo, 1);
+    bottom->addWidget(ok);
+    bottom->addWidget(cancel);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(head);
+    layout->addWidget(group);
+    layout->addLayout(bottom);
+    connect(ok, &QPushButton::clicked, this, &Tfrm_ConCheck::btn_addClick);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    // The counted card pays the lines chosen for it, and nothing else.
+    counted_.box->setEnabled(false);
+    if (input.counted) {
+        counted_.box->setChecked(true);
+        counted_.amount->setText(input.counted->amount.toString());
+        counted_.amount->setEnabled(false);
+    }
+    // A card that covers the bill may be used freely; one that does not pays its balance.
+    stored_.box->setEnabled(input.storedValueOffered && !input.storedValueFixed);
+    if (input.storedValueFixed) {
+        stored_.box->setChecked(true);
+        stored_.amount->setText(input.storedValueFixed->toString());
+        stored_.amount->setEnabled(false);
+    }
+    recalculate();
+}
+
+Tfrm_ConCheck::Means Tfrm_ConCheck::addMeans(const char *boxName, const char *caption, const char *amountName,
+                                             const char *cardName)
+{
+    Means m;
+    m.box = new QCheckBox(QString::fromUtf8(caption), this);
+    m.box->setObjectName(QString::fromLatin1(boxName));
+    m.amount = new QLineEdit(QStringLiteral("0.00"), this);
+    m.amount->setObjectName(QString::fromLatin1(amountName));
+    m.amount->setEnabled(false);
+    auto *validator = new QDoubleValidator(0, 99999999999.0, 2, m.amount);
+    validator->setNotation(QDoubleValidator::StandardNotation);
+    m.amount->setValidator(validator);
+    m.cardNumber = nullptr;
+    if (cardName) {
+        m.cardNumber = new QLineEdit(this);
+        m.cardNumber->setObjectName(QString::fromLatin1(cardName));
+        m.cardNumber->setEnabled(false);
+    }
+    connect(m.box, &QCheckBox::toggled, this, [this, m](bool on) { meansToggled(m, on); });
+    connect(m.amount, &QLineEdit::textChanged, this, &Tfrm_ConCheck::recalculate);
+    return m;
+}
+
+void Tfrm_ConCheck::meansToggled(const Means &means, bool on)
+{
+    means.amount->setEnabled(on);
+    if (means.cardNumber)
+        means.cardNumber->setEnabled(on);
+    if (on) {
+        // What is still due after the other means.
+        const Money still = JointStillDue(payment());
+        means.amount->setText((still > Money() ? still : Money()).toString());
+    } else {
+        means.amount->setText(QStringLiteral("0.00"));
+        if (means.cardNumber)
+            means.cardNumber->clear();
+    }
+    recalculate();
+}
+
+JointPayment Tfrm_ConCheck::payment() const
+{
+    const auto amount = [](const Means &m) { return m.box->isChecked() ? Money::fromText(m.amount->text()) : Money(); };
+    JointPayment j;
+    j.due = input_.due;
+    j.counted = amount(counted_);
+    j.storedValue = amount(stored_);
+    j.cash = amount(cash_);
+    j.bankCard = amount(bank_);
+    j.creditCard = amount(credit_);
+    j.collectsPoints = input_.collectsPoints;
+    return j;
+}
+
+void Tfrm_ConCheck::recalculate()
+{
+    const Money still = JointStillDue(payment());
+    edt_YFJE->setText(still.toString());
+    lblChangemny->setText(still >= Money() ? QStringLiteral("0.00") : (-still).toString());
+}
+
+void Tfrm_ConCheck::btn_addClick()
+{
+    const SettlePlan plan = PlanJointSettlement(payment(), input_.member, input_.counted);
+    if (plan.step == SettlePlan::Step::Refuse) {
+        ShowInfo(plan.message);
+        return;
+    }
+    Settlement s = input_.bill;
+    s.outcome = plan.outcome;
+    s.received = plan.received;
+    s.membercode = plan.membercode;
+    s.payments = plan.payments;
+    s.storedValue = plan.storedValue;
+    s.countedUses = plan.countedUses;
+    s.pointsEarnedOn = plan.pointsEarnedOn;
+    s.memo = edt_memo->text().trimmed();
+    const Result<> settled = SettleBill(s, SysConInfomation.standard, SystemInfomation.OperatorName, ServerNow());
+    if (!settled) {
+        ShowFailure(QStringLiteral("结账失败，请检查!"), settled.error());
+        return;
+    }
+    accept();
+}

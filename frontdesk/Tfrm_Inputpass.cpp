@@ -1,0 +1,54 @@
+#include "frontdesk/Tfrm_Inputpass.h"
+
+#include "core/messages.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+Tfrm_Inputpass::Tfrm_Inputpass(QWidget *parent, const CheckoutMember &member) : QDialog(parent), member_(member)
+{
+    setObjectName(QStringLiteral("Tfrm_Inputpass"));
+    setWindowTitle(QStringLiteral("会员密码确认"));
+    const auto password = [this](const char *name) {
+        auto *edit = new QLineEdit(this);
+        edit->setObjectName(QString::fromLatin1(name));
+        edit->setEchoMode(QLineEdit::Password);
+        edit->setMaxLength(40);
+        return edit;
+    };
+    Edi_pass1 = password("Edi_pass1");
+    Edi_pass2 = password("Edi_pass2");
+    auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("会员密码："), Edi_pass1);
+    form->addRow(QStringLiteral("确认密码："), Edi_pass2);
+    auto *buttons = new QDialogButtonBox(this);
+    QPushButton *ok = buttons->addButton(QStringLiteral("确定(&O)"), QDialogButtonBox::AcceptRole);
+    ok->setObjectName(QStringLiteral("tBtn_ok"));
+    ok->setDefault(true);
+    QPushButton *cancel = buttons->addButton(QStringLiteral("取消(&C)"), QDialogButtonBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("tBtn_cancel"));
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(buttons);
+    connect(ok, &QPushButton::clicked, this, &Tfrm_Inputpass::tBtn_okClick);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void Tfrm_Inputpass::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    QTimer::singleShot(0, Edi_pass1, [this] { Edi_pass1->setFocus(); });
+}
+
+void Tfrm_Inputpass::tBtn_okClick()
+{
+    if (const Result<> checked = CheckMemberPassword(member_, Edi_pass1->text(), Edi_pass2->text()); !checked) {
+        ShowInfo(checked.error().text);
+        return;
+    }
+    accept();
+}

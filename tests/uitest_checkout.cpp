@@ -1,0 +1,222 @@
+// The cash desk as a cashier drives it, offscreen: cash, a stored-value card with its
+// password, the joint settlement, member credit, and closing without settling.
+#include "support/bill_fixture.h"
+#include "support/board_fixture.h"
+#include "support/message_recorder.h"
+#include "support/test_database.h"
+#include "support/window_driving.h"
+#include "core/records.h"
+#include "core/sql_values.h"
+#include "client/register_windows.h"
+#include "frontdesk/Tfrm_Collect.h"
+#include "frontdesk/Tfrm_Main.h"
+#include "frontdesk/Tfrm_ConCheck.h"
+#include "frontdesk/Tfrm_Inputpass.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+template <typename Window>
+void whenOpen(std::function<void(Window &)> work)
+{
+    QTimer::singleShot(0, [work] {
+        auto *window = qobject_cast<Window *>(QApplication::activeModalWidget());
+        if (!window) {
+            whenOpen<Window>(work);
+            return;
+        }
+        work(*window);
+    });
+}
+
+QString text(QWidget &w, const char *name)
+{
+    if (auto *label = w.findChild<QLabel *>(QString::fromLatin1(name)))
+        return label->text();
+    return child<QLineEdit>(w, name)->text();
+}
+
+void press(QWidget &w, const char *name) { child<QPushButton>(w, name)->click(); }
+
+QString ledger() { return RowsText("tttm", "select bancode,paycode,cardcode,banmny from csm_collect order by id"); }
+QString bill() { return RowsText("tmmmt", "select billstatus,feemny,primny,actmny,membercode from csm_billmaster"); }
+} // namespace
+
+class CheckoutWindowTest : public DatabaseTestCase {
+    Q_OBJECT
+    std::unique_ptr<Tfrm_Collect> window;
+
+    Tfrm_Collect &open(const QString &tag)
+    {
+        window = std::make_unique<Tfrm_Collect>();
+        window->setProperty("hint", tag);
+        window->show();
+        return *window;
+    }
+
+private slots:
+    void init()
+    {
+        DatabaseTestCase::init();
+        QVERIFY(databaseReady());
+        WriteBillCentre();
+        WriteMembers();
+        SysConInfomation = {};
+        SysConInfomation.warehouseid = "1001";
+        SysConInfomation.standard = Money::fromInt(1);
+        SysConInfomation.usediscount = false;
+        // A01 pays for A02: 98 + 2 × 5 = 108, deposit 20
+        WriteOpenBill("A01", "A01", Money::fromInt(20));
+        WriteOpenBill("A02", "A01");
+        WriteBillLine("A01", "2001", Money::fromInt(1), Money::fromInt(98));
+        WriteBillLine("A02", "1001", Money::fromInt(2), Money::fromInt(5));
+    }
+    void cleanup()
+    {
+        window.reset();
+        DatabaseTestCase::cleanup();
+    }
+
+    void cashWithChange()
+    {
+        MessageRecorder messages;
+        Tfrm_Collect &w = open("A01");
+        QVERIFY(!text(w, "lblBillcode").isEmpty());
+        QCOMPARE(text(w, "lblXFJE"), QString("108.00"));
+        QCOMPARE(text(w, "lblDeposit"), QString("20.00"));
+        QCOMPARE(text(w, "edt_SJYS"), QString("88.00"));
+        QCOMPARE(PlaceStatus("A02"), 2);  // held while the cashier works
+        typeInto(child<QLineEdit>(w, "edt_SYJE"), "100");
+        QCOMPARE(text(w, "lblChange"), QString("12.00"));
+        press(w, "btn_check");
+        QCOMPARE(messages.texts(), QStringList{"结账成功!"});
+        QCOMPARE(w.result(), int(QDialog::Accepted));
+        QCOMPARE(bill(), QString("1|108.00|0.00|88.00|-"));
+        QCOMPARE(ledger(), text(w, "lblBillcode") + "|0|-|88.00");
+        QCOMPARE(PlaceStatus("A01"), 0);
+        QCOMPARE(PlaceStatus("A02"), 0);
+    }
+
+    // From the board: the board's hold goes with the window, which settles under it.
+    void fromTheBoard()
+    {
+        RegisterAllWindows();
+        SystemInfomation.OperatorRights = "QMWR";
+        SystemInfomation.BoardRefreshMs = SystemInfomation.BookingCheckMs = 3600 * 1000;
+        MessageRecorder messages;
+        Tfrm_Main board;
+        board.show();
+        QVERIFY(board.QuickFind("A02"));
+        whenOpen<Tfrm_Collect>([](Tfrm_Collect &collect) {
+            QCOMPARE(text(collect, "lblMainhand"), QString("A01"));
+            typeInto(child<QLineEdit>(collect, "edt_SYJE"), "88");
+            press(collect, "btn_check");
+        });
+        board.findChild<QAction *>("act_checkout")->trigger();
+        QCOMPARE(messages.texts(), QStringList{"结账成功!"});
+        QCOMPARE(PlaceStatus("A01"), 0);
+        QCOMPARE(PlaceStatus("A02"), 0);
+        QCOMPARE(VALUE(QueryValue("select count(*) from csm_checkoutlease")).toInt(), 0);
+        messages.answers = {MsgYes};
+        board.close();
+    }
+
+    void paidTooLittle()
+    {
+        MessageRecorder messages;
+        Tfrm_Collect &w = open("A01");
+        typeInto(child<QLineEdit>(w, "edt_SYJE"), "50");
+        press(w, "btn_check");
+        QCOMPARE(messages.texts(), QStringList{"付款金额不足，不能结账！"});
+        QCOMPARE(bill(), QString());
+        // closed without settling: the bill is back on the board as it was
+        press(w, "btn_exit");
+        QCOMPARE(PlaceStatus("A01"), 1);
+        QCOMPARE(PlaceStatus("A02"), 1);
+        QCOMPARE(VALUE(QueryValue("select count(*) from csm_checkoutlease")).toInt(), 0);
+    }
+
+    // The stored-value card with its password pays at the member's factor 0.8 and earns points.
+    void storedValueCardWithPassword()
+    {
+        MessageRecorder messages;
+        Tfrm_Collect &w = open("A01");
+        whenOpen<Tfrm_Inputpass>([](Tfrm_Inputpass &pass) {
+            typeInto(child<QLineEdit>(pass, "Edi_pass1"), "123");
+            typeInto(child<QLineEdit>(pass, "Edi_pass2"), "123");
+            press(pass, "tBtn_ok");
+        });
+        typeInto(child<QLineEdit>(w, "edt_membercode"), "M02");
+        emit child<QLineEdit>(w, "edt_membercode")->returnPressed();
+        QCOMPARE(text(w, "lblMemname"), QString("李四"));
+        QCOMPARE(text(w, "lblCardre"), QString("100.00元"));
+        QCOMPARE(text(w, "lblYSJE"), QString("86.40"));
+        QCOMPARE(text(w, "edt_SJYS"), QString("66.40"));
+        press(w, "btn_check");
+        QCOMPARE(messages.texts(), QStringList{"结账成功!"});
+        QCOMPARE(bill(), QString("1|108.00|21.60|66.40|M02"));
+        QCOMPARE(RowsText("mt", "select cardbalace,dqjf from csm_memberinfo where membercode='M02'"), QString("33.60|66"));
+    }
+
+    void wrongPasswordKeepsTheGuestOrdinary()
+    {
+        MessageRecorder messages;
+        Tfrm_Collect &w = open("A01");
+        whenOpen<Tfrm_Inputpass>([&messages](Tfrm_Inputpass &pass) {
+            typeInto(child<QLineEdit>(pass, "Edi_pass1"), "999");
+            typeInto(child<QLineEdit>(pass, "Edi_pass2"), "999");
+            press(pass, "tBtn_ok");
+            QCOMPARE(messages.last(), QString("密码不正确，请重新输入！"));
+            press(pass, "tBtn_cancel");
+        });
+        typeInto(child<QLineEdit>(w, "edt_membercode"), "M02");
+        emit child<QLineEdit>(w, "edt_membercode")->returnPressed();
+        QCOMPARE(text(w, "lblMemname"), QString());
+        QCOMPARE(text(w, "lblYSJE"), QString("108.00"));
+    }
+
+    // Cash 50 and the rest by bank card: one ledger row per means.
+    void jointSettlement()
+    {
+        MessageRecorder messages;
+        Tfrm_Collect &w = open("A01");
+        whenOpen<Tfrm_ConCheck>([](Tfrm_ConCheck &joint) {
+            QCOMPARE(text(joint, "edt_JSJE"), QString("88.00"));
+            child<QCheckBox>(joint, "XJZFchk")->setChecked(true);
+            typeInto(child<QLineEdit>(joint, "XJZFedt"), "50");
+            QCOMPARE(text(joint, "edt_YFJE"), QString("38.00"));
+            child<QCheckBox>(joint, "YHKZFchk")->setChecked(true);
+            QCOMPARE(text(joint, "YHKZFedt"), QString("38.00"));
+            QCOMPARE(text(joint, "edt_YFJE"), QString("0.00"));
+            press(joint, "btn_add");
+        });
+        press(w, "btn_concheck");
+        QCOMPARE(messages.texts(), QStringList{"结账成功！"});
+        const QString number = text(w, "lblBillcode");
+        QCOMPARE(ledger(), number + "|0|-|50.00; " + number + "|1|-|38.00");
+        QCOMPARE(bill(), QString("1|108.00|0.00|88.00|-"));
+    }
+
+    void memberCredit()
+    {
+        MessageRecorder messages;
+        Tfrm_Collect &w = open("A01");
+        typeInto(child<QLineEdit>(w, "edt_membercode"), "M01");
+        emit child<QLineEdit>(w, "edt_membercode")->returnPressed();
+        messages.answers = {MsgNo};  // the deposit is not handed back
+        child<QCheckBox>(w, "chkGZ")->setChecked(true);
+        QCOMPARE(text(w, "edt_SJYS"), QString("0.00"));
+        press(w, "btn_check");
+        QCOMPARE(messages.texts(), (QStringList{"挂账时要退还押金吗？", "结账成功!"}));
+        QCOMPARE(bill(), QString("4|108.00|21.60|0.00|M01"));
+        QCOMPARE(ledger(), QString());
+    }
+};
+
+QTEST_MAIN(CheckoutWindowTest)
+#include "uitest_checkout.moc"
