@@ -2,10 +2,10 @@
 
 #include "core/basic_services.h"
 #include "core/messages.h"
+#include "frontdesk/window_dialog_buttons.h"
 #include "maintenance/window_failures.h"
 
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QDoubleValidator>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -67,19 +67,14 @@ Tfrm_ChoiceServer::Tfrm_ChoiceServer(QWidget *parent, const QString &tag, const 
     edt_remaintime->setValidator(new QDoubleValidator(0, 100000, 2, edt_remaintime));
     chk_stop = new QCheckBox(QStringLiteral("到时停上计费并改其状态为空闲"), this);
     chk_stop->setObjectName(QStringLiteral("chk_stop"));
-    auto *buttons = new QDialogButtonBox(this);
-    QPushButton *ok = buttons->addButton(QStringLiteral("确认(&O)"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("btn_ok"));
-    ok->setDefault(true);
-    QPushButton *cancel = buttons->addButton(QStringLiteral("取消(&C)"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("btn_cancel"));
+    const DialogButtons buttons = ConfirmCancelButtons(this, QStringLiteral("确认(&O)"), "btn_ok", "btn_cancel");
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(new QLabel(QStringLiteral("计时提醒："), this));
     bottom->addWidget(edt_remaintime);
     bottom->addWidget(new QLabel(QStringLiteral("分钟"), this));
     bottom->addWidget(chk_stop);
     bottom->addStretch();
-    bottom->addWidget(buttons);
+    bottom->addWidget(buttons.box);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
@@ -87,8 +82,7 @@ Tfrm_ChoiceServer::Tfrm_ChoiceServer(QWidget *parent, const QString &tag, const 
     layout->addLayout(bottom);
     resize(640, 420);
 
-    connect(ok, &QPushButton::clicked, this, &Tfrm_ChoiceServer::btn_OkClick);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(buttons.ok, &QPushButton::clicked, this, &Tfrm_ChoiceServer::btn_OkClick);
     connect(dbg_server, &QTableView::doubleClicked, this, &Tfrm_ChoiceServer::btn_OkClick);
     // Enter in the code field finds the technician, it does not confirm.
     connect(edt_servercode, &QLineEdit::returnPressed, this, &Tfrm_ChoiceServer::findTechnician);

@@ -400,15 +400,7 @@ Settlement Tfrm_Collect::settlementBase() const
 
 bool Tfrm_Collect::settle(const SettlePlan &plan)
 {
-    Settlement s = settlementBase();
-    s.outcome = plan.outcome;
-    s.received = plan.received;
-    s.membercode = plan.membercode;
-    s.payments = plan.payments;
-    s.storedValue = plan.storedValue;
-    s.countedUses = plan.countedUses;
-    s.pointsEarnedOn = plan.pointsEarnedOn;
-    const Result<> done = SettleBill(s, SysConInfomation.standard, SystemInfomation.OperatorName, ServerNow());
+    const Result<> done = SettleBill(SettlementOf(settlementBase(), plan), SysConInfomation.standard, SystemInfomation.OperatorName, ServerNow());
     if (!done) {
         if (done.error().is(ErrorKind::Conflict))
             ShowWarning(done.error().text);

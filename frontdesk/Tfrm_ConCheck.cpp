@@ -171,14 +171,7 @@ void Tfrm_ConCheck::btn_addClick()
         ShowInfo(plan.message);
         return;
     }
-    Settlement s = input_.bill;
-    s.outcome = plan.outcome;
-    s.received = plan.received;
-    s.membercode = plan.membercode;
-    s.payments = plan.payments;
-    s.storedValue = plan.storedValue;
-    s.countedUses = plan.countedUses;
-    s.pointsEarnedOn = plan.pointsEarnedOn;
+    Settlement s = SettlementOf(input_.bill, plan);
     s.memo = edt_memo->text().trimmed();
     const Result<> settled = SettleBill(s, SysConInfomation.standard, SystemInfomation.OperatorName, ServerNow());
     if (!settled) {

@@ -1,8 +1,8 @@
 #include "frontdesk/Tfrm_Inputpass.h"
 
 #include "core/messages.h"
+#include "frontdesk/window_dialog_buttons.h"
 
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,17 +25,11 @@ Tfrm_Inputpass::Tfrm_Inputpass(QWidget *parent, const CheckoutMember &member) : 
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("会员密码："), Edi_pass1);
     form->addRow(QStringLiteral("确认密码："), Edi_pass2);
-    auto *buttons = new QDialogButtonBox(this);
-    QPushButton *ok = buttons->addButton(QStringLiteral("确定(&O)"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("tBtn_ok"));
-    ok->setDefault(true);
-    QPushButton *cancel = buttons->addButton(QStringLiteral("取消(&C)"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("tBtn_cancel"));
+    const DialogButtons buttons = ConfirmCancelButtons(this, QStringLiteral("确定(&O)"), "tBtn_ok", "tBtn_cancel");
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addWidget(buttons);
-    connect(ok, &QPushButton::clicked, this, &Tfrm_Inputpass::tBtn_okClick);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    layout->addWidget(buttons.box);
+    connect(buttons.ok, &QPushButton::clicked, this, &Tfrm_Inputpass::tBtn_okClick);
 }
 
 void Tfrm_Inputpass::showEvent(QShowEvent *event)

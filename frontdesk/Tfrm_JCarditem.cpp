@@ -1,9 +1,9 @@
 #include "frontdesk/Tfrm_JCarditem.h"
 
 #include "core/messages.h"
+#include "frontdesk/window_dialog_buttons.h"
 #include "maintenance/window_failures.h"
 
-#include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -25,18 +25,13 @@ Tfrm_JCarditem::Tfrm_JCarditem(QWidget *parent, const QString &membercode, const
     dbgList->setModel(model_);
     dbgList->verticalHeader()->hide();
     dbgList->setSelectionBehavior(QAbstractItemView::SelectRows);
-    auto *buttons = new QDialogButtonBox(this);
-    QPushButton *ok = buttons->addButton(QStringLiteral("确定(O)"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("btn_add"));
-    QPushButton *cancel = buttons->addButton(QStringLiteral("取消(&C)"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("btn_edit"));
+    const DialogButtons buttons = ConfirmCancelButtons(this, QStringLiteral("确定(O)"), "btn_add", "btn_edit");
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("[注]：从列表中选择需要用计次卡消费的项目"), this));
     layout->addWidget(dbgList, 1);
-    layout->addWidget(buttons);
+    layout->addWidget(buttons.box);
     resize(640, 360);
-    connect(ok, &QPushButton::clicked, this, &Tfrm_JCarditem::btn_addClick);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(buttons.ok, &QPushButton::clicked, this, &Tfrm_JCarditem::btn_addClick);
 
     Result<QList<CountedCardLine>> lines = CountedCardLines(membercode, payingTag);
     if (!lines)

@@ -2,8 +2,8 @@
 
 #include "core/messages.h"
 #include "frontdesk/line_commands.h"
+#include "frontdesk/window_dialog_buttons.h"
 
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -31,17 +31,11 @@ Tfrm_xftd::Tfrm_xftd(QWidget *parent, const QString &tag, const Money &returnabl
     form->addRow(QStringLiteral("退单数量："), edt_number);
     form->addRow(QStringLiteral("可退数量："), edt_returnable);
     form->addRow(QStringLiteral("退单原因："), edt_reason);
-    auto *buttons = new QDialogButtonBox(this);
-    QPushButton *ok = buttons->addButton(QStringLiteral("确认(&O)"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("btn_ok"));
-    ok->setDefault(true);
-    QPushButton *cancel = buttons->addButton(QStringLiteral("取消(&C)"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("btn_cancel"));
+    const DialogButtons buttons = ConfirmCancelButtons(this, QStringLiteral("确认(&O)"), "btn_ok", "btn_cancel");
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addWidget(buttons);
-    connect(ok, &QPushButton::clicked, this, &Tfrm_xftd::btn_OkClick);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    layout->addWidget(buttons.box);
+    connect(buttons.ok, &QPushButton::clicked, this, &Tfrm_xftd::btn_OkClick);
 }
 
 Money Tfrm_xftd::quantity() const { return Money::fromText(edt_number->text()); }

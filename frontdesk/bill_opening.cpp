@@ -90,6 +90,18 @@ Result<bool> TakePlace(const QString &code, int status)
     return true;
 }
 
+Result<> WriteOpenBillRow(const QString &mpk, const QString &tag, const QString &payingTag, const Money &deposit,
+                          const QString &operatorName, const QDateTime &now, const QString &memo)
+{
+    const Result<int> opened = QueryExec(
+        QStringLiteral("insert into csm_tmpmaster (MPK,romhandcode,mromhandcode,deposit,billbody,billdate,bmemo,status) "
+                       "values (?,?,?,?,?,?,?,0)"),
+        {mpk, tag, payingTag, deposit.toSql(), operatorName, SqlDateTime(now), memo});
+    if (!opened)
+        return Forward(opened.error());
+    return {};
+}
+
 Result<> WriteBaseCharges(const QString &mpk, const QString &itemcode, const QString &operatorName,
                           const QDateTime &now)
 {
@@ -132,13 +144,10 @@ Result<> OpenTags(const TagOpening &opening, const QString &operatorName)
         if (!*taken)
             return ConflictError(TagChangedMessage(tag.code));
         const QString mpk = NewGuid();
-        const Result<int> opened = QueryExec(
-            QStringLiteral("insert into csm_tmpmaster (MPK,romhandcode,mromhandcode,deposit,billbody,billdate,bmemo,status) "
-                           "values (?,?,?,?,?,?,?,0)"),
-            {mpk, tag.code, payingTag, (tag.code == payingTag ? opening.deposit : Money()).toSql(), operatorName,
-             SqlDateTime(*now), opening.memo});
-        if (!opened)
-            return Forward(opened.error());
+        if (Result<> opened = WriteOpenBillRow(mpk, tag.code, payingTag, tag.code == payingTag ? opening.deposit : Money(),
+                                               operatorName, *now, opening.memo);
+            !opened)
+            return opened;
         if (Result<> charged = WriteBaseCharges(mpk, tag.itemcode, operatorName, *now); !charged)
             return charged;
     }

@@ -41,6 +41,11 @@ QString DepositOutOfRangeMessage();
 // A booked tag's earliest pending booking is used up by the same transaction.
 Result<> OpenTags(const TagOpening &opening, const QString &operatorName);
 
+// Writes the open bill row `mpk` of a tag paying with `payingTag`, inside the caller's
+// transaction.
+Result<> WriteOpenBillRow(const QString &mpk, const QString &tag, const QString &payingTag, const Money &deposit,
+                          const QString &operatorName, const QDateTime &now, const QString &memo);
+
 // Writes the base charges (goods with baseflag) onto a newly opened bill row `mpk` of a tag
 // in zone `itemcode`: every base charge but "001" and "002", plus the one of the tag's own
 // zone when that zone is "001" or "002". Runs inside the caller's transaction.

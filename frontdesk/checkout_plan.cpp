@@ -104,3 +104,15 @@ SettlePlan PlanJointSettlement(const JointPayment &joint, const std::optional<Ch
     }
     return plan;
 }
+
+Settlement SettlementOf(Settlement bill, const SettlePlan &plan)
+{
+    bill.outcome = plan.outcome;
+    bill.received = plan.received;
+    bill.membercode = plan.membercode;
+    bill.payments = plan.payments;
+    bill.storedValue = plan.storedValue;
+    bill.countedUses = plan.countedUses;
+    bill.pointsEarnedOn = plan.pointsEarnedOn;
+    return bill;
+}

@@ -47,6 +47,9 @@ struct SettlePlan {
 Money ShownDue(const CashDesk &desk);
 SettlePlan PlanSettlement(const CashDesk &desk);
 
+// The settlement of the bill as the plan decides it.
+Settlement SettlementOf(Settlement bill, const SettlePlan &plan);
+
 // The joint settlement: an amount per means (cash, counted card, stored value, bank card,
 // credit card), against the amount to settle.
 struct JointPayment {

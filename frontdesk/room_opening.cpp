@@ -163,12 +163,10 @@ Result<> OpenRoom(const RoomOpening &opening, const QString &operatorName, const
             *mpk = NewGuid();
             // The deposit of a new room sits on its paying tag alone.
             const Money tagDeposit = !room.alreadyOpen() && tag.code == payingTag ? deposit : Money();
-            const Result<int> opened = QueryExec(
-                QStringLiteral("insert into csm_tmpmaster (MPK,romhandcode,mromhandcode,deposit,status,billbody,billdate,bmemo) "
-                               "values (?,?,?,?,0,?,?,?)"),
-                {*mpk, tag.code, groupPayingTag, tagDeposit.toSql(), operatorName, SqlDateTime(*now), opening.memo});
-            if (!opened)
-                return Forward(opened.error());
+            if (Result<> opened = WriteOpenBillRow(*mpk, tag.code, groupPayingTag, tagDeposit, operatorName, *now,
+                                                   opening.memo);
+                !opened)
+                return opened;
         }
         if (!room.alreadyOpen() && tag.code == payingTag) {
             const Result<int> line = QueryExec(

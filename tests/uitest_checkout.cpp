@@ -21,18 +21,6 @@
 #include <QtTest>
 
 namespace {
-template <typename Window>
-void whenOpen(std::function<void(Window &)> work)
-{
-    QTimer::singleShot(0, [work] {
-        auto *window = qobject_cast<Window *>(QApplication::activeModalWidget());
-        if (!window) {
-            whenOpen<Window>(work);
-            return;
-        }
-        work(*window);
-    });
-}
 
 QString text(QWidget &w, const char *name)
 {

@@ -26,19 +26,6 @@
 #include <QtTest>
 
 namespace {
-// Runs `work` on the modal window of that class as soon as it is up.
-template <typename Window>
-void whenOpen(std::function<void(Window &)> work)
-{
-    QTimer::singleShot(0, [work] {
-        auto *window = qobject_cast<Window *>(QApplication::activeModalWidget());
-        if (!window) {
-            whenOpen<Window>(work);
-            return;
-        }
-        work(*window);
-    });
-}
 
 void find(Tfrm_AddConsume &w, const QString &text)
 {

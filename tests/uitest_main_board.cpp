@@ -286,7 +286,7 @@ private slots:
         QCOMPARE(window->findChild<QTableView *>("dbg_detail")->model()->rowCount(), 1);
     }
 
-    // Commands by state, and only where their window exists: the checkout window is not
+    // Commands by state, and only where their window exists: the tag-changing window is not
     // among the program's windows yet.
     void commandsNeedTheirWindow()
     {
@@ -294,7 +294,8 @@ private slots:
         showBoard();
         QVERIFY(window->QuickFind("A003"));
         QVERIFY(!action("act_openbill")->isEnabled());
-        QVERIFY(!action("act_checkout")->isEnabled());
+        QVERIFY(action("act_checkout")->isEnabled());
+        QVERIFY(!action("act_changehand")->isEnabled());
         QVERIFY(!action("act_book")->isEnabled());
     }
 

@@ -4,9 +4,12 @@
 #include "core/sql_values.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QTimer>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QtTest>
+#include <functional>
 
 // Typing into an editor (key events cannot carry Chinese text offscreen).
 inline void typeInto(QLineEdit *edit, const QString &text)
@@ -64,4 +67,19 @@ inline bool listedInKeyOrder(Tfrm_base &w)
     QStringList sorted = codes;
     sorted.sort();
     return codes == sorted;
+}
+
+// Runs `work` on the modal window of that class as soon as it is up (a window opened with
+// exec() from the step the test is about to take).
+template <typename Window>
+void whenOpen(std::function<void(Window &)> work)
+{
+    QTimer::singleShot(0, [work] {
+        auto *window = qobject_cast<Window *>(QApplication::activeModalWidget());
+        if (!window) {
+            whenOpen<Window>(work);
+            return;
+        }
+        work(*window);
+    });
 }
