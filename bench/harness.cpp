@@ -24,8 +24,11 @@ QList<BenchTiming> MeasureTogether(const BenchSettings &settings, const QList<Be
 {
     const size_t count = size_t(cases.size());
     for (int i = 0; i < settings.warmup; ++i)
-        for (const BenchCase &c : cases)
+        for (const BenchCase &c : cases) {
+            if (c.setup)
+                c.setup();
             c.operation();
+        }
     std::vector<std::vector<qint64>> ns(count);
     for (std::vector<qint64> &v : ns)
         v.reserve(size_t(std::max(settings.repetitions, 0)));
@@ -33,8 +36,11 @@ QList<BenchTiming> MeasureTogether(const BenchSettings &settings, const QList<Be
     for (int i = 0; i < settings.repetitions; ++i) {
         for (size_t k = 0; k < count; ++k) {
             const size_t c = (size_t(i) + k) % count;
+            const BenchCase &run = cases[qsizetype(c)];
+            if (run.setup)
+                run.setup();
             timer.start();
-            cases[qsizetype(c)].operation();
+            run.operation();
             ns[c].push_back(timer.nsecsElapsed());
         }
     }

@@ -1,7 +1,8 @@
 #pragma once
 // A small timing harness for the benchmarks: untimed warm-up runs, then N timed repetitions
-// of each case, summed up as median and 90th percentile in microseconds, and one table that
-// sets every case beside the case it is measured against.
+// of each case (each after the case's untimed setup, if it has one), summed up as median and
+// 90th percentile in microseconds, and one table that sets every case beside the case it is
+// measured against.
 #include <QList>
 #include <QString>
 #include <functional>
@@ -24,6 +25,9 @@ struct BenchCase {
     QString name;                    // how, e.g. "bare read"
     QString baseline;                // name of the case it is compared with; empty for a base
     std::function<void()> operation;
+    // Runs before every run of the operation (warm-up runs too) and is not timed: puts back
+    // the state the operation starts from, for an operation that writes.
+    std::function<void()> setup = {};
 };
 
 // Times the cases of one comparison together: every repetition runs each case once, in an
