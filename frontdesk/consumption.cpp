@@ -221,6 +221,8 @@ Result<> insertLines(const QString &mpk, const QList<const BillLine *> &lines, c
         "insert into csm_tmpdetail(DPK,brandcode,number,price,xfmny,zkrate,starttime,servercode,tallymen,tallytime,"
         "remaintime,stopflag,roundflag,overflag,xfstatus) values ");
     static const QString row = QStringLiteral("(?,?,?,?,?,1,?,?,?,?,?,?,?,?,0)");
+    // Every line starts at the same moment; its text is made once.
+    const QVariant at = SqlDateTime(now);
     for (qsizetype from = 0; from < lines.size(); from += LinesPerInsert) {
         const qsizetype count = std::min<qsizetype>(LinesPerInsert, lines.size() - from);
         QString sql = head;
@@ -229,8 +231,8 @@ Result<> insertLines(const QString &mpk, const QList<const BillLine *> &lines, c
             const BillLine &l = *lines[from + i];
             sql += (i ? QStringLiteral(",") : QString()) + row;
             // The charge starts when the line is written.
-            args << mpk << l.brandcode << l.number.toSql() << l.price.toSql() << l.xfmny.toSql() << SqlDateTime(now)
-                 << l.servercode << operatorName << SqlDateTime(now) << l.remaintime << int(l.stopflag)
+            args << mpk << l.brandcode << l.number.toSql() << l.price.toSql() << l.xfmny.toSql() << at
+                 << l.servercode << operatorName << at << l.remaintime << int(l.stopflag)
                  << int(l.roundflag) << int(l.overflag);
         }
         if (const Result<int> written = QueryExec(sql, args); !written)
