@@ -211,6 +211,22 @@ private slots:
         QCOMPARE(RowsText("t", "select count(*) from csm_tmpmaster where status=1"), QString("0"));
     }
 
+    void membersAsTheCashDeskReadsThem()
+    {
+        const CheckoutMember stored = VALUE(ReadCheckoutMember(" M02 "));
+        QVERIFY(stored.isStoredValue());
+        QCOMPARE(stored.factor, Money::fromText("0.8"));
+        QCOMPARE(stored.balance, Money::fromInt(100));
+        QVERIFY(stored.hasPassword);
+        QCOMPARE(outcome(CheckMemberPassword(stored, "123", "124")), PasswordsDifferMessage);
+        QCOMPARE(outcome(CheckMemberPassword(stored, "124", "124")), PasswordWrongMessage);
+        QCOMPARE(outcome(CheckMemberPassword(stored, "123", "123")), QString());
+        // a grade without a factor: full price
+        QCOMPARE(VALUE(ReadCheckoutMember("M05")).factor, Money());
+        QCOMPARE(outcome(ReadCheckoutMember("M04")), MemberStoppedMessage);
+        QCOMPARE(outcome(ReadCheckoutMember("M99")), MemberUnknownMessage);
+    }
+
     void leftoverBillRowsAreRemoved()
     {
         EXEC("insert into csm_billmaster(billcode) values('OLD1')");

@@ -12,6 +12,7 @@
 #include "frontdesk/Tfrm_Main.h"
 #include "frontdesk/Tfrm_ConCheck.h"
 #include "frontdesk/Tfrm_Inputpass.h"
+#include "frontdesk/Tfrm_JCarditem.h"
 
 #include <QAction>
 #include <QApplication>
@@ -188,6 +189,21 @@ private slots:
         const QString number = text(w, "lblBillcode");
         QCOMPARE(ledger(), number + "|0|-|50.00; " + number + "|1|-|38.00");
         QCOMPARE(bill(), QString("1|108.00|0.00|88.00|-"));
+    }
+
+    // Every line has uses left on the counted card: the card pays the bill at once.
+    void countedCardPaysEverything()
+    {
+        MessageRecorder messages;
+        messages.answers = {MsgYes};
+        Tfrm_Collect &w = open("A01");
+        whenOpen<Tfrm_JCarditem>([](Tfrm_JCarditem &choice) { press(choice, "btn_add"); });
+        typeInto(child<QLineEdit>(w, "edt_membercode"), "M03");
+        emit child<QLineEdit>(w, "edt_membercode")->returnPressed();
+        QCOMPARE(messages.texts(), (QStringList{"计次卡可支付所有项目，是否结账吗？", "结账成功!"}));
+        QCOMPARE(RowsText("tt", "select brandcode,times from csm_cardrecord order by brandcode"), QString("1001|3; 2001|1"));
+        QCOMPARE(ledger(), text(w, "lblBillcode") + "|4|M03|66.40");
+        QCOMPARE(VALUE(QueryValue("select dqjf from csm_memberinfo where membercode='M03'")).toInt(), 108);
     }
 
     void memberCredit()
