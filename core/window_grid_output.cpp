@@ -380,10 +380,7 @@ void ExportGrid(QTableView *grid)
 
 // ---- report paper --------------------------------------------------------------------------
 
-namespace {
-
-// A paper known by this name, to Qt or to the printer; invalid when none is.
-QPageSize NamedPageSize(const QString &name, const QPrinter &printer)
+QPageSize NamedPageSize(const QString &name, const QPrinterInfo &printer)
 {
     for (int id = 0; id <= int(QPageSize::LastPageSize); ++id) {
         const auto pageId = QPageSize::PageSizeId(id);
@@ -391,15 +388,12 @@ QPageSize NamedPageSize(const QString &name, const QPrinter &printer)
                 || QPageSize::name(pageId).compare(name, Qt::CaseInsensitive) == 0)
             return QPageSize(pageId);
     }
-    const QPrinterInfo info(printer);
-    for (const QPageSize &size : info.supportedPageSizes())
+    for (const QPageSize &size : printer.supportedPageSizes())
         if (size.name().compare(name, Qt::CaseInsensitive) == 0
                 || size.key().compare(name, Qt::CaseInsensitive) == 0)
             return size;
     return {};
 }
-
-} // namespace
 
 bool ApplyReportPaper(QPrinter *printer)
 {
@@ -420,7 +414,7 @@ bool ApplyReportPaper(QPrinter *printer)
         margins.setRight(paper.rightMm);
         printer->setPageMargins(margins, QPageLayout::Millimeter);
     } else if (!paper.name.isEmpty()) {
-        const QPageSize size = NamedPageSize(paper.name, *printer);
+        const QPageSize size = NamedPageSize(paper.name, QPrinterInfo(*printer));
         if (size.isValid())
             printer->setPageSize(size);
     }

@@ -9,8 +9,10 @@
 #include <functional>
 #include <optional>
 
+class QPageSize;
 class QPagedPaintDevice;
 class QPrinter;
+class QPrinterInfo;
 class QTableView;
 class QWidget;
 
@@ -43,3 +45,6 @@ ExportFileChooser SetExportFileChooser(ExportFileChooser chooser);
 // custom size and left/right margins. False, after telling the user, when the custom paper's
 // values are missing or not numbers; the printer is then left as it was.
 bool ApplyReportPaper(QPrinter *printer);
+
+// A paper known by this name ("A4", "A5", …), to Qt or to the printer; invalid when none is.
+QPageSize NamedPageSize(const QString &name, const QPrinterInfo &printer);

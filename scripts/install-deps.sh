@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs, and only those that are missing.
 #   scripts/install-deps.sh run    what building and running the program needs
-#   scripts/install-deps.sh test   that, plus the PostgreSQL server for the tests
+#   scripts/install-deps.sh test   that, plus the PostgreSQL server, a print queue with a PDF
+#                                  printer and the PDF text reader for the tests
 set -euo pipefail
 mode=${1:-run}
 
@@ -11,7 +12,7 @@ packages=(build-essential cmake pkg-config
           libsodium-dev libxlsxwriter-dev postgresql-client fonts-wqy-microhei
           xvfb xauth)
 if [ "$mode" = test ]; then
-  packages+=(postgresql)
+  packages+=(postgresql cups cups-client printer-driver-cups-pdf poppler-utils)
 fi
 
 missing=()

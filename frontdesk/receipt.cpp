@@ -1,0 +1,90 @@
+#include "frontdesk/receipt.h"
+
+#include "core/ini_file.h"
+#include "core/program_folder.h"
+
+#include <QLocale>
+
+namespace {
+
+const QString ReceiptTitle = QStringLiteral("结账单");
+
+// The width as a number, so that "80", " 80 " and "80.0" all mean the 80 mm roll.
+bool WidthIs(const QString &text, int millimetres)
+{
+    bool ok = false;
+    const double width = QLocale::c().toDouble(text.trimmed(), &ok);
+    return ok && width == millimetres;
+}
+
+QVariant Amount(const Money &money) { return QVariant::fromValue(money); }
+
+} // namespace
+
+QStringList ReceiptDetailFields()
+{
+    return {QStringLiteral("brandname"), QStringLiteral("number"), QStringLiteral("price"),
+            QStringLiteral("xfmny"), QStringLiteral("reco")};
+}
+
+QString ReceiptTemplatePath(const PrintSetIni &printset)
+{
+    const QString name = WidthIs(printset.PaperWidth, 80) ? QStringLiteral("结账单80.rtm")
+        : WidthIs(printset.PaperWidth, 58)                ? QStringLiteral("结账单58.rtm")
+                                                          : QStringLiteral("结账单.rtm");
+    return ProgramFolder() + QStringLiteral("/report/RTM/") + name;
+}
+
+QString ReceiptTemplatePath()
+{
+    return ReceiptTemplatePath(ReadPrintSetIni(IniFile(SystemIniPath())));
+}
+
+ReportData ReceiptData(const ReceiptBill &bill, const PrintSetIni &printset)
+{
+    ReportData data;
+    data.detailFields = ReceiptDetailFields();
+    data.master = {
+        {QStringLiteral("账单号"), bill.billcode},
+        {QStringLiteral("romhandcode"), bill.payingTag},
+        {QStringLiteral("押金"), Amount(bill.deposit)},
+        {QStringLiteral("开单时间"), bill.opened},
+        {QStringLiteral("结账时间"), bill.settled},
+        {QStringLiteral("消费人数"), bill.persons},
+        {QStringLiteral("结账人"), bill.cashier},
+        {QStringLiteral("消费总额"), Amount(bill.consumption)},
+        {QStringLiteral("优惠金额"), Amount(bill.discount)},
+        {QStringLiteral("实收金额"), Amount(bill.receivable)},
+        {QStringLiteral("结帐金额"), Amount(bill.settlement)},
+        {QStringLiteral("备注"), bill.memo},
+        {QStringLiteral("head"), printset.paperhead},
+        {QStringLiteral("end"), printset.paperend},
+        {QStringLiteral("titel2"), printset.paperhead1},
+        {QStringLiteral("end2"), printset.paperend1},
+    };
+    for (const CheckoutLine &line : bill.lines)
+        data.detail << QVariantMap{
+            {QStringLiteral("reco"), line.reco},
+            {QStringLiteral("brandname"), line.line.brandname},
+            {QStringLiteral("number"), Amount(line.line.number)},
+            {QStringLiteral("price"), Amount(line.price)},
+            {QStringLiteral("xfmny"), Amount(line.xfmny)},
+        };
+    return data;
+}
+
+Result<ReportDocument> PrepareReceipt(const ReceiptBill &bill, const PrintSetIni &printset)
+{
+    const Result<ReportTemplate> layout = LoadReportTemplate(ReceiptTemplatePath(printset));
+    if (!layout)
+        return Forward(layout.error());
+    const Result<ReportPaper> paper = ReadReportPaper(printset);
+    if (!paper)
+        return Forward(paper.error());
+    return ReportDocument{*layout, ReceiptData(bill, printset), *paper, ReceiptTitle};
+}
+
+Result<ReportDocument> PrepareReceipt(const ReceiptBill &bill)
+{
+    return PrepareReceipt(bill, ReadPrintSetIni(IniFile(SystemIniPath())));
+}
