@@ -6,6 +6,7 @@
 #include "core/numbering.h"
 #include "core/records.h"
 #include "core/window_registry.h"
+#include "core/window_report_render.h"
 #include "frontdesk/Tfrm_ConCheck.h"
 #include "frontdesk/Tfrm_Inputpass.h"
 #include "frontdesk/Tfrm_JCarditem.h"
@@ -129,6 +130,8 @@ Tfrm_Collect::Tfrm_Collect(QWidget *parent) : QDialog(parent)
     btn_check->setShortcut(QKeySequence(Qt::Key_F9));
     btn_concheck = button("btn_concheck", "联合结账 ");
     btn_print = button("btn_print", "打印清单 ");
+    // Beyond printing: the receipt on screen, from where it can also be saved as PDF.
+    btn_preview = button("btn_preview", "预览清单 ");
     btn_exit = button("btn_exit", " 取     消      ");
     btn_exit->setShortcut(QKeySequence(Qt::Key_Escape));
 
@@ -152,7 +155,7 @@ Tfrm_Collect::Tfrm_Collect(QWidget *parent) : QDialog(parent)
     boxes->addWidget(chkTD);
     boxes->addWidget(chkMF);
     money->addLayout(boxes, row++, 0, 1, 2);
-    for (QPushButton *b : {btn_check, btn_concheck, btn_print, btn_exit})
+    for (QPushButton *b : {btn_check, btn_concheck, btn_print, btn_preview, btn_exit})
         money->addWidget(b, row++, 0, 1, 2);
 
     auto *centre = new QHBoxLayout;
@@ -175,6 +178,7 @@ Tfrm_Collect::Tfrm_Collect(QWidget *parent) : QDialog(parent)
     connect(btn_check, &QPushButton::clicked, this, &Tfrm_Collect::btn_checkClick);
     connect(btn_concheck, &QPushButton::clicked, this, &Tfrm_Collect::btn_concheckClick);
     connect(btn_print, &QPushButton::clicked, this, &Tfrm_Collect::PrintReceipt);
+    connect(btn_preview, &QPushButton::clicked, this, &Tfrm_Collect::previewReceipt);
     connect(btn_exit, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -494,8 +498,42 @@ void Tfrm_Collect::renewHold()
     }
 }
 
+ReceiptBill Tfrm_Collect::receipt() const
+{
+    ReceiptBill bill;
+    bill.billcode = billcode_;
+    bill.payingTag = claim_.payingTag;
+    bill.deposit = Money::fromText(lblDeposit->text());
+    bill.opened = group_.opened;
+    bill.settled = ServerNow();
+    bill.persons = group_.persons;
+    bill.cashier = SystemInfomation.OperatorName;
+    bill.consumption = totals_.consumption;
+    bill.discount = totals_.discount;
+    bill.receivable = totals_.receivable;
+    bill.settlement = Money::fromText(edt_SJYS->text());
+    bill.memo = edt_memo->text().trimmed();
+    bill.lines = lines_;
+    return bill;
+}
+
 void Tfrm_Collect::PrintReceipt()
 {
+    // The bill stays settled whatever happens to its receipt.
+    const Result<ReportDocument> document = PrepareReceipt(receipt());
+    const Result<> printed = document ? PrintReport(*document) : Forward(document.error());
+    if (!printed)
+        ShowFailure(QStringLiteral("结账单打印失败！"), printed.error());
+}
+
+void Tfrm_Collect::previewReceipt()
+{
+    const Result<ReportDocument> document = PrepareReceipt(receipt());
+    if (!document) {
+        ShowFailure(QStringLiteral("结账单预览失败！"), document.error());
+        return;
+    }
+    PreviewReport(*document, this);
 }
 
 void Tfrm_Collect::done(int result)

@@ -3,6 +3,7 @@
 #include "frontdesk/checkout_claim.h"
 #include "frontdesk/checkout_plan.h"
 #include "frontdesk/member_card.h"
+#include "frontdesk/receipt.h"
 #include "frontdesk/settlement.h"
 
 #include <QDialog>
@@ -49,6 +50,8 @@ private:
     void settled(const QString &message);
     void renewHold();
     void PrintReceipt();
+    void previewReceipt();
+    ReceiptBill receipt() const;
 
     CheckoutClaim claim_;
     bool ownClaim_ = false;
@@ -77,7 +80,7 @@ private:
     QLineEdit *edt_memo;
     QComboBox *cd_paytype;
     QCheckBox *chkGZ, *chkTD, *chkMF;
-    QPushButton *btn_check, *btn_concheck, *btn_print, *btn_exit;
+    QPushButton *btn_check, *btn_concheck, *btn_print, *btn_preview, *btn_exit;
     QStandardItemModel *model_;
     QTableView *dbgList;
 };

@@ -115,6 +115,20 @@ private slots:
         board.close();
     }
 
+    // A receipt that cannot be printed is a message; the bill is settled all the same.
+    void aReceiptThatCannotPrintLeavesTheBillSettled()
+    {
+        SysConInfomation.printflag = true;
+        MessageRecorder messages;
+        Tfrm_Collect &w = open("A01");
+        typeInto(child<QLineEdit>(w, "edt_SYJE"), "88");
+        press(w, "btn_check");
+        QCOMPARE(messages.texts().size(), 2);
+        QVERIFY2(messages.texts().first().endsWith(" 文件可能已丢失!"), qPrintable(messages.texts().first()));
+        QCOMPARE(messages.last(), QString("结账成功!"));
+        QCOMPARE(bill(), QString("1|108.00|0.00|88.00|-"));
+    }
+
     void paidTooLittle()
     {
         MessageRecorder messages;
