@@ -306,7 +306,7 @@ const QString OpenGroupSql = QStringLiteral(
     "where coalesce(status,0)=0 and mromhandcode=? order by romhandcode");
 const QString GroupLinesSql = QStringLiteral(
     "select b.brandcode,c.brandname,b.number,b.price,b.xfmny,d.servername,b.remaintime,"
-    "b.starttime,b.tallymen,b.overtime,b.overflag,b.servercode,e.roomflag,e.serverflag,"
+    "b.starttime,b.tallymen,b.overflag,b.servercode,e.roomflag,e.serverflag,"
     "e.clflag,f.prjcode,f.prjunit,f.prjprice,f.minminute,f.maxconsume,f.notype,f.lateminute,f.minunit,f.minmny,"
     "b.xfstatus,b.id,a.romhandcode,b.tallytime,b.zkmny "
     "from csm_tmpmaster a join csm_tmpdetail b on a.MPK=b.DPK "

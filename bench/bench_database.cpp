@@ -61,6 +61,8 @@ BenchDatabase::~BenchDatabase()
 std::optional<BenchArguments> ParseBenchArguments(QCoreApplication &app, const QString &description,
                                                   const BenchSettings &defaults)
 {
+    // As the desk program does at its start, so that the figures are the desk's.
+    ReadLocalTimeZoneOnce();
     QCommandLineParser parser;
     parser.setApplicationDescription(description);
     parser.addHelpOption();

@@ -1,4 +1,5 @@
 #include "client/register_windows.h"
+#include "core/local_time.h"
 #include "core/Tfrm_Flash.h"
 #include "core/Tfrm_Login.h"
 #include "core/dmmain.h"
@@ -17,6 +18,7 @@
 
 int main(int argc, char *argv[])
 {
+    ReadLocalTimeZoneOnce();
     VelmoraApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmora洗浴管理系统 V2.1"));
     QApplication::setApplicationDisplayName(QStringLiteral("Velmora洗浴管理系统 V2.1"));

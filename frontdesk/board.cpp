@@ -24,22 +24,21 @@ Result<QList<BoardLine>> readLines(bool byPayingTag, const QString &key, const Q
         l.remaintime = IntValue(q.value(6));
         l.starttime = DateTimeValue(q.value(7));
         l.tallymen = TextValue(q.value(8));
-        l.overtime = DateTimeValue(q.value(9));
-        l.overflag = FlagValue(q.value(10));
-        l.servercode = TextValue(q.value(11));
-        l.roomflag = FlagValue(q.value(12));
-        l.serverflag = FlagValue(q.value(13));
-        l.xfstatus = IntValue(q.value(24));
+        l.overflag = FlagValue(q.value(9));
+        l.servercode = TextValue(q.value(10));
+        l.roomflag = FlagValue(q.value(11));
+        l.serverflag = FlagValue(q.value(12));
+        l.xfstatus = IntValue(q.value(23));
         l.brandname = MarkedLineName(l.brandname, l.xfstatus);
-        l.id = IntValue(q.value(25));
-        l.romhandcode = TextValue(q.value(26)).trimmed();
-        l.tallytime = DateTimeValue(q.value(27));
-        l.zkmny = MoneyValue(q.value(28));
-        const bool timed = FlagValue(q.value(14)) == 1 || l.roomflag == 1;
+        l.id = IntValue(q.value(24));
+        l.romhandcode = TextValue(q.value(25)).trimmed();
+        l.tallytime = DateTimeValue(q.value(26));
+        l.zkmny = MoneyValue(q.value(27));
+        const bool timed = FlagValue(q.value(13)) == 1 || l.roomflag == 1;
         l.timed = timed;
         if (timed) {
             // Charged by time: always at the scheme's price; while running, valued up to now.
-            const std::optional<TimeChargeScheme> scheme = TimeChargeSchemeAt(q.query(), 15);
+            const std::optional<TimeChargeScheme> scheme = TimeChargeSchemeAt(q.query(), 14);
             l.price = scheme ? scheme->prjprice : Money();
             if (l.overflag == 0) {
                 l.number = TURNMNY(l.starttime, now, scheme, QLatin1Char('S'));
@@ -73,7 +72,7 @@ QString BoardHeadSql(bool room)
 QString BoardLinesSql(bool byPayingTag)
 {
     return QStringLiteral("select b.brandcode,c.brandname,b.number,b.price,b.xfmny,d.servername,b.remaintime,"
-                          "b.starttime,b.tallymen,b.overtime,b.overflag,b.servercode,e.roomflag,e.serverflag,"
+                          "b.starttime,b.tallymen,b.overflag,b.servercode,e.roomflag,e.serverflag,"
                           "e.clflag,%1,b.xfstatus,b.id,a.romhandcode,b.tallytime,b.zkmny "
                           "from csm_tmpmaster a join csm_tmpdetail b on a.MPK=b.DPK "
                           "left join csm_brandinfo c on b.brandcode=c.brandcode "

@@ -64,7 +64,6 @@ struct BoardLine {
     int remaintime = 0;
     QDateTime starttime;
     QString tallymen;
-    QDateTime overtime;
     int overflag = 0;
     QString servercode;
     int roomflag = 0, serverflag = 0;
