@@ -1,5 +1,6 @@
 #include "bench_database.h"
 
+#include "core/local_time.h"
 #include "harness.h"
 #include "schema/installer.h"
 
