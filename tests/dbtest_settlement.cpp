@@ -88,6 +88,24 @@ private slots:
         QCOMPARE(VALUE(QueryValue("select count(*) from csm_checkoutlease")).toInt(), 0);
     }
 
+    // Checked out from the room: the room the claim held is free afterwards like the tags.
+    void settledFromTheRoom()
+    {
+        Settlement s;
+        s.claim = VALUE(ClaimCheckout("V01", PlaceKind::Room));
+        QCOMPARE(s.claim.payingTag, QString("A01"));
+        QCOMPARE(PlaceStatus("V01"), 2);
+        s.billcode = "B001";
+        s.lines = PriceCheckoutLines(VALUE(ReadBillGroupLines("A01", Now)), Money());
+        s.personCount = 2;
+        s.totals = ComputeCheckoutTotals(s.lines, Money::fromInt(50), SysConInfomationRecord());
+        s.received = s.totals.due;
+        s.payments = {{CashPay, s.received}};
+        QCOMPARE(outcome(SettleBill(s, Money::fromInt(1), Operator, Now)), QString());
+        for (const char *place : {"A01", "A02", "V01"})
+            QCOMPARE(PlaceStatus(place), 0);
+    }
+
     void atAMemberFactor()
     {
         Settlement s = paidBy(priced("A01", "B001", Money::fromText("0.8")), "", "M01");
