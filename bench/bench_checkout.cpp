@@ -20,6 +20,7 @@
 #include "bench_database.h"
 #include "board_data.h"
 #include "harness.h"
+#include "statement_log.h"
 
 #include "core/basic_services.h"
 #include "core/dmmain.h"
@@ -45,9 +46,6 @@
 #include <optional>
 #include <stdexcept>
 
-#ifdef VELMORA_BENCH_SQLITE_TRACE
-#include <sqlite3.h>
-#endif
 
 namespace {
 
@@ -718,56 +716,6 @@ private:
     int bills_ = 0;
 };
 
-// ---------------------------------------------------------------------------------------
-// The statements a step runs on SQLite, by their text.
-
-class StatementLog {
-public:
-    explicit StatementLog(Engine engine)
-    {
-#ifdef VELMORA_BENCH_SQLITE_TRACE
-        const QVariant handle = DMMain().database().driver()->handle();
-        if (engine == Engine::SQLite && handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
-            db_ = *static_cast<sqlite3 *const *>(handle.constData());
-            sqlite3_trace_v2(db_, SQLITE_TRACE_STMT, &StatementLog::traced, this);
-        }
-#else
-        Q_UNUSED(engine);
-#endif
-    }
-    ~StatementLog()
-    {
-#ifdef VELMORA_BENCH_SQLITE_TRACE
-        if (db_)
-            sqlite3_trace_v2(db_, 0, nullptr, nullptr);
-#endif
-    }
-    StatementLog(const StatementLog &) = delete;
-    StatementLog &operator=(const StatementLog &) = delete;
-    bool logging() const { return db_ != nullptr; }
-    const QStringList &texts() const { return texts_; }
-
-private:
-#ifdef VELMORA_BENCH_SQLITE_TRACE
-    static int traced(unsigned, void *self, void *, void *text)
-    {
-        static_cast<StatementLog *>(self)->texts_ << QString::fromUtf8(static_cast<const char *>(text));
-        return 0;
-    }
-    sqlite3 *db_ = nullptr;
-#else
-    void *db_ = nullptr;
-#endif
-    QStringList texts_;
-};
-
-// The statements the operation runs; nullopt where they cannot be logged.
-std::optional<QStringList> statementsOf(Engine engine, const std::function<void()> &operation)
-{
-    StatementLog log(engine);
-    operation();
-    return log.logging() ? std::optional<QStringList>(log.texts()) : std::nullopt;
-}
 
 void sameStatements(const QString &what, const std::optional<QStringList> &logic, const std::optional<QStringList> &bare)
 {
@@ -835,9 +783,9 @@ bool runEngine(Engine engine, const BenchSettings &settings, BenchTable &table, 
                                    .arg(opened.group.persons)
                                    .arg(bareRead.lines)
                                    .arg(bareRead.rows));
-        const std::optional<QStringList> openStatements = statementsOf(engine, [&] { (void)openCheckout(factor, now); });
+        const std::optional<QStringList> openStatements = StatementsOf(engine, [&] { (void)openCheckout(factor, now); });
         sameStatements(QStringLiteral("the opening checkout"), openStatements,
-                       statementsOf(engine, [&] { (void)bareOpen.run(PayingTag); }));
+                       StatementsOf(engine, [&] { (void)bareOpen.run(PayingTag); }));
 
         // The settlement the cash desk makes of it: the whole stored value, the rest in cash,
         // points on the card part.
@@ -883,13 +831,13 @@ bool runEngine(Engine engine, const BenchSettings &settings, BenchTable &table, 
         bill.reopen();
         const QString open = bill.state();
         logicSetup();
-        const std::optional<QStringList> logicStatements = statementsOf(engine, logicSettle);
+        const std::optional<QStringList> logicStatements = StatementsOf(engine, logicSettle);
         const QString logicWrote = bill.state();
         bill.reopen();
         if (bill.state() != open)
             throw BenchFailure(QStringLiteral("the bill is not put back as it was:\n  %1\n  %2").arg(open, bill.state()));
         bareSetup();
-        const std::optional<QStringList> bareStatements = statementsOf(engine, [&] { bareSettle.run(); });
+        const std::optional<QStringList> bareStatements = StatementsOf(engine, [&] { bareSettle.run(); });
         const QString bareWrote = bill.state();
         if (logicWrote != bareWrote || logicWrote == open)
             throw BenchFailure(QStringLiteral("the bare statements wrote otherwise than SettleBill:\n  %1\n  %2")

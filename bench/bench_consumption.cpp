@@ -17,6 +17,7 @@
 // Without --engine: SQLite, and PostgreSQL too when VELMORA_BENCH_PGHOST is set.
 #include "bench_database.h"
 #include "harness.h"
+#include "statement_log.h"
 
 #include "core/basic_services.h"
 #include "core/dmmain.h"
@@ -44,9 +45,6 @@
 #include <memory>
 #include <stdexcept>
 
-#ifdef VELMORA_BENCH_SQLITE_TRACE
-#include <sqlite3.h>
-#endif
 
 namespace {
 
@@ -584,56 +582,6 @@ QString stockText(const QList<StockRow> &stock)
     return out.join(QLatin1Char(' '));
 }
 
-// ---------------------------------------------------------------------------------------
-// The statements a step runs on SQLite, by their text.
-
-class StatementLog {
-public:
-    explicit StatementLog(Engine engine)
-    {
-#ifdef VELMORA_BENCH_SQLITE_TRACE
-        const QVariant handle = DMMain().database().driver()->handle();
-        if (engine == Engine::SQLite && handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
-            db_ = *static_cast<sqlite3 *const *>(handle.constData());
-            sqlite3_trace_v2(db_, SQLITE_TRACE_STMT, &StatementLog::traced, this);
-        }
-#else
-        Q_UNUSED(engine);
-#endif
-    }
-    ~StatementLog()
-    {
-#ifdef VELMORA_BENCH_SQLITE_TRACE
-        if (db_)
-            sqlite3_trace_v2(db_, 0, nullptr, nullptr);
-#endif
-    }
-    StatementLog(const StatementLog &) = delete;
-    StatementLog &operator=(const StatementLog &) = delete;
-    bool logging() const { return db_ != nullptr; }
-    const QStringList &texts() const { return texts_; }
-
-private:
-#ifdef VELMORA_BENCH_SQLITE_TRACE
-    static int traced(unsigned, void *self, void *, void *text)
-    {
-        static_cast<StatementLog *>(self)->texts_ << QString::fromUtf8(static_cast<const char *>(text));
-        return 0;
-    }
-    sqlite3 *db_ = nullptr;
-#else
-    void *db_ = nullptr;
-#endif
-    QStringList texts_;
-};
-
-// The statements the operation runs; nullopt where they cannot be logged.
-std::optional<QStringList> statementsOf(Engine engine, const std::function<void()> &operation)
-{
-    StatementLog log(engine);
-    operation();
-    return log.logging() ? std::optional<QStringList>(log.texts()) : std::nullopt;
-}
 
 // What an open window shows: rows of goods and of the tag's lines.
 struct WindowRows {
@@ -691,10 +639,10 @@ bool runEngine(Engine engine, const BenchSettings &settings, BenchTable &table, 
         putBack(logicBill, kept, stock);
         const QString stockBefore = stockText(stock);
         const std::optional<QStringList> logicStatements =
-            statementsOf(engine, [&] { succeeded(ConfirmConsumption(LogicTag, lines, Warehouse, Operator)); });
+            StatementsOf(engine, [&] { succeeded(ConfirmConsumption(LogicTag, lines, Warehouse, Operator)); });
         const QString logicStock = stockText(stock);
         putBack(bareBill, kept, stock);
-        const std::optional<QStringList> bareStatements = statementsOf(engine, [&] { bareConfirm.run(BareTag); });
+        const std::optional<QStringList> bareStatements = StatementsOf(engine, [&] { bareConfirm.run(BareTag); });
         const QString bareStock = stockText(stock);
         const QString logicWritten = writtenLines(logicBill, kept), bareWritten = writtenLines(bareBill, kept);
         if (logicWritten.count(QLatin1Char(';')) + 1 != ConfirmedLines || logicWritten != bareWritten
@@ -708,8 +656,8 @@ bool runEngine(Engine engine, const BenchSettings &settings, BenchTable &table, 
             throw BenchFailure(QStringLiteral("ConfirmConsumption runs\n  %1\nthe bare statements\n  %2")
                                    .arg(logicStatements->join(QStringLiteral("\n  ")),
                                         bareStatements->join(QStringLiteral("\n  "))));
-        const std::optional<QStringList> listStatements = statementsOf(engine, [] { (void)GoodsForSale(Warehouse); });
-        const std::optional<QStringList> bareListStatements = statementsOf(engine, [&] { bareGoods.run(); });
+        const std::optional<QStringList> listStatements = StatementsOf(engine, [] { (void)GoodsForSale(Warehouse); });
+        const std::optional<QStringList> bareListStatements = StatementsOf(engine, [&] { bareGoods.run(); });
         if (listStatements && (listStatements->size() != 1 || *listStatements != *bareListStatements))
             throw BenchFailure(QStringLiteral("GoodsForSale runs\n  %1\nthe bare read\n  %2")
                                    .arg(listStatements->join(QStringLiteral("\n  ")),
@@ -721,7 +669,7 @@ bool runEngine(Engine engine, const BenchSettings &settings, BenchTable &table, 
                                    .arg(windowShows.lines)
                                    .arg(data.onSale)
                                    .arg(data.windowLines));
-        const std::optional<QStringList> windowStatements = statementsOf(engine, [] { openWindow(); });
+        const std::optional<QStringList> windowStatements = StatementsOf(engine, [] { openWindow(); });
         info << name << ": checked — the bare cases read and write what the logic does";
         if (logicStatements && windowStatements)
             info << ", with the same statements (" << logicStatements->size() << " for a confirmation of "

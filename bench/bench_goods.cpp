@@ -11,6 +11,7 @@
 // Without --engine: SQLite, and PostgreSQL too when VELMORA_BENCH_PGHOST is set.
 #include "bench_database.h"
 #include "harness.h"
+#include "statement_log.h"
 
 #include "catalogue/Tfrm_brandinfo.h"
 #include "maintenance/record_list.h"
@@ -29,9 +30,6 @@
 #include <QTableView>
 #include <QTextStream>
 
-#ifdef VELMORA_BENCH_SQLITE_TRACE
-#include <sqlite3.h>
-#endif
 
 namespace {
 
@@ -125,51 +123,11 @@ int bareRead(const QString &sql, const QVariantList &args = {})
     return rows;
 }
 
-// Counts the statements the connection runs while it lives (SQLite only).
-class StatementCounter {
-public:
-    explicit StatementCounter(Engine engine)
-    {
-#ifdef VELMORA_BENCH_SQLITE_TRACE
-        const QVariant handle = DMMain().database().driver()->handle();
-        if (engine == Engine::SQLite && handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
-            db_ = *static_cast<sqlite3 *const *>(handle.constData());
-            sqlite3_trace_v2(db_, SQLITE_TRACE_STMT, &StatementCounter::traced, this);
-        }
-#else
-        Q_UNUSED(engine);
-#endif
-    }
-    ~StatementCounter()
-    {
-#ifdef VELMORA_BENCH_SQLITE_TRACE
-        if (db_)
-            sqlite3_trace_v2(db_, 0, nullptr, nullptr);
-#endif
-    }
-    bool counting() const { return db_ != nullptr; }
-    int count() const { return count_; }
-
-private:
-#ifdef VELMORA_BENCH_SQLITE_TRACE
-    static int traced(unsigned, void *self, void *, void *)
-    {
-        ++static_cast<StatementCounter *>(self)->count_;
-        return 0;
-    }
-    sqlite3 *db_ = nullptr;
-#else
-    void *db_ = nullptr;
-#endif
-    int count_ = 0;
-};
-
 // Statements run by one call of the operation; "-" when they cannot be counted.
 QString statementsOf(Engine engine, const std::function<void()> &operation)
 {
-    StatementCounter counter(engine);
-    operation();
-    return counter.counting() ? QString::number(counter.count()) : QStringLiteral("-");
+    const std::optional<QStringList> run = StatementsOf(engine, operation);
+    return run ? QString::number(run->size()) : QStringLiteral("-");
 }
 
 struct OpenWindow {
@@ -231,7 +189,10 @@ bool runEngine(Engine engine, const BenchSettings &settings, BenchTable &table, 
         const QString sql = goodsListSql();
         RecordList list;
         list.setStatement(sql);
-        const QString likeSql = sql + QStringLiteral(" where a.brandname like ?");
+        // The condition goes before the list's order.
+        const qsizetype order = sql.lastIndexOf(QStringLiteral(" order by"));
+        const QString likeSql = (order < 0 ? sql : sql.left(order)) + QStringLiteral(" where a.brandname like ?")
+            + (order < 0 ? QString() : sql.mid(order));
         const QVariantList likeArgs{QStringLiteral("%水%")};
 
         // What every case reads is what was written.
