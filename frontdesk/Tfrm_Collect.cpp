@@ -309,13 +309,12 @@ void Tfrm_Collect::memberEntered()
         if (password.exec() != QDialog::Accepted)
             return;
     }
-    if (!acceptMember(*member))
-        return;
+    acceptMember(*member);
     if (member->isCounted())
         countedCardChoice();
 }
 
-bool Tfrm_Collect::acceptMember(const CheckoutMember &member)
+void Tfrm_Collect::acceptMember(const CheckoutMember &member)
 {
     member_ = member;
     lblMemname->setText(member.name);
@@ -328,7 +327,6 @@ bool Tfrm_Collect::acceptMember(const CheckoutMember &member)
     lblCardre->setText(member.balance.toString() + QStringLiteral("元"));
     edt_membercode->setEnabled(false);
     LoadBillLines();
-    return true;
 }
 
 void Tfrm_Collect::countedCardChoice()

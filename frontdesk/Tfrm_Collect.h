@@ -39,7 +39,7 @@ private:
     void showTotals();
     void showChange();
     void memberEntered();
-    bool acceptMember(const CheckoutMember &member);
+    void acceptMember(const CheckoutMember &member);
     void countedCardChoice();
     void ResetMember();
     void statusBoxChanged(QCheckBox *box, bool on);
