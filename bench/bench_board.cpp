@@ -11,6 +11,7 @@
 // bench_board [--warmup N] [--reps N] [--engine sqlite|postgresql]...
 // Without --engine: SQLite, and PostgreSQL too when VELMORA_BENCH_PGHOST is set.
 #include "bench_database.h"
+#include "bench_steps.h"
 #include "board_data.h"
 #include "harness.h"
 
@@ -42,20 +43,6 @@ const QString BareLines = QStringLiteral("bare lines select");
 const QString BareHeadAndLines = QStringLiteral("bare head+lines selects");
 const QString RoundTrip = QStringLiteral("select 1 round trip");
 const QString PlaceBillCase = QStringLiteral("ReadPlaceBill");
-
-// A statement of the benchmark itself failed; the engine's run ends with its text.
-struct BenchFailure : std::runtime_error {
-    explicit BenchFailure(const QString &text) : std::runtime_error(text.toStdString()) {}
-    QString text() const { return QString::fromStdString(what()); }
-};
-
-template <typename T>
-T valueOf(Result<T> result)
-{
-    if (!result)
-        throw BenchFailure(result.error().text);
-    return std::move(*result);
-}
 
 // "select 1" prepared once on the current connection and run again and again.
 class TrivialStatement {
@@ -283,12 +270,10 @@ int main(int argc, char **argv)
         << " timed runs per case; ratio = median / median of the case's base row" << Qt::endl << Qt::endl;
     table.print(out);
     out << Qt::endl;
-    for (Engine e : chosen) {
-        const std::optional<double> r = table.ratio(EngineName(e), RefreshGroup, BoardRefresh);
-        if (r)
-            out << "refresh goal (within " << RefreshGoal << "x of the bare read) on " << EngineName(e) << ": "
-                << QString::number(*r, 'f', 2) << "x, " << (*r <= RefreshGoal ? "met" : "MISSED") << Qt::endl;
-    }
+    QStringList engines;
+    for (Engine e : chosen)
+        engines << EngineName(e);
+    PrintGoals(out, table, engines, {{RefreshGroup, BoardRefresh}}, RefreshGoal, "the bare read");
     // Against the physical limit: how many round trips of "select 1" a case costs (measured
     // in the same repetitions, so the same load fell on both).
     auto median = [&table](const QString &engine, const QString &group, const QString &name) -> std::optional<double> {

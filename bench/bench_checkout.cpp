@@ -18,6 +18,7 @@
 // bench_checkout [--warmup N] [--reps N] [--engine sqlite|postgresql]...
 // Without --engine: SQLite, and PostgreSQL too when VELMORA_BENCH_PGHOST is set.
 #include "bench_database.h"
+#include "bench_steps.h"
 #include "board_data.h"
 #include "harness.h"
 #include "statement_log.h"
@@ -75,31 +76,6 @@ const QString MemberCode = QStringLiteral("VIP0001");
 const Money CardBalance = Money::fromInt(2000);
 constexpr int CardPoints = 350;
 
-// A statement of the benchmark itself failed; the engine's run ends with its text.
-struct BenchFailure : std::runtime_error {
-    explicit BenchFailure(const QString &text) : std::runtime_error(text.toStdString()) {}
-    QString text() const { return QString::fromStdString(what()); }
-};
-
-template <typename T>
-T valueOf(Result<T> result)
-{
-    if (!result)
-        throw BenchFailure(result.error().text);
-    return std::move(*result);
-}
-
-void succeeded(const Result<> &result)
-{
-    if (!result)
-        throw BenchFailure(result.error().text);
-}
-
-QString u(const char *text) { return QString::fromUtf8(text); }
-QString code(const char *prefix, int n, int width)
-{
-    return QString::fromLatin1(prefix) + QStringLiteral("%1").arg(n, width, 10, QLatin1Char('0'));
-}
 // "?,?,…" for n bound values.
 QString placeholders(qsizetype n)
 {
@@ -901,13 +877,9 @@ int main(int argc, char **argv)
         << " timed runs per case; ratio = median / median of the case's base row" << Qt::endl << Qt::endl;
     table.print(out);
     out << Qt::endl;
-    for (Engine e : args->engines) {
-        for (const auto &[group, name] : {std::pair{&OpenGroup, &OpenCase}, std::pair{&SettleGroup, &SettleCase}}) {
-            const std::optional<double> r = table.ratio(EngineName(e), *group, *name);
-            if (r)
-                out << *group << " goal (within " << Goal << "x of the bare statements) on " << EngineName(e) << ": "
-                    << QString::number(*r, 'f', 2) << "x, " << (*r <= Goal ? "met" : "MISSED") << Qt::endl;
-        }
-    }
+    QStringList engines;
+    for (Engine e : args->engines)
+        engines << EngineName(e);
+    PrintGoals(out, table, engines, {{OpenGroup, OpenCase}, {SettleGroup, SettleCase}}, Goal, "the bare statements");
     return allRan ? 0 : 1;
 }

@@ -16,6 +16,7 @@
 // bench_consumption [--warmup N] [--reps N] [--engine sqlite|postgresql]...
 // Without --engine: SQLite, and PostgreSQL too when VELMORA_BENCH_PGHOST is set.
 #include "bench_database.h"
+#include "bench_steps.h"
 #include "harness.h"
 #include "statement_log.h"
 
@@ -78,31 +79,6 @@ const QString LogicTag = QStringLiteral("H001");
 const QString BareTag = QStringLiteral("H002");
 const QString WindowTag = QStringLiteral("H003");
 
-// A statement of the benchmark itself failed; the engine's run ends with its text.
-struct BenchFailure : std::runtime_error {
-    explicit BenchFailure(const QString &text) : std::runtime_error(text.toStdString()) {}
-    QString text() const { return QString::fromStdString(what()); }
-};
-
-template <typename T>
-T valueOf(Result<T> result)
-{
-    if (!result)
-        throw BenchFailure(result.error().text);
-    return std::move(*result);
-}
-
-void succeeded(const Result<> &result)
-{
-    if (!result)
-        throw BenchFailure(result.error().text);
-}
-
-QString u(const char *text) { return QString::fromUtf8(text); }
-QString code(const char *prefix, int n, int width)
-{
-    return QString::fromLatin1(prefix) + QStringLiteral("%1").arg(n, width, 10, QLatin1Char('0'));
-}
 
 // ---------------------------------------------------------------------------------------
 // The data: goods types with and without stock management, services, time charges, rooms
@@ -738,14 +714,10 @@ int main(int argc, char **argv)
         << Qt::endl;
     table.print(out);
     out << Qt::endl;
-    for (Engine e : chosen) {
-        for (const auto &[group, name] :
-             {std::pair{&OpenGroup, &GoodsForSaleCase}, std::pair{&ConfirmGroup, &ConfirmCase}}) {
-            const std::optional<double> r = table.ratio(EngineName(e), *group, *name);
-            if (r)
-                out << *group << " goal (within " << Goal << "x of the bare statements) on " << EngineName(e) << ": "
-                    << QString::number(*r, 'f', 2) << "x, " << (*r <= Goal ? "met" : "MISSED") << Qt::endl;
-        }
-    }
+    QStringList engines;
+    for (Engine e : chosen)
+        engines << EngineName(e);
+    PrintGoals(out, table, engines, {{OpenGroup, GoodsForSaleCase}, {ConfirmGroup, ConfirmCase}}, Goal,
+               "the bare statements");
     return allRan ? 0 : 1;
 }

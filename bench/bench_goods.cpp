@@ -10,6 +10,7 @@
 // bench_goods [--warmup N] [--reps N] [--engine sqlite|postgresql]...
 // Without --engine: SQLite, and PostgreSQL too when VELMORA_BENCH_PGHOST is set.
 #include "bench_database.h"
+#include "bench_steps.h"
 #include "harness.h"
 #include "statement_log.h"
 
@@ -93,12 +94,6 @@ bool writeGoods(QString *error)
     }
     return true;
 }
-
-// A bare read that failed ends the benchmark of its engine.
-struct BenchFailure {
-    explicit BenchFailure(QString text) : message(std::move(text)) {}
-    QString message;
-};
 
 // Runs the statement with a plain forward-only query and takes every value of every row.
 int bareRead(const QString &sql, const QVariantList &args = {})
@@ -250,7 +245,7 @@ bool runEngine(Engine engine, const BenchSettings &settings, BenchTable &table, 
              << statementsOf(engine, [&] { jumpToEnd(grid); }) << ", page through " << pages << " pages "
              << statementsOf(engine, [&] { pageThrough(grid); }) << Qt::endl;
     } catch (const BenchFailure &e) {
-        info << name << ": " << e.message << Qt::endl;
+        info << name << ": " << e.text() << Qt::endl;
         return false;
     }
     return true;

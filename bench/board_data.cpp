@@ -1,5 +1,7 @@
 #include "board_data.h"
 
+#include "bench_steps.h"
+
 #include "core/basic_services.h"
 #include "core/money.h"
 #include "core/sql_values.h"
@@ -10,11 +12,6 @@
 
 namespace {
 
-QString u(const char *text) { return QString::fromUtf8(text); }
-QString code(const char *prefix, int n, int width)
-{
-    return QString::fromLatin1(prefix) + QStringLiteral("%1").arg(n, width, 10, QLatin1Char('0'));
-}
 QVariant money(const char *text) { return Money::fromText(QString::fromLatin1(text)).toSql(); }
 
 const QStringList PlaceColumns{QStringLiteral("romhandcode"), QStringLiteral("romhandname"),

@@ -121,3 +121,13 @@ void BenchTable::print(QTextStream &out) const
         printLine(line);
     out.flush();
 }
+
+void PrintGoals(QTextStream &out, const BenchTable &table, const QStringList &engines, const QList<BenchGoal> &goals,
+                double goal, const char *against)
+{
+    for (const QString &engine : engines)
+        for (const BenchGoal &g : goals)
+            if (const std::optional<double> r = table.ratio(engine, g.group, g.name))
+                out << g.group << " goal (within " << goal << "x of " << against << ") on " << engine << ": "
+                    << QString::number(*r, 'f', 2) << "x, " << (*r <= goal ? "met" : "MISSED") << Qt::endl;
+}

@@ -5,6 +5,7 @@
 // measured against.
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -59,6 +60,15 @@ private:
     const BenchRow *find(const QString &engine, const QString &group, const QString &name) const;
     QList<BenchRow> rows_;
 };
+
+// Prints, per engine, whether each named case stayed within `goal` times its base row:
+// "<group> goal (within 1.5x of <against>) on sqlite: 1.21x, met".
+struct BenchGoal {
+    QString group;
+    QString name;
+};
+void PrintGoals(QTextStream &out, const BenchTable &table, const QStringList &engines, const QList<BenchGoal> &goals,
+                double goal, const char *against);
 
 // Keeps a value alive, so that the compiler cannot drop a read whose result is unused.
 void KeepValue(long long value);
