@@ -163,7 +163,7 @@ Tfrm_AddConsume::Tfrm_AddConsume(QWidget *parent) : QDialog(parent)
     connect(cmb_brandtype, &QComboBox::currentIndexChanged, this, &Tfrm_AddConsume::showGoods);
     connect(edt_code, &QLineEdit::returnPressed, this, &Tfrm_AddConsume::findGoods);
     connect(dbg_goods->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &Tfrm_AddConsume::goodsMoved);
-    connect(dbg_goods, &QTableView::doubleClicked, this, &Tfrm_AddConsume::goodsDoubleClicked);
+    connect(dbg_goods, &QTableView::doubleClicked, this, &Tfrm_AddConsume::addConsumption);
     connect(addAction, &QAction::triggered, this, &Tfrm_AddConsume::addConsumption);
     connect(dbg_lines, &QTableView::customContextMenuRequested, this, &Tfrm_AddConsume::lineMenu);
     connect(btn_ok, &QPushButton::clicked, this, &Tfrm_AddConsume::btn_OkClick);
@@ -299,8 +299,6 @@ void Tfrm_AddConsume::findGoods()
     }
     edt_code->setFocus();
 }
-
-void Tfrm_AddConsume::goodsDoubleClicked() { addConsumption(); }
 
 bool Tfrm_AddConsume::chooseTechnician(BillLine &line)
 {

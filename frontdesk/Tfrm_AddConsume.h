@@ -34,7 +34,6 @@ private:
     void showGoods();
     void showLines();
     void goodsMoved();
-    void goodsDoubleClicked();
     void findGoods();
     const SaleGoods *currentGoods() const;
     BillLine *currentLine();

@@ -128,8 +128,8 @@ Result<> OpenTags(const TagOpening &opening, const QString &operatorName)
         payingTagChosen = payingTagChosen || tag.code == payingTag;
     if (payingTag.isEmpty() || !payingTagChosen)
         return Refusal(NoPayingTagMessage);
-    if (opening.deposit.isNegative() || opening.deposit > MoneyLimit)
-        return Refusal(DepositOutOfRangeMessage());
+    if (Result<> deposit = CheckDeposit(opening.deposit); !deposit)
+        return deposit;
 
     TransactionGuard transaction;
     if (!transaction.begun())
@@ -152,6 +152,13 @@ Result<> OpenTags(const TagOpening &opening, const QString &operatorName)
             return charged;
     }
     return transaction.commit();
+}
+
+Result<> CheckDeposit(const Money &deposit)
+{
+    if (deposit.isNegative() || deposit > MoneyLimit)
+        return Refusal(DepositOutOfRangeMessage());
+    return {};
 }
 
 QString DepositOutOfRangeMessage()

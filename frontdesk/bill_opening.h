@@ -34,6 +34,8 @@ inline const QString NoTagToOpenMessage = QStringLiteral("请选择需开单的�
 inline const QString NoPayingTagMessage = QStringLiteral("请右击“开出手牌”列表中设置一个结账手牌！");
 QString TagChangedMessage(const QString &code);
 QString DepositOutOfRangeMessage();
+// A deposit is never negative nor beyond the money range (refused with DepositOutOfRangeMessage).
+Result<> CheckDeposit(const Money &deposit);
 
 // Opens the bill. Refused (nothing written) without tags or without a paying tag among them.
 // Each tag must still be in the state it was read in: a tag another desk opened, booked or

@@ -37,13 +37,14 @@ Money ReturnableQuantity(const BillLine &line) { return line.number - line.retur
 namespace {
 
 // A written line of an open bill, held by this transaction, with what has been returned of
-// it; nullopt when it is gone, its bill closed, or it is itself a return.
+// it; a Conflict (LineChangedMessage) when it is gone, its bill closed, or it is itself a
+// return.
 struct HeldLine {
     BillLine line;
     Money returnedAmount;  // positive
 };
 
-Result<std::optional<HeldLine>> holdLine(int lineId)
+Result<HeldLine> holdLine(int lineId)
 {
     const Result<int> held = QueryExec(
         QStringLiteral("update csm_tmpdetail set xfstatus=xfstatus where id=? and coalesce(tdid,0)=0 "
@@ -52,7 +53,7 @@ Result<std::optional<HeldLine>> holdLine(int lineId)
     if (!held)
         return Forward(held.error());
     if (*held != 1)
-        return std::optional<HeldLine>();
+        return ConflictError(LineChangedMessage);
     Result<Rows> rows = QueryOpen(
         QStringLiteral("select a.DPK,a.brandcode,b.brandname,a.number,a.price,a.xfmny,a.xfstatus,a.overflag,"
                        "d.clflag,d.roomflag,b.kcflag,a.servercode,a.starttime,"
@@ -64,7 +65,7 @@ Result<std::optional<HeldLine>> holdLine(int lineId)
     if (!rows)
         return Forward(rows.error());
     if (!rows->next())
-        return std::optional<HeldLine>();
+        return ConflictError(LineChangedMessage);
     HeldLine h;
     BillLine &l = h.line;
     l.id = lineId;
@@ -83,7 +84,7 @@ Result<std::optional<HeldLine>> holdLine(int lineId)
     l.starttime = DateTimeValue(rows->value(12));
     l.returned = -MoneyValue(rows->value(13));
     h.returnedAmount = -MoneyValue(rows->value(14));
-    return std::optional<HeldLine>(h);
+    return h;
 }
 
 } // namespace
@@ -93,12 +94,10 @@ Result<> GiftLine(int lineId)
     TransactionGuard transaction;
     if (!transaction.begun())
         return Forward(transaction.begun().error());
-    const Result<std::optional<HeldLine>> held = holdLine(lineId);
+    const Result<HeldLine> held = holdLine(lineId);
     if (!held)
         return Forward(held.error());
-    if (!*held)
-        return ConflictError(LineChangedMessage);
-    if (Result<> allowed = GiftAllowed((*held)->line); !allowed)
+    if (Result<> allowed = GiftAllowed(held->line); !allowed)
         return allowed;
     // The gifted amount is kept as the line's discount.
     const Result<int> gifted = QueryExec(
@@ -118,19 +117,17 @@ Result<> ReturnLine(const LineReturn &request, const QString &warehouse, const Q
     TransactionGuard transaction;
     if (!transaction.begun())
         return Forward(transaction.begun().error());
-    const Result<std::optional<HeldLine>> held = holdLine(request.lineId);
+    const Result<HeldLine> held = holdLine(request.lineId);
     if (!held)
         return Forward(held.error());
-    if (!*held)
-        return ConflictError(LineChangedMessage);
-    const BillLine &line = (*held)->line;
+    const BillLine &line = held->line;
     if (Result<> allowed = ReturnAllowed(line); !allowed)
         return allowed;
     const Money left = ReturnableQuantity(line);
     if (request.quantity > left)
         return Refusal(ReturnQuantityTooLargeMessage);
     // What is left of the amount goes back whole with the last units; a part at the price.
-    const Money amountLeft = line.xfmny - (*held)->returnedAmount;
+    const Money amountLeft = line.xfmny - held->returnedAmount;
     Money amount = request.quantity == left ? amountLeft : line.price * request.quantity;
     if (amount > amountLeft)
         amount = amountLeft;
@@ -171,12 +168,10 @@ Result<> StopLineCharge(int lineId, const QDateTime &now)
     TransactionGuard transaction;
     if (!transaction.begun())
         return Forward(transaction.begun().error());
-    const Result<std::optional<HeldLine>> held = holdLine(lineId);
+    const Result<HeldLine> held = holdLine(lineId);
     if (!held)
         return Forward(held.error());
-    if (!*held)
-        return ConflictError(LineChangedMessage);
-    const BillLine &line = (*held)->line;
+    const BillLine &line = held->line;
     if (!line.chargeRunning())
         return ConflictError(ChargeAlreadyStoppedMessage);
     const Result<bool> fixed = FixRunningCharge(RunningRoomLine{lineId, line.brandcode, line.starttime}, now);

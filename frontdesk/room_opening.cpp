@@ -112,8 +112,8 @@ Result<> OpenRoom(const RoomOpening &opening, const QString &operatorName, const
         payingTagAdded = payingTagAdded || tag.code == payingTag;
     if (!room.alreadyOpen() && (payingTag.isEmpty() || !payingTagAdded))
         return Refusal(NoRoomPayingTagMessage);
-    if (deposit.isNegative() || deposit > MoneyLimit)
-        return Refusal(DepositOutOfRangeMessage());
+    if (Result<> allowed = CheckDeposit(deposit); !allowed)
+        return allowed;
 
     TransactionGuard transaction;
     if (!transaction.begun())

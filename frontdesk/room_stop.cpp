@@ -17,7 +17,7 @@ Result<std::optional<RunningRoomLine>> FindRunningRoomLine(const QString &roomCo
         RunningRoomLine{IntValue(rows->value(0)), TextValue(rows->value(1)), DateTimeValue(rows->value(2))});
 }
 
-Result<bool> FixRunningCharge(const RunningRoomLine &line, const QDateTime &now, bool *wasTimed)
+Result<bool> FixRunningCharge(const RunningRoomLine &line, const QDateTime &now)
 {
     // Without the server's clock the charge cannot be fixed.
     if (!now.isValid() || now.date().year() < 1900)
@@ -37,8 +37,6 @@ Result<bool> FixRunningCharge(const RunningRoomLine &line, const QDateTime &now,
             scheme = TimeChargeSchemeAt(rows->query(), 2);
         }
     }
-    if (wasTimed)
-        *wasTimed = timed;
     if (!timed)
         return true;
     const Result<int> stopped =

@@ -24,6 +24,5 @@ Result<> StopRoomCharge(const QString &roomCode, const RunningRoomLine &line, co
 
 // Inside the caller's transaction: when the line's goods is charged by time, fixes its
 // quantity, amount and price at `now` by its scheme and marks it stopped, only if it is still
-// running; false when it was stopped meanwhile. `wasTimed` (optional) tells whether the goods
-// is charged by time at all. Without a valid server clock: a DatabaseFailure.
-Result<bool> FixRunningCharge(const RunningRoomLine &line, const QDateTime &now, bool *wasTimed = nullptr);
+// running; false when it was stopped meanwhile. Without a valid server clock: a DatabaseFailure.
+Result<bool> FixRunningCharge(const RunningRoomLine &line, const QDateTime &now);

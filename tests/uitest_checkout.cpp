@@ -40,13 +40,7 @@ class CheckoutWindowTest : public DatabaseTestCase {
     Q_OBJECT
     std::unique_ptr<Tfrm_Collect> window;
 
-    Tfrm_Collect &open(const QString &tag)
-    {
-        window = std::make_unique<Tfrm_Collect>();
-        window->setProperty("hint", tag);
-        window->show();
-        return *window;
-    }
+    Tfrm_Collect &open(const QString &tag) { return ShowDeskWindow(window, tag); }
 
 private slots:
     void init()

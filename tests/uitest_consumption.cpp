@@ -74,13 +74,7 @@ class ConsumptionWindowTest : public DatabaseTestCase {
     Q_OBJECT
     std::unique_ptr<Tfrm_AddConsume> window;
 
-    Tfrm_AddConsume &open(const QString &tag)
-    {
-        window = std::make_unique<Tfrm_AddConsume>();
-        window->setProperty("hint", tag);
-        window->show();
-        return *window;
-    }
+    Tfrm_AddConsume &open(const QString &tag) { return ShowDeskWindow(window, tag); }
 
 private slots:
     void init()

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QtTest>
 #include <functional>
+#include <memory>
 
 // Typing into an editor (key events cannot carry Chinese text offscreen).
 inline void typeInto(QLineEdit *edit, const QString &text)
@@ -82,4 +83,15 @@ void whenOpen(std::function<void(Window &)> work)
         }
         work(*window);
     });
+}
+
+// A desk window shown as the board opens it, with the place's code as its hint; it lives in
+// `window` until the test drops it.
+template <typename Window>
+Window &ShowDeskWindow(std::unique_ptr<Window> &window, const QString &hint)
+{
+    window = std::make_unique<Window>();
+    window->setProperty("hint", hint);
+    window->show();
+    return *window;
 }
