@@ -139,12 +139,14 @@ Result<CheckoutClaim> ClaimCheckout(const QString &code, PlaceKind kind, const Q
     if (!transaction.begun())
         return Forward(transaction.begun().error());
     CheckoutClaim claim;
-    bool foundInCheckout = false;
+    // The places another desk's checkout holds; the hold decides whether they are taken over.
+    QStringList leftInCheckout;
     // The place the desk chose first: its state is what the desk decided by.
     const Result<PlaceClaim> own = claimPlace(code, claim);
     if (!own)
         return Forward(own.error());
-    foundInCheckout = *own == PlaceClaim::InCheckout;
+    if (*own == PlaceClaim::InCheckout)
+        leftInCheckout << code;
     const Result<QString> payer = kind == PlaceKind::Room ? PayingTagOfRoom(code) : payingTagOfTag(code);
     if (!payer)
         return Forward(payer.error());
@@ -155,11 +157,8 @@ Result<CheckoutClaim> ClaimCheckout(const QString &code, PlaceKind kind, const Q
     const Result<QStringList> group = groupOf(*payer);
     if (!group)
         return Forward(group.error());
-    QStringList leftInCheckout;
-    if (foundInCheckout)
-        leftInCheckout << code;
     for (const QString &member : *group) {
-        if (claimed(claim, member) || member == code)
+        if (member == code || claimed(claim, member))
             continue;
         const Result<PlaceClaim> taken = claimPlace(member, claim);
         if (!taken)

@@ -72,15 +72,16 @@ Result<> ReleaseTechnicians(const QStringList &codes, const QString &tag)
 {
     if (codes.isEmpty())
         return {};
-    TransactionGuard transaction;
-    if (!transaction.begun())
-        return Forward(transaction.begun().error());
-    for (const QString &code : codes) {
-        const Result<int> released = QueryExec(
-            QStringLiteral("update csm_serverinfo set status=?,serverobj=null where servercode=? and status=? and serverobj=?"),
-            {int(TechnicianIdle), code, int(TechnicianBusy), tag});
-        if (!released)
-            return Forward(released.error());
-    }
-    return transaction.commit();
+    // One statement for all of them: each only if he is still busy serving this tag.
+    QVariantList args{int(TechnicianIdle), int(TechnicianBusy), tag};
+    for (const QString &code : codes)
+        args << code;
+    const Result<int> released = QueryExec(
+        QStringLiteral("update csm_serverinfo set status=?,serverobj=null where status=? and serverobj=? "
+                       "and servercode in (%1)")
+            .arg(QStringList(codes.size(), QStringLiteral("?")).join(QLatin1Char(','))),
+        args);
+    if (!released)
+        return Forward(released.error());
+    return {};
 }

@@ -36,5 +36,5 @@ struct TechnicianAssignment {
 Result<> AssignTechnician(const TechnicianAssignment &assignment);
 
 // Lets the technicians of lines that were not written go: each becomes idle again if he is
-// still busy serving this tag, in one transaction.
+// still busy serving this tag, in one statement.
 Result<> ReleaseTechnicians(const QStringList &codes, const QString &tag);
