@@ -3,6 +3,7 @@
 #include "maintenance/TDBEdit.h"
 #include "catalogue/schemes_packages.h"
 #include "core/messages.h"
+#include "maintenance/window_failures.h"
 
 Tfrm_Paytype::Tfrm_Paytype(QWidget *parent)
     : Tfrm_base(parent)
@@ -27,6 +28,15 @@ Tfrm_Paytype::Tfrm_Paytype(QWidget *parent)
 Result<> Tfrm_Paytype::NewRowRefusal()
 {
     return NewPaytypeRefusal(code_->text());
+}
+
+void Tfrm_Paytype::btn_changeClick()
+{
+    if (adobase->isEmpty())
+        return;
+    if (!Succeeded(PaytypeChangeRefusal(adobase->text(QStringLiteral("paycode"))), QStringLiteral("信息读取失败！")))
+        return;
+    Tfrm_base::btn_changeClick();
 }
 
 void Tfrm_Paytype::btn_deleteClick()

@@ -148,24 +148,29 @@ Result<> RemovePackageContent(const QString &packageCode, const QString &goodsCo
 
 // ---------------------------------------------------------------- payment means
 
-Result<> NewPaytypeRefusal(const QString &code)
-{
-    return RefuseIfExists(QStringLiteral("select 1 from csm_paytype where paycode=?"), {code}, duplicateCode(code));
-}
-
 namespace {
 
-Result<> builtInPaytypeRefusal(const QString &code)
+Result<> builtInPaytypeRefusal(const QString &code, const QString &message)
 {
-    return RefuseIfFlagSet(QStringLiteral("select sysflag from csm_paytype where paycode=?"), {code},
-                           QStringLiteral("系统内置付款方式不允许删除！"));
+    return RefuseIfFlagSet(QStringLiteral("select sysflag from csm_paytype where paycode=?"), {code}, message);
 }
 
 } // namespace
 
+Result<> NewPaytypeRefusal(const QString &code)
+{
+    // The built-in means are rows as well: their codes are taken.
+    return RefuseIfExists(QStringLiteral("select 1 from csm_paytype where paycode=?"), {code}, duplicateCode(code));
+}
+
+Result<> PaytypeChangeRefusal(const QString &code)
+{
+    return builtInPaytypeRefusal(code, BuiltInPaytypeChangeMessage);
+}
+
 Result<> PaytypeDeleteRefusal(const QString &code)
 {
-    if (Result<> builtIn = builtInPaytypeRefusal(code); !builtIn)
+    if (Result<> builtIn = builtInPaytypeRefusal(code, BuiltInPaytypeDeleteMessage); !builtIn)
         return builtIn;
     return RefuseIfReferenced(QStringLiteral("csm_paytype"), {code});
 }
@@ -175,7 +180,7 @@ Result<> DeletePaytype(const QString &code)
     TransactionGuard transaction;
     if (!transaction.begun())
         return transaction.begun();
-    if (Result<> builtIn = builtInPaytypeRefusal(code); !builtIn)
+    if (Result<> builtIn = builtInPaytypeRefusal(code, BuiltInPaytypeDeleteMessage); !builtIn)
         return builtIn;
     // A means the ledger used meanwhile on another desk stays.
     if (Result<> deleted = DeleteUnreferenced(QStringLiteral("csm_paytype"), {code}); !deleted)

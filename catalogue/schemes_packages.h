@@ -56,8 +56,12 @@ Result<> RemovePackageContent(const QString &packageCode, const QString &goodsCo
 
 // ---------------------------------------------------------------- payment means
 
-// A new payment means whose code exists.
+inline const QString BuiltInPaytypeChangeMessage = QStringLiteral("系统内置付款方式不允许修改！");
+inline const QString BuiltInPaytypeDeleteMessage = QStringLiteral("系统内置付款方式不允许删除！");
+// A new payment means whose code exists (a built-in means' too).
 Result<> NewPaytypeRefusal(const QString &code);
+// A built-in means: the program writes its code and name itself.
+Result<> PaytypeChangeRefusal(const QString &code);
 // A built-in means, or one that the money ledger used on any day.
 Result<> PaytypeDeleteRefusal(const QString &code);
 // Deletes a payment means in one transaction, only while it is neither built in nor used by

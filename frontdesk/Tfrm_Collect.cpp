@@ -294,6 +294,7 @@ CashDesk Tfrm_Collect::cashDesk() const
     d.free = chkMF->isChecked();
     d.memo = edt_memo->text();
     d.paycode = cd_paytype->currentData().toString();
+    d.payname = cd_paytype->currentText();
     return d;
 }
 
@@ -331,15 +332,23 @@ void Tfrm_Collect::acceptMember(const CheckoutMember &member)
 
 void Tfrm_Collect::countedCardChoice()
 {
-    Tfrm_JCarditem choice(this, member_->code, claim_.payingTag, int(lines_.size()));
+    const Result<int> toPay = LinesToPay(claim_.payingTag);
+    if (!toPay) {
+        ShowFailure(QStringLiteral("计次卡项目读取失败！"), toPay.error());
+        ResetMember();
+        return;
+    }
+    const Money factor = CheckoutFactor(true, member_->factor, SysConInfomation);
+    Tfrm_JCarditem choice(this, member_->code, claim_.payingTag, *toPay, factor);
     if (choice.exec() != QDialog::Accepted) {
         ResetMember();
         return;
     }
     counted_ = choice.choice();
-    countedCoversAll_ = counted_->chosen == lines_.size();
-    if (!counted_->items.isEmpty() && countedCoversAll_) {
-        edt_SYJE->setText(edt_SJYS->text());
+    countedCoversAll_ = counted_->chosen == *toPay;
+    if (CountedCardPaysAll(cashDesk())) {
+        // The card pays the whole bill; the change shown is the deposit going back.
+        edt_SYJE->setText(totals_.receivable.toString());
         edt_SYJE->setEnabled(false);
         Label15->setText(QStringLiteral("用卡支付："));
         if (AskYesNo(QStringLiteral("计次卡可支付所有项目，是否结账吗？")) == MsgYes)

@@ -86,11 +86,16 @@ Tfrm_ConCheck::Tfrm_ConCheck(QWidget *parent, const JointSettlementInput &input)
     connect(ok, &QPushButton::clicked, this, &Tfrm_ConCheck::btn_addClick);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    // The counted card pays the lines chosen for it, and nothing else.
+    // The counted card pays the lines chosen for it, and nothing else (never more than the
+    // whole bill).
     counted_.box->setEnabled(false);
     if (input.counted) {
+        JointPayment lines;
+        lines.due = input.due;
+        lines.deposit = input.bill.totals.deposit;
+        lines.counted = input.counted->amount;
         counted_.box->setChecked(true);
-        counted_.amount->setText(input.counted->amount.toString());
+        counted_.amount->setText(JointCountedPart(lines).toString());
         counted_.amount->setEnabled(false);
     }
     // A card that covers the bill may be used freely; one that does not pays its balance.
@@ -148,6 +153,7 @@ JointPayment Tfrm_ConCheck::payment() const
     const auto amount = [](const Means &m) { return m.box->isChecked() ? Money::fromText(m.amount->text()) : Money(); };
     JointPayment j;
     j.due = input_.due;
+    j.deposit = input_.bill.totals.deposit;
     j.counted = amount(counted_);
     j.storedValue = amount(stored_);
     j.cash = amount(cash_);

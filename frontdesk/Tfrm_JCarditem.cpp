@@ -11,8 +11,9 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-Tfrm_JCarditem::Tfrm_JCarditem(QWidget *parent, const QString &membercode, const QString &payingTag, int billLineCount)
-    : QDialog(parent), billLineCount_(billLineCount)
+Tfrm_JCarditem::Tfrm_JCarditem(QWidget *parent, const QString &membercode, const QString &payingTag, int linesToPay,
+                               const Money &factor)
+    : QDialog(parent), linesToPay_(linesToPay), factor_(factor)
 {
     setObjectName(QStringLiteral("Tfrm_JCarditem"));
     setWindowTitle(QStringLiteral("预结账单中的计次卡消费项目"));
@@ -58,7 +59,7 @@ void Tfrm_JCarditem::btn_addClick()
     QList<bool> selected;
     for (int row = 0; row < model_->rowCount(); ++row)
         selected << (model_->item(row, 0)->checkState() == Qt::Checked);
-    Result<CountedChoice> choice = ChooseCountedLines(lines_, selected, billLineCount_);
+    Result<CountedChoice> choice = ChooseCountedLines(lines_, selected, linesToPay_, factor_);
     if (!choice) {
         ShowInfo(choice.error().text);
         return;

@@ -1,5 +1,7 @@
 #include "frontdesk/checkout_plan.h"
 
+#include <algorithm>
+
 namespace {
 SettlePlan refuse(const QString &message)
 {
@@ -15,11 +17,23 @@ SettlePlan askJoint(const QString &question)
     plan.message = question;
     return plan;
 }
+bool isCash(const QString &paycode) { return paycode == QLatin1String(CashPay); }
 } // namespace
+
+QString PaysTooMuchMessage(const QString &means)
+{
+    return means + QStringLiteral("的金额超过了应付金额，只有现金可以找零！");
+}
 
 Money ShownDue(const CashDesk &desk)
 {
     return desk.credit || desk.returned || desk.free ? Money() : desk.totals.due;
+}
+
+bool CountedCardPaysAll(const CashDesk &desk)
+{
+    return desk.member && desk.member->isCounted() && desk.countedCoversAll && desk.counted
+        && desk.counted->chosen > 0;
 }
 
 SettlePlan PlanSettlement(const CashDesk &desk)
@@ -29,51 +43,73 @@ SettlePlan PlanSettlement(const CashDesk &desk)
     // The deposit covers the bill: what is received is the receivable itself.
     const bool depositCovers = desk.depositTotal >= desk.totals.receivable;
     const Money received = depositCovers ? desk.totals.receivable : ShownDue(desk);
-    if (!depositCovers && *desk.paid < received && !desk.member)
+    const bool storedValueCard = desk.member && desk.member->isStoredValue();
+    const bool countedCard = desk.member && desk.member->isCounted();
+    // A card with stored value or uses pays (or sends the rest to the joint settlement); any
+    // other member pays like any guest, with the means chosen.
+    const bool cardPays = storedValueCard || (countedCard && (!desk.countedCoversAll || CountedCardPaysAll(desk)));
+    if (!depositCovers && *desk.paid < received && !cardPays)
         return refuse(PaidTooLittleMessage);
     if (desk.credit && !desk.member)
         return refuse(CreditNeedsMemberMessage);
     if ((desk.returned || desk.free) && desk.memo.trimmed().isEmpty())
         return refuse(MemoNeededMessage);
-    if (desk.member && desk.member->isStoredValue()) {
+    const int outcome = desk.credit ? BillCredit : desk.returned ? BillReturned : desk.free ? BillFree : BillSettled;
+    const bool takesMoney = outcome == BillSettled;
+    // What the deposit leaves for a card to pay.
+    const Money leftAfterDeposit = depositCovers ? Money() : received;
+    if (storedValueCard) {
         if (desk.credit && desk.totals.due <= desk.member->balance)
             return refuse(CreditNotAllowedMessage);
-        if (desk.member->balance < received)
+        if (takesMoney && desk.member->balance < leftAfterDeposit)
             return askJoint(StoredValueJointQuestion);
     }
-    if (desk.member && desk.member->isCounted() && !desk.countedCoversAll)
+    if (countedCard && !desk.countedCoversAll)
         return askJoint(CountedJointQuestion);
+    const bool guestPays = !cardPays;
+    // Change comes only from cash: no other means may be given more than is left to pay.
+    if (takesMoney && guestPays && !isCash(desk.paycode) && *desk.paid > leftAfterDeposit)
+        return refuse(PaysTooMuchMessage(desk.payname));
 
     SettlePlan plan;
     plan.step = SettlePlan::Step::Settle;
-    plan.outcome = desk.credit ? BillCredit : desk.returned ? BillReturned : desk.free ? BillFree : BillSettled;
+    plan.outcome = outcome;
     plan.received = received;
-    QString paycode = desk.paycode;
-    if (desk.member) {
+    if (desk.member)
         plan.membercode = desk.member->code;
-        paycode = desk.member->isStoredValue() ? QString::fromLatin1(StoredValuePay)
-            : desk.member->isCounted()          ? QString::fromLatin1(CountedCardPay)
-                                                : QString();
-    }
-    // Credit, free and returned bills take no money.
-    if (plan.outcome == BillSettled)
-        plan.payments << PaymentPart{paycode, received};
-    if (desk.member && desk.member->isStoredValue() && !desk.credit) {
+    // Credit, free and returned bills take no money and nothing from a card.
+    if (!takesMoney)
+        return plan;
+    if (CountedCardPaysAll(desk)) {
+        // The card's uses pay every line; a deposit goes back whole.
+        plan.received = desk.totals.receivable;
+        plan.payments << PaymentPart{QString::fromLatin1(CountedCardPay), plan.received};
+        if (plan.received > Money()) {
+            plan.countedUses = desk.counted->uses;
+            if (desk.member->collectsPoints)
+                plan.pointsEarnedOn = plan.received;
+        }
+    } else if (storedValueCard && !depositCovers) {
+        plan.payments << PaymentPart{QString::fromLatin1(StoredValuePay), received};
         plan.storedValue = received;
         if (desk.member->collectsPoints)
             plan.pointsEarnedOn = received;
-    }
-    if (desk.member && desk.member->isCounted() && desk.counted) {
-        plan.countedUses = desk.counted->uses;
-        if (desk.member->collectsPoints)
-            plan.pointsEarnedOn += desk.counted->amount;
+    } else {
+        // The guest's means, or the deposit's share under the means chosen.
+        plan.payments << PaymentPart{desk.paycode, received};
     }
     return plan;
 }
 
+Money JointCountedPart(const JointPayment &j)
+{
+    const Money receivable = j.due + j.deposit;
+    return std::clamp(j.counted, Money(), std::max(receivable, Money()));
+}
+
 Money JointStillDue(const JointPayment &j)
 {
-    return j.due - (j.cash + j.counted + j.storedValue + j.bankCard + j.creditCard);
+    return j.due - (j.cash + JointCountedPart(j) + j.storedValue + j.bankCard + j.creditCard);
 }
 
 SettlePlan PlanJointSettlement(const JointPayment &joint, const std::optional<CheckoutMember> &member,
@@ -81,21 +117,39 @@ SettlePlan PlanJointSettlement(const JointPayment &joint, const std::optional<Ch
 {
     if (JointStillDue(joint) > Money())
         return refuse(JointPaidTooLittleMessage);
+    const Money countedPart = JointCountedPart(joint);
+    // What the counted card leaves: the deposit pays it when it can, else the other means
+    // pay what the deposit leaves.
+    const Money rest = joint.due + joint.deposit - countedPart;
+    const bool depositCovers = joint.deposit >= rest;
+    const Money depositPart = depositCovers ? rest : Money();
+    Money left = depositCovers ? Money() : rest - joint.deposit;
+    const std::pair<QString, Money> cards[] = {{QStringLiteral("储值卡"), joint.storedValue},
+                                               {QStringLiteral("银行卡"), joint.bankCard},
+                                               {QStringLiteral("信用卡"), joint.creditCard}};
+    for (const auto &[means, amount] : cards) {
+        if (amount > left)
+            return refuse(PaysTooMuchMessage(means));
+        left -= amount;
+    }
+    // The cash kept: what the guest handed over less the change.
+    const Money cashKept = left;
+
     SettlePlan plan;
     plan.step = SettlePlan::Step::Settle;
     plan.outcome = BillSettled;
-    plan.received = joint.due;
+    plan.received = countedPart + depositPart + joint.storedValue + joint.bankCard + joint.creditCard + cashKept;
     if (member)
         plan.membercode = member->code;
-    plan.payments = {{QString::fromLatin1(CashPay), joint.cash},
-                     {QString::fromLatin1(CountedCardPay), joint.counted},
+    plan.payments = {{QString::fromLatin1(CashPay), cashKept + depositPart},
+                     {QString::fromLatin1(CountedCardPay), countedPart},
                      {QString::fromLatin1(StoredValuePay), joint.storedValue},
                      {QString::fromLatin1(BankCardPay), joint.bankCard},
                      {QString::fromLatin1(CreditCardPay), joint.creditCard}};
-    if (!joint.counted.isZero() && counted) {
+    if (!countedPart.isZero() && counted) {
         plan.countedUses = counted->uses;
         if (joint.collectsPoints)
-            plan.pointsEarnedOn += joint.counted;
+            plan.pointsEarnedOn += countedPart;
     }
     if (!joint.storedValue.isZero()) {
         plan.storedValue = joint.storedValue;

@@ -2,6 +2,13 @@
 // What the settle button of the cash desk leads to, decided from what the desk shows: a
 // refusal with its message, a question before the joint settlement, or the settlement's
 // payments, card takings and bill state. Pure: the desk's figures in, a plan out.
+//
+// Who pays what, in this order: a counted card pays the lines chosen for it (whole uses
+// cannot be given back, so the deposit never pays for them); the deposit pays next; a
+// stored-value, bank or credit card or another means pays only what is still left; cash pays
+// the rest and is the only means that may exceed it, so change comes only from cash (and from
+// a deposit larger than what it pays). The ledger rows of a settled bill add up to what it
+// received, and points are earned on what the cards really paid.
 #include "core/money.h"
 #include "frontdesk/checkout_bill.h"
 #include "frontdesk/member_card.h"
@@ -19,7 +26,8 @@ struct CashDesk {
     bool countedCoversAll = false;
     bool credit = false, returned = false, free = false;
     QString memo;
-    QString paycode;               // the means chosen for an ordinary guest
+    QString paycode;               // the means chosen in 支付方式
+    QString payname;               // and its name
 };
 
 inline const QString PaidTooLittleMessage = QStringLiteral("付款金额不足，不能结账！");
@@ -29,6 +37,8 @@ inline const QString CreditNotAllowedMessage = QStringLiteral("储值卡账户�
 inline const QString StoredValueJointQuestion = QStringLiteral("储值卡账户余额不足支付，确认要联合结账吗？");
 inline const QString CountedJointQuestion = QStringLiteral("计次卡不足以支付所有消费项，确认要联合结账吗？");
 inline const QString DepositCoversJointMessage = QStringLiteral("押金可以足额支付账单，不允许联合结账！");
+// A means other than cash was given more than is left to pay.
+QString PaysTooMuchMessage(const QString &means);
 
 struct SettlePlan {
     enum class Step { Nothing, Refuse, AskJoint, Settle } step = Step::Nothing;
@@ -45,6 +55,8 @@ struct SettlePlan {
 // The due amount the settle button works with: what the desk shows as 实际应收 (0 while a
 // credit, free or returned bill is chosen).
 Money ShownDue(const CashDesk &desk);
+// Whether the counted card pays the whole bill: it covers every line left to pay, and some.
+bool CountedCardPaysAll(const CashDesk &desk);
 SettlePlan PlanSettlement(const CashDesk &desk);
 
 // The settlement of the bill as the plan decides it.
@@ -53,14 +65,18 @@ Settlement SettlementOf(Settlement bill, const SettlePlan &plan);
 // The joint settlement: an amount per means (cash, counted card, stored value, bank card,
 // credit card), against the amount to settle.
 struct JointPayment {
-    Money due;                     // 结算金额
+    Money due;                     // 结算金额: the receivable less the deposit
+    Money deposit;                 // the deposit the bill holds
     Money cash, counted, storedValue, bankCard, creditCard;
     bool collectsPoints = false;   // points on the card parts
 };
+// What the counted card pays of its lines' amount: never more than the whole bill.
+Money JointCountedPart(const JointPayment &joint);
 // What is still to pay; negative: the change.
 Money JointStillDue(const JointPayment &joint);
 inline const QString JointPaidTooLittleMessage = QStringLiteral("付款金额不足，不允许结账！");
-// Refused while something is still due; else the payments in ledger order (cash, counted
-// card, stored value, bank card, credit card) with the card takings.
+// Refused while something is still due or a card is given more than is left to pay; else
+// the payments in ledger order (cash kept, counted card, stored value, bank card, credit
+// card) with the card takings.
 SettlePlan PlanJointSettlement(const JointPayment &joint, const std::optional<CheckoutMember> &member,
                                const std::optional<CountedChoice> &counted);

@@ -47,15 +47,23 @@ Result<> CheckMemberPassword(const CheckoutMember &member, const QString &typed,
     return {};
 }
 
+namespace {
+// What was returned of line b, by the return lines pointing at it (negative quantities and
+// amounts).
+const QString ReturnedNumber = QStringLiteral("(select coalesce(sum(r.number),0) from csm_tmpdetail r where r.tdid=b.id)");
+const QString ReturnedAmount = QStringLiteral("(select coalesce(sum(r.xfmny),0) from csm_tmpdetail r where r.tdid=b.id)");
+} // namespace
+
 Result<QList<CountedCardLine>> CountedCardLines(const QString &membercode, const QString &payingTag)
 {
     Result<Rows> rows = QueryOpen(
-        QStringLiteral("select b.id,a.romhandcode,b.brandcode,c.brandname,b.price,b.number,b.xfmny,b.zkmny,d.times "
+        QStringLiteral("select b.id,a.romhandcode,b.brandcode,c.brandname,b.price,b.number+%1,b.xfmny+%2,b.zkmny,d.times "
                        "from csm_tmpmaster a join csm_tmpdetail b on a.MPK=b.DPK "
                        "left join csm_brandinfo c on b.brandcode=c.brandcode "
                        "join csm_cardrecord d on b.brandcode=d.brandcode and d.membercode=? "
-                       "where coalesce(a.status,0)=0 and a.mromhandcode=? and b.number>0 and coalesce(b.xfstatus,0)=0 "
-                       "order by a.romhandcode,b.id"),
+                       "where coalesce(a.status,0)=0 and a.mromhandcode=? and coalesce(b.xfstatus,0)=0 "
+                       "and b.number+%1>0 order by a.romhandcode,b.id")
+            .arg(ReturnedNumber, ReturnedAmount),
         {membercode, payingTag});
     if (!rows)
         return Forward(rows.error());
@@ -68,14 +76,31 @@ Result<QList<CountedCardLine>> CountedCardLines(const QString &membercode, const
     return lines;
 }
 
+Result<int> LinesToPay(const QString &payingTag)
+{
+    // A line without returns counts whatever its stored quantity (a running time charge is
+    // valued only at the cash desk).
+    const Result<QVariant> count = QueryValue(
+        QStringLiteral("select count(*) from csm_tmpmaster a join csm_tmpdetail b on a.MPK=b.DPK "
+                       "where coalesce(a.status,0)=0 and a.mromhandcode=? and coalesce(b.brandcode,'')<>'' "
+                       "and coalesce(b.xfstatus,0)=0 "
+                       "and (not exists (select 1 from csm_tmpdetail r where r.tdid=b.id) or b.number+%1>0)")
+            .arg(ReturnedNumber),
+        {payingTag});
+    if (!count)
+        return Forward(count.error());
+    return IntValue(*count);
+}
+
 QString CountedUsesShortMessage(const QString &name)
 {
     return QStringLiteral("计次卡的“") + name + QStringLiteral("”剩余次数不足，不能支付此项目！");
 }
 
 Result<CountedChoice> ChooseCountedLines(const QList<CountedCardLine> &lines, const QList<bool> &selected,
-                                         int billLineCount)
+                                         int linesToPay, const Money &factor)
 {
+    const Money priceFactor = factor.isZero() ? Money::fromInt(1) : factor;
     CountedChoice choice;
     QHash<QString, int> wanted;
     QStringList items;
@@ -93,12 +118,14 @@ Result<CountedChoice> ChooseCountedLines(const QList<CountedCardLine> &lines, co
         if (wanted[l.brandcode] > l.times)
             return Refusal(CountedUsesShortMessage(l.brandname));
         items << l.brandcode + QLatin1Char('=') + QString::number(quantity);
-        choice.amount += l.xfmny;
+        choice.amount += l.xfmny * priceFactor;
         ++choice.chosen;
     }
     for (CountedUse &use : choice.uses)
         use.quantity = wanted.value(use.brandcode);
+    // In whole cents, as the cash desk's amounts.
+    choice.amount = choice.amount.rounded(2);
     choice.items = items.join(QLatin1Char(','));
-    choice.jointNeeded = choice.chosen > 0 && choice.chosen != billLineCount;
+    choice.jointNeeded = choice.chosen > 0 && choice.chosen != linesToPay;
     return choice;
 }

@@ -39,12 +39,18 @@ Result<> CheckMemberPassword(const CheckoutMember &member, const QString &typed,
 struct CountedCardLine {
     int id = 0;
     QString romhandcode, brandcode, brandname;
-    Money price, number, xfmny, zkmny;
+    Money price;
+    Money number, xfmny;     // what is left of the line once its returns are taken off
+    Money zkmny;
     int times = 0;           // uses left on the card for this item
 };
-// The lines of the bill a counted card may pay: a positive quantity of an item the card has
-// uses for, by tag and line.
+// The lines of the bill a counted card may pay: what is left of a line (its quantity less
+// what was returned of it) of an item the card has uses for, by tag and line. Returns,
+// gifts and lines returned whole are not offered.
 Result<QList<CountedCardLine>> CountedCardLines(const QString &membercode, const QString &payingTag);
+// The lines of the bill the guest still pays for: every line but returns, gifts and lines
+// returned whole. A counted card covers the bill when it pays all of them.
+Result<int> LinesToPay(const QString &payingTag);
 
 struct CountedUse {
     QString brandcode;
@@ -53,12 +59,13 @@ struct CountedUse {
 struct CountedChoice {
     QList<CountedUse> uses;  // per item, added up over the lines chosen, in list order
     QString items;           // "code=quantity,…" per line chosen
-    Money amount;            // the stored amounts of the lines chosen
+    Money amount;            // what the lines chosen cost at the checkout's price factor
     int chosen = 0;
-    bool jointNeeded = false;  // some lines chosen, but not every line of the bill
+    bool jointNeeded = false;  // some lines chosen, but not every line to pay
 };
 QString CountedUsesShortMessage(const QString &name);
-// The choice of lines; refused when a line's quantity is not whole or the uses left for an
-// item do not cover the lines chosen of it.
+// The choice of lines out of `linesToPay`, priced at the checkout's factor (0: full price);
+// refused when a line's quantity is not whole or the uses left for an item do not cover the
+// lines chosen of it.
 Result<CountedChoice> ChooseCountedLines(const QList<CountedCardLine> &lines, const QList<bool> &selected,
-                                         int billLineCount);
+                                         int linesToPay, const Money &factor = Money());

@@ -4,6 +4,7 @@
 #include "schema/installer.h"
 
 #include "core/passwords.h"
+#include "schema/payment_means.h"
 #include "schema/row_writer.h"
 
 #include <QUuid>
@@ -133,9 +134,9 @@ Result<> WriteBuiltInRows()
     w.insert(QStringLiteral("csm_brandtype"), typeColumns, {QStringLiteral("003"), QStringLiteral("房间"), 1, 1, 0, 0, 1});
 
     const QStringList payColumns{QStringLiteral("paycode"), QStringLiteral("payname"), QStringLiteral("sysflag")};
-    w.insert(QStringLiteral("csm_paytype"), payColumns, {QStringLiteral("0"), QStringLiteral("现金"), 1});
-    w.insert(QStringLiteral("csm_paytype"), payColumns, {QStringLiteral("1"), QStringLiteral("银行卡"), 1});
-    w.insert(QStringLiteral("csm_paytype"), payColumns, {QStringLiteral("2"), QStringLiteral("信用卡"), 1});
+    for (const BuiltInPaymentMeans &means : BuiltInPaymentMeansList)
+        w.insert(QStringLiteral("csm_paytype"), payColumns,
+                 {QString::fromLatin1(means.code), QString::fromUtf8(means.name), 1});
 
     w.insert(QStringLiteral("csm_warehouse"), {QStringLiteral("warehouseId"), QStringLiteral("warehouseName")},
              {1000, QStringLiteral("总仓库")});

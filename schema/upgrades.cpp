@@ -4,8 +4,10 @@
 #include "core/logging.h"
 #include "core/login.h"
 #include "core/sql_values.h"
+#include "schema/payment_means.h"
 #include "schema/tables.h"
 
+#include <QSet>
 #include <algorithm>
 
 namespace {
@@ -59,6 +61,69 @@ Result<> restoreMissingZones()
     return {};
 }
 
+// A centre's own means that had taken the code of a member card's means moves to the lowest
+// whole-number code from 5 up that no means and no ledger row uses, and takes its ledger
+// rows along: the payments of bills without a member (a card's payments always name the
+// member). The card's own rows keep the code.
+Result<> moveOwnPaymentMeans(const QString &code)
+{
+    QSet<QString> taken;
+    {
+        auto rows = QueryOpen(QStringLiteral("select paycode from csm_paytype union "
+                                             "select paycode from csm_collect where paycode is not null"));
+        if (!rows)
+            return Forward(rows.error());
+        while (rows->next())
+            taken.insert(TextValue(rows->value(0)).trimmed());
+    }
+    int free = 5;
+    while (taken.contains(QString::number(free)))
+        ++free;
+    const QString newCode = QString::number(free);
+    if (auto moved = QueryExec(QStringLiteral("update csm_paytype set paycode=? where paycode=?"), {newCode, code});
+        !moved)
+        return Forward(moved.error());
+    auto ledger = QueryExec(QStringLiteral("update csm_collect set paycode=? where paycode=? and type='0' "
+                                           "and coalesce(cardcode,'')=''"),
+                            {newCode, code});
+    if (!ledger)
+        return Forward(ledger.error());
+    qCInfo(lcDatabase).noquote() << "the centre's payment means" << code << "moved to code" << newCode << "with"
+                                 << *ledger << "ledger row(s)";
+    return {};
+}
+
+// The means the program writes itself become built-in rows. A row of a centre's own on the
+// code of cash or of a bank or credit card was offered beside the built-in means and wrote
+// the same code: it becomes the built-in row under its own name. One on a card's code
+// moves to a code of its own.
+Result<> reserveBuiltInPaymentMeans()
+{
+    for (const BuiltInPaymentMeans &means : BuiltInPaymentMeansList) {
+        const QString code = QString::fromLatin1(means.code);
+        auto flag = QueryValue(QStringLiteral("select coalesce(sysflag,0) from csm_paytype where paycode=?"), {code});
+        if (!flag)
+            return Forward(flag.error());
+        if (flag->isValid() && IntValue(*flag) == 1)
+            continue;
+        if (flag->isValid() && !means.memberCard) {
+            if (auto marked = QueryExec(QStringLiteral("update csm_paytype set sysflag=1 where paycode=?"), {code});
+                !marked)
+                return Forward(marked.error());
+            qCInfo(lcDatabase).noquote() << "payment means" << code << "is built in now";
+            continue;
+        }
+        if (flag->isValid())
+            if (auto moved = moveOwnPaymentMeans(code); !moved)
+                return moved;
+        if (auto added = QueryExec(QStringLiteral("insert into csm_paytype(paycode,payname,sysflag) values(?,?,1)"),
+                                   {code, QString::fromUtf8(means.name)});
+            !added)
+            return Forward(added.error());
+    }
+    return {};
+}
+
 Result<bool> versionTableExists(Engine engine)
 {
     const QString sql = engine == Engine::SQLite
@@ -84,6 +149,7 @@ const QList<UpgradeStep> &UpgradeSteps()
          }},
         {3, QStringLiteral("returns stored as bill lines of their own"), {}},
         {4, QStringLiteral("checkout holds that lapse"), {}},
+        {5, QStringLiteral("the member cards' payment means are built-in rows"), reserveBuiltInPaymentMeans},
     };
     return steps;
 }

@@ -334,7 +334,7 @@ private slots:
                         "from csm_brandtype where brandtypecode in ('002','003') order by brandtypecode"),
                  QStringList({"002:00001", "003:11001"}));
         QCOMPARE(column("select paycode || payname from csm_paytype where sysflag=1 order by paycode"),
-                 QStringList({"0现金", "1银行卡", "2信用卡"}));
+                 QStringList({"0现金", "1银行卡", "2信用卡", "3储值卡", "4计次卡"}));
         QCOMPARE(count("select count(*) from csm_warehouse where warehouseId=1000"), 1);
         QCOMPARE(count("select count(*) from csm_setcollect"), 1);
         QCOMPARE(column("select tablename || '.' || fieldname from csm_billregister where classname=?", {"账单号"}),

@@ -1,5 +1,6 @@
 // What the settle button leads to, as a table of the cash desk's cases, and the joint
-// settlement's payments.
+// settlement's payments: who pays what, that only cash gives change, and that the ledger rows
+// of a settled bill add up to what it received.
 #include "frontdesk/checkout_plan.h"
 
 #include <QtTest>
@@ -17,15 +18,22 @@ CheckoutMember member(const char *kind, int balance = 0)
     return c;
 }
 
-// A bill of 100 with the given deposit.
+// A bill of 100 with the given deposit, paid in cash.
 CashDesk desk(int deposit = 0)
 {
     CashDesk d;
     d.totals.consumption = d.totals.receivable = m(100);
     d.totals.deposit = d.depositTotal = d.shownDeposit = m(deposit);
     d.totals.due = m(100 - deposit);
-    d.paycode = QStringLiteral("1");
+    d.paycode = QStringLiteral("0");
+    d.payname = QStringLiteral("现金");
     return d;
+}
+
+// Two lines of 2001 chosen on the counted card.
+CountedChoice countedLines(int chosen = 2)
+{
+    return CountedChoice{{{QStringLiteral("2001"), 2}}, QStringLiteral("2001=1,2001=1"), m(100), chosen, false};
 }
 
 QString shown(const SettlePlan &p)
@@ -38,7 +46,8 @@ QString shown(const SettlePlan &p)
     }
     QStringList parts{QString::number(p.outcome), p.received.toString(), p.membercode};
     for (const PaymentPart &pay : p.payments)
-        parts << QStringLiteral("pay:") + pay.paycode + QLatin1Char('=') + pay.amount.toString();
+        if (!pay.amount.isZero())
+            parts << QStringLiteral("pay:") + pay.paycode + QLatin1Char('=') + pay.amount.toString();
     if (!p.storedValue.isZero())
         parts << QStringLiteral("stored=") + p.storedValue.toString();
     if (!p.pointsEarnedOn.isZero())
@@ -46,6 +55,28 @@ QString shown(const SettlePlan &p)
     for (const CountedUse &u : p.countedUses)
         parts << QStringLiteral("uses:") + u.brandcode + QLatin1Char('=') + QString::number(u.quantity);
     return parts.join(QLatin1Char(' '));
+}
+
+// A settled bill's ledger rows hold what it received, each part at most that.
+void checkLedgerAddsUp(const SettlePlan &p)
+{
+    if (p.step != SettlePlan::Step::Settle || p.outcome != BillSettled)
+        return;
+    Money sum;
+    for (const PaymentPart &pay : p.payments) {
+        QVERIFY2(pay.amount >= Money(), qPrintable(shown(p)));
+        sum += pay.amount;
+    }
+    QCOMPARE(sum, p.received);
+}
+
+JointPayment jointOf(int due, int deposit = 0)
+{
+    JointPayment j;
+    j.due = m(due);
+    j.deposit = m(deposit);
+    j.collectsPoints = true;
+    return j;
 }
 } // namespace
 
@@ -61,15 +92,22 @@ private slots:
         QTest::newRow("nothing paid typed") << d << "nothing";
         d = desk();
         d.paid = m(150);
-        QTest::newRow("cash 150 for 100") << d << "1 100.00  pay:1=100.00";
+        QTest::newRow("cash 150 for 100: the ledger keeps 100") << d << "1 100.00  pay:0=100.00";
         d.paid = m(50);
         QTest::newRow("too little") << d << "refuse " + PaidTooLittleMessage;
+        d.paycode = QStringLiteral("1");
+        d.payname = QStringLiteral("银行卡");
+        d.paid = m(100);
+        QTest::newRow("bank card") << d << "1 100.00  pay:1=100.00";
+        d.paid = m(150);
+        QTest::newRow("bank card above what is due: no change from a card")
+            << d << "refuse " + PaysTooMuchMessage(QStringLiteral("银行卡"));
         d = desk(100);
         d.paid = m(0);
-        QTest::newRow("deposit equal to the bill") << d << "1 100.00  pay:1=100.00";
+        QTest::newRow("deposit equal to the bill") << d << "1 100.00  pay:0=100.00";
         d = desk(150);
         d.paid = m(0);
-        QTest::newRow("deposit above the bill") << d << "1 100.00  pay:1=100.00";
+        QTest::newRow("deposit above the bill") << d << "1 100.00  pay:0=100.00";
         d = desk();
         d.paid = m(0);
         d.credit = true;
@@ -82,10 +120,15 @@ private slots:
         d.free = false;
         d.returned = true;
         QTest::newRow("returned") << d << "2 0.00 ";
+
+        // A discount card carries no money: its member pays like any guest.
         d = desk(20);
         d.paid = m(0);
         d.member = member(DiscountCard);
-        QTest::newRow("discount card") << d << "1 80.00 M1 pay:=80.00";
+        QTest::newRow("discount card paying nothing") << d << "refuse " + PaidTooLittleMessage;
+        d.paid = m(100);
+        QTest::newRow("discount card paying cash") << d << "1 80.00 M1 pay:0=80.00";
+        d.paid = m(0);
         d.member = member(StoredValueCard, 100);
         QTest::newRow("stored value") << d << "1 80.00 M1 pay:3=80.00 stored=80.00 points on 80.00";
         d.member = member(StoredValueCard, 30);
@@ -95,38 +138,116 @@ private slots:
         QTest::newRow("credit while the card covers it") << d << "refuse " + CreditNotAllowedMessage;
         d.member = member(StoredValueCard, 10);
         QTest::newRow("credit on a short card") << d << "4 0.00 M1";
+
+        // The deposit is spent first: the card pays what it leaves, here nothing.
+        d = desk(200);
+        d.paid = m(0);
+        d.member = member(StoredValueCard, 1000);
+        QTest::newRow("deposit covers, stored-value card") << d << "1 100.00 M1 pay:0=100.00";
+        d.member = member(StoredValueCard, 30);
+        QTest::newRow("deposit covers, short stored-value card") << d << "1 100.00 M1 pay:0=100.00";
+        d.member = member(StoredValueCard, 1000);
+        d.free = true;
+        d.memo = QStringLiteral("老板请客");
+        QTest::newRow("free bill of a stored-value member: nothing from the card") << d << "3 100.00 M1";
+
         d = desk();
         d.paid = m(0);
         d.member = member(CountedCard);
         QTest::newRow("counted card not covering all") << d << "ask " + CountedJointQuestion;
         d.countedCoversAll = true;
-        d.counted = CountedChoice{{{QStringLiteral("2001"), 2}}, QStringLiteral("2001=2"), m(196), 2, false};
-        QTest::newRow("counted card covering all") << d << "1 100.00 M1 pay:4=100.00 points on 196.00 uses:2001=2";
+        d.counted = countedLines();
+        QTest::newRow("counted card covering all")
+            << d << "1 100.00 M1 pay:4=100.00 points on 100.00 uses:2001=2";
+        // Uses are not given back: the card pays its lines and the deposit goes back whole.
+        d.totals.deposit = d.depositTotal = d.shownDeposit = m(30);
+        d.totals.due = m(70);
+        QTest::newRow("counted card covering all, with a deposit")
+            << d << "1 100.00 M1 pay:4=100.00 points on 100.00 uses:2001=2";
+        d.free = true;
+        d.memo = QStringLiteral("老板请客");
+        QTest::newRow("free bill of a counted member: no uses") << d << "3 0.00 M1";
+        // Nothing on the bill for the card (only gifts or returns): paid like any guest.
+        d = desk();
+        d.paid = m(0);
+        d.member = member(CountedCard);
+        d.countedCoversAll = true;
+        d.counted = countedLines(0);
+        QTest::newRow("counted card with nothing to pay") << d << "refuse " + PaidTooLittleMessage;
     }
     void settle()
     {
         QFETCH(CashDesk, cashDesk);
         QFETCH(QString, expected);
-        QCOMPARE(shown(PlanSettlement(cashDesk)), expected);
+        const SettlePlan plan = PlanSettlement(cashDesk);
+        QCOMPARE(shown(plan), expected);
+        checkLedgerAddsUp(plan);
     }
 
-    void jointSettlement()
+    void joint_data()
     {
-        JointPayment j;
-        j.due = m(100);
+        QTest::addColumn<JointPayment>("payment");
+        QTest::addColumn<bool>("counted");
+        QTest::addColumn<QString>("stillDue");
+        QTest::addColumn<QString>("expected");
+        JointPayment j = jointOf(100);
         j.cash = m(30);
-        QCOMPARE(JointStillDue(j), m(70));
-        QCOMPARE(shown(PlanJointSettlement(j, std::nullopt, std::nullopt)), "refuse " + JointPaidTooLittleMessage);
+        QTest::newRow("too little") << j << false << "70.00" << "refuse " + JointPaidTooLittleMessage;
         j.storedValue = m(50);
         j.bankCard = m(40);
-        j.collectsPoints = true;
-        // paying more than due is allowed: the change is only shown
-        QCOMPARE(JointStillDue(j), m(-20));
-        QCOMPARE(shown(PlanJointSettlement(j, member(StoredValueCard, 50), std::nullopt)),
-                 QString("1 100.00 M1 pay:0=30.00 pay:4=0.00 pay:3=50.00 pay:1=40.00 pay:2=0.00 stored=50.00 points on 50.00"));
-        // nothing due and nothing paid: settled without a ledger amount
-        QCOMPARE(shown(PlanJointSettlement(JointPayment{}, std::nullopt, std::nullopt)),
-                 QString("1 0.00  pay:0=0.00 pay:4=0.00 pay:3=0.00 pay:1=0.00 pay:2=0.00"));
+        QTest::newRow("change from cash only: the cash kept is booked")
+            << j << false << "-20.00" << "1 100.00 M1 pay:0=10.00 pay:3=50.00 pay:1=40.00 stored=50.00 points on 50.00";
+        j = jointOf(0);
+        j.due = Money::fromText("228.80");
+        j.storedValue = m(200);
+        j.cash = m(50);
+        QTest::newRow("card 200 and cash 50 for 228.80")
+            << j << false << "-21.20" << "1 228.80 M1 pay:0=28.80 pay:3=200.00 stored=200.00 points on 200.00";
+        j = jointOf(100);
+        j.storedValue = m(1000);
+        QTest::newRow("stored value above what is due")
+            << j << false << "-900.00" << "refuse " + PaysTooMuchMessage(QStringLiteral("储值卡"));
+        j = jointOf(100);
+        j.storedValue = m(60);
+        j.bankCard = m(60);
+        QTest::newRow("cards together above what is due")
+            << j << false << "-20.00" << "refuse " + PaysTooMuchMessage(QStringLiteral("银行卡"));
+        j = jointOf(100);
+        j.creditCard = m(100);
+        j.cash = m(20);
+        QTest::newRow("a card pays all, the cash goes back")
+            << j << false << "-20.00" << "1 100.00 M1 pay:2=100.00";
+
+        // The counted card pays its lines (never more than the bill); the deposit pays next.
+        j = jointOf(10);
+        j.counted = m(15);
+        QTest::newRow("counted lines above the bill")
+            << j << true << "0.00" << "1 10.00 M1 pay:4=10.00 points on 10.00 uses:2001=2";
+        j = jointOf(11, 10);  // 15 on the card, 6 of other lines, deposit 10
+        j.counted = m(15);
+        QTest::newRow("counted lines and a deposit that pays the rest")
+            << j << true << "-4.00" << "1 21.00 M1 pay:0=6.00 pay:4=15.00 points on 15.00 uses:2001=2";
+        j = jointOf(30, 10);  // 15 on the card, 25 of other lines, deposit 10
+        j.counted = m(15);
+        j.cash = m(20);
+        QTest::newRow("counted lines, deposit and cash")
+            << j << true << "-5.00" << "1 30.00 M1 pay:0=15.00 pay:4=15.00 points on 15.00 uses:2001=2";
+
+        QTest::newRow("nothing due, nothing paid") << JointPayment{} << false << "0.00" << "1 0.00 M1";
+        QTest::newRow("a deposit equal to the bill")
+            << jointOf(0, 100) << false << "0.00" << "1 100.00 M1 pay:0=100.00";
+    }
+    void joint()
+    {
+        QFETCH(JointPayment, payment);
+        QFETCH(bool, counted);
+        QFETCH(QString, stillDue);
+        QFETCH(QString, expected);
+        QCOMPARE(JointStillDue(payment).toString(), stillDue);
+        const SettlePlan plan = PlanJointSettlement(payment, member(StoredValueCard, 1000),
+                                                    counted ? std::optional(countedLines()) : std::nullopt);
+        QCOMPARE(shown(plan), expected);
+        checkLedgerAddsUp(plan);
     }
 };
 

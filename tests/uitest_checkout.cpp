@@ -1,8 +1,11 @@
 // The cash desk as a cashier drives it, offscreen: cash, a stored-value card with its
-// password, the joint settlement, member credit, and closing without settling.
+// password, the joint settlement, member credit, and closing without settling; a deposit
+// spent before the card, a counted card on returned lines, a card given more than is due in
+// the joint settlement, and a discount card paying like any guest.
 #include "support/bill_fixture.h"
 #include "support/board_fixture.h"
 #include "support/message_recorder.h"
+#include "support/result_outcome.h"
 #include "support/test_database.h"
 #include "support/window_driving.h"
 #include "core/records.h"
@@ -13,12 +16,15 @@
 #include "frontdesk/Tfrm_ConCheck.h"
 #include "frontdesk/Tfrm_Inputpass.h"
 #include "frontdesk/Tfrm_JCarditem.h"
+#include "frontdesk/line_commands.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QtTest>
 
 namespace {
@@ -199,7 +205,8 @@ private slots:
         QCOMPARE(bill(), QString("1|108.00|0.00|88.00|-"));
     }
 
-    // Every line has uses left on the counted card: the card pays the bill at once.
+    // Every line has uses left on the counted card: the card pays the whole bill at once, and
+    // the deposit goes back as change.
     void countedCardPaysEverything()
     {
         MessageRecorder messages;
@@ -209,9 +216,115 @@ private slots:
         typeInto(child<QLineEdit>(w, "edt_membercode"), "M03");
         emit child<QLineEdit>(w, "edt_membercode")->returnPressed();
         QCOMPARE(messages.texts(), (QStringList{"计次卡可支付所有项目，是否结账吗？", "结账成功!"}));
+        QCOMPARE(text(w, "Label15"), QString("用卡支付："));
+        QCOMPARE(text(w, "edt_SYJE"), QString("86.40"));
+        QCOMPARE(text(w, "lblChange"), QString("20.00"));
         QCOMPARE(RowsText("tt", "select brandcode,times from csm_cardrecord order by brandcode"), QString("1001|3; 2001|1"));
-        QCOMPARE(ledger(), text(w, "lblBillcode") + "|4|M03|66.40");
-        QCOMPARE(VALUE(QueryValue("select dqjf from csm_memberinfo where membercode='M03'")).toInt(), 108);
+        QCOMPARE(ledger(), text(w, "lblBillcode") + "|4|M03|86.40");
+        QCOMPARE(bill(), QString("1|108.00|21.60|86.40|M03"));
+        QCOMPARE(VALUE(QueryValue("select dqjf from csm_memberinfo where membercode='M03'")).toInt(), 86);
+    }
+
+    // One of the two waters went back: the card offers the one left and still covers the bill.
+    void countedCardOnAReturnedLine()
+    {
+        const int water = VALUE(QueryValue("select id from csm_tmpdetail where brandcode='1001'")).toInt();
+        QCOMPARE(outcome(ReturnLine({water, Money::fromInt(1), QStringLiteral("不要了")}, "1001", "收银员")), QString());
+        MessageRecorder messages;
+        messages.answers = {MsgYes};
+        Tfrm_Collect &w = open("A01");
+        whenOpen<Tfrm_JCarditem>([](Tfrm_JCarditem &choice) {
+            const auto *model = child<QTableView>(choice, "dbgList")->model();
+            QCOMPARE(model->rowCount(), 2);
+            QCOMPARE(model->index(1, 2).data().toString(), QString("矿泉水"));
+            QCOMPARE(model->index(1, 4).data().toString(), QString("1.00"));
+            QCOMPARE(model->index(1, 6).data().toString(), QString("5.00"));
+            press(choice, "btn_add");
+        });
+        typeInto(child<QLineEdit>(w, "edt_membercode"), "M03");
+        emit child<QLineEdit>(w, "edt_membercode")->returnPressed();
+        QCOMPARE(messages.texts(), (QStringList{"计次卡可支付所有项目，是否结账吗？", "结账成功!"}));
+        QCOMPARE(RowsText("tt", "select brandcode,times from csm_cardrecord order by brandcode"), QString("1001|4; 2001|1"));
+        QCOMPARE(ledger(), text(w, "lblBillcode") + "|4|M03|82.40");
+        QCOMPARE(bill(), QString("1|103.00|20.60|82.40|M03"));
+    }
+
+    // A deposit of 200 covers the bill: the stored-value card is not charged, the desk hands
+    // back what the deposit leaves.
+    void theDepositIsSpentBeforeTheCard()
+    {
+        EXEC("update csm_tmpmaster set deposit=200 where romhandcode='A01'");
+        MessageRecorder messages;
+        Tfrm_Collect &w = open("A01");
+        whenOpen<Tfrm_Inputpass>([](Tfrm_Inputpass &pass) {
+            typeInto(child<QLineEdit>(pass, "Edi_pass1"), "123");
+            typeInto(child<QLineEdit>(pass, "Edi_pass2"), "123");
+            press(pass, "tBtn_ok");
+        });
+        typeInto(child<QLineEdit>(w, "edt_membercode"), "M02");
+        emit child<QLineEdit>(w, "edt_membercode")->returnPressed();
+        QCOMPARE(text(w, "lblYSJE"), QString("86.40"));
+        QCOMPARE(text(w, "lblChange"), QString("113.60"));
+        press(w, "btn_check");
+        QCOMPARE(messages.texts(), QStringList{"结账成功!"});
+        QCOMPARE(ledger(), text(w, "lblBillcode") + "|0|M02|86.40");
+        QCOMPARE(bill(), QString("1|108.00|21.60|86.40|M02"));
+        QCOMPARE(RowsText("mt", "select cardbalace,dqjf from csm_memberinfo where membercode='M02'"), QString("100.00|0"));
+    }
+
+    // The joint settlement refuses a card amount above what is still to pay (only cash gives
+    // change); the card and cash then book what each really paid.
+    void jointSettlementRefusesACardAboveWhatIsDue()
+    {
+        MessageRecorder messages;
+        Tfrm_Collect &w = open("A01");
+        whenOpen<Tfrm_Inputpass>([](Tfrm_Inputpass &pass) {
+            typeInto(child<QLineEdit>(pass, "Edi_pass1"), "123");
+            typeInto(child<QLineEdit>(pass, "Edi_pass2"), "123");
+            press(pass, "tBtn_ok");
+        });
+        typeInto(child<QLineEdit>(w, "edt_membercode"), "M02");
+        emit child<QLineEdit>(w, "edt_membercode")->returnPressed();
+        whenOpen<Tfrm_ConCheck>([&messages](Tfrm_ConCheck &joint) {
+            QCOMPARE(text(joint, "edt_JSJE"), QString("66.40"));
+            child<QCheckBox>(joint, "CCKZFchk")->setChecked(true);
+            QCOMPARE(text(joint, "CCKZFedt"), QString("66.40"));
+            typeInto(child<QLineEdit>(joint, "CCKZFedt"), "1000");
+            QCOMPARE(text(joint, "lblChangemny"), QString("933.60"));
+            press(joint, "btn_add");
+            QCOMPARE(messages.last(), QString("储值卡的金额超过了应付金额，只有现金可以找零！"));
+            QCOMPARE(ledger(), QString());
+            typeInto(child<QLineEdit>(joint, "CCKZFedt"), "50");
+            child<QCheckBox>(joint, "XJZFchk")->setChecked(true);
+            typeInto(child<QLineEdit>(joint, "XJZFedt"), "50");
+            QCOMPARE(text(joint, "lblChangemny"), QString("33.60"));
+            press(joint, "btn_add");
+        });
+        press(w, "btn_concheck");
+        QCOMPARE(messages.last(), QString("结账成功！"));
+        const QString number = text(w, "lblBillcode");
+        QCOMPARE(ledger(), number + "|0|M02|16.40; " + number + "|3|M02|50.00");
+        QCOMPARE(bill(), QString("1|108.00|21.60|66.40|M02"));
+        QCOMPARE(RowsText("mt", "select cardbalace,dqjf from csm_memberinfo where membercode='M02'"), QString("50.00|50"));
+    }
+
+    // A discount card carries no money: its member pays like any guest, by the means chosen.
+    void aDiscountCardPaysLikeAnyGuest()
+    {
+        MessageRecorder messages;
+        Tfrm_Collect &w = open("A01");
+        typeInto(child<QLineEdit>(w, "edt_membercode"), "M01");
+        emit child<QLineEdit>(w, "edt_membercode")->returnPressed();
+        QCOMPARE(text(w, "edt_SJYS"), QString("66.40"));
+        press(w, "btn_check");
+        QCOMPARE(messages.texts(), QStringList{"付款金额不足，不能结账！"});
+        QCOMPARE(bill(), QString());
+        typeInto(child<QLineEdit>(w, "edt_SYJE"), "70");
+        QCOMPARE(text(w, "lblChange"), QString("3.60"));
+        press(w, "btn_check");
+        QCOMPARE(messages.last(), QString("结账成功!"));
+        QCOMPARE(ledger(), text(w, "lblBillcode") + "|0|M01|66.40");
+        QCOMPARE(bill(), QString("1|108.00|21.60|66.40|M01"));
     }
 
     void memberCredit()

@@ -400,7 +400,7 @@ private slots:
         goTo(w, "paycode", "5");
         tool(w, "btn_delete")->trigger();
         QCOMPARE(messages.last(), QString("当前数据已被引用，不允许删除！"));
-        QCOMPARE(w.adobase->count(), 4); // 0, 1, 2 and 5
+        QCOMPARE(w.adobase->count(), 6); // 0 to 4 and 5
     }
 
     void anUnusedPaymentMeansGoesAfterItsConfirmation()
@@ -413,7 +413,7 @@ private slots:
         messages.answers = {MsgYes};
         tool(w, "btn_delete")->trigger();
         QVERIFY(!QueryExists("select 1 from csm_paytype where paycode='7'").value());
-        QCOMPARE(w.adobase->count(), 3);
+        QCOMPARE(w.adobase->count(), 5);
     }
 };
 
