@@ -159,6 +159,7 @@ private slots:
         QVERIFY(VALUE(FindRunningRoomLine("R1")).has_value());
         exec("update csm_romhandinfo set status=1 where romhandcode='R1'");
         // without the server's clock nothing is written
+        QTest::ignoreMessage(QtWarningMsg, "failure: the server's clock cannot be read");
         stopped = StopRoomCharge("R1", *running, QDateTime());
         QVERIFY(!stopped && stopped.error().is(ErrorKind::DatabaseFailure));
         QCOMPARE(statusOf("R1"), 1);

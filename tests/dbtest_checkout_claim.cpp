@@ -242,6 +242,7 @@ private slots:
     // The check every change to a bill makes: only inside its write sequence, only on a tag in use.
     void aChangeHoldsAnOpenBill()
     {
+        QTest::ignoreMessage(QtWarningMsg, "failure: a bill is held for a change only inside the change's write sequence");
         QCOMPARE(outcome(HoldBillForChange("T3")), QString("failure: a bill is held for a change only inside the change's write sequence"));
         TransactionGuard change;
         QCOMPARE(outcome(HoldBillForChange("T3")), QString());
@@ -254,6 +255,7 @@ private slots:
     {
         const Result<CheckoutClaim> mine = ClaimCheckout("T3", PlaceKind::Tag);
         QVERIFY(mine);
+        QTest::ignoreMessage(QtWarningMsg, "failure: a checkout hold is ended only inside the settling write sequence");
         QCOMPARE(outcome(EndCheckoutHold(*mine)), QString("failure: a checkout hold is ended only inside the settling write sequence"));
         {
             TransactionGuard settling;
