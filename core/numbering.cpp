@@ -4,6 +4,8 @@
 #include "core/dmmain.h"
 #include "core/sql_values.h"
 
+#include <algorithm>
+
 namespace {
 // The failure of one step, under the text that names the step (the cause is in the log).
 std::unexpected<Error> stepFailed(const Error &error, const QString &step)
@@ -117,19 +119,50 @@ Result<QString> NewDocumentCode(const QString &prefix, const QString &table, con
     return prefix + today + CounterText(*number);
 }
 
+namespace {
+// Where the numbers of a registered scheme go, and their prefix.
+struct BillScheme {
+    QString table, field, prefix;
+};
+
+Result<BillScheme> registeredScheme(const QString &kind)
+{
+    auto rows = QueryOpen(QStringLiteral("select tablename,fieldname,prefix from csm_billregister where classname=?"),
+                          {kind});
+    if (!rows)
+        return Forward(rows.error());
+    if (!rows->next())
+        return Refusal(QStringLiteral("没有登记的编号类别：%1").arg(kind));
+    return BillScheme{TextValue(rows->value(0)).trimmed(), TextValue(rows->value(1)).trimmed(),
+                      TextValue(rows->value(2)).trimmed()};
+}
+} // namespace
+
 Result<QString> NewBillNo(const QString &kind)
 {
-    QString table, field, prefix;
-    {
-        auto rows = QueryOpen(QStringLiteral("select tablename,fieldname,prefix from csm_billregister where classname=?"),
-                              {kind});
-        if (!rows)
-            return Forward(rows.error());
-        if (!rows->next())
-            return Refusal(QStringLiteral("没有登记的编号类别：%1").arg(kind));
-        table = TextValue(rows->value(0)).trimmed();
-        field = TextValue(rows->value(1)).trimmed();
-        prefix = TextValue(rows->value(2)).trimmed();
-    }
-    return mp_GetPKNo(table, field, prefix);
+    const Result<BillScheme> scheme = registeredScheme(kind);
+    if (!scheme)
+        return Forward(scheme.error());
+    return mp_GetPKNo(scheme->table, scheme->field, scheme->prefix);
+}
+
+Result<QString> ExpectedBillNo(const QString &kind)
+{
+    const Result<BillScheme> scheme = registeredScheme(kind);
+    if (!scheme)
+        return Forward(scheme.error());
+    auto now = ReadServerNow();
+    if (!now)
+        return Forward(now.error());
+    const QString today = now->date().toString(QStringLiteral("yyyyMMdd"));
+    const QString head = scheme->prefix + today;
+    auto used = highestNumberWithHead(scheme->table, scheme->field, head);
+    if (!used)
+        return Forward(used.error());
+    // The day's counter, as nextDailyNumber would step it.
+    auto counted = QueryValue(QStringLiteral("select lastno from csm_pkcounter where prefix=? and codeheader=?"),
+                              {scheme->prefix, today});
+    if (!counted)
+        return Forward(counted.error());
+    return head + CounterText(std::max(*used, counted->toLongLong()) + 1);
 }

@@ -13,6 +13,9 @@ Result<QString> NewDocumentCode(const QString &prefix, const QString &table, con
 
 // A bill number of the registered scheme `kind` (e.g. "账单号"); a refusal when there is none.
 Result<QString> NewBillNo(const QString &kind);
+// The number NewBillNo would hand out now, without using it up: what a bill is expected to
+// get (another desk may take it first).
+Result<QString> ExpectedBillNo(const QString &kind);
 
 // The next number for tablename.fieldname with the prefix (the registered schemes' routine).
 Result<QString> mp_GetPKNo(const QString &tablename, const QString &fieldname, const QString &prefix);

@@ -214,7 +214,8 @@ void Tfrm_Collect::startCheckout()
     }
     if (Result<> removed = RemoveAbandonedBillRows(); !removed)
         qCWarning(lcDesk).noquote() << "leftover bill rows not removed:" << removed.error().text;
-    Result<QString> number = NewBillNo(QStringLiteral("账单号"));
+    // The number is drawn when the bill settles; until then the one it is expected to get.
+    Result<QString> number = ExpectedBillNo(BillNumberKind);
     if (!number)
         ShowFailure(QStringLiteral("结账单号生成失败！"), number.error());
     billcode_ = number ? *number : QString();
@@ -225,12 +226,12 @@ void Tfrm_Collect::startCheckout()
     } else {
         ShowFailure(QStringLiteral("支付方式读取失败！"), types.error());
     }
-    const bool ready = !claim_.empty() && !billcode_.isEmpty();
-    btn_check->setEnabled(ready);
-    btn_concheck->setEnabled(ready);
+    btn_check->setEnabled(!claim_.empty());
+    btn_concheck->setEnabled(!claim_.empty());
     if (claim_.empty())
         return;
-    Result<OpenBillGroup> group = ReadOpenBillGroup(claim_.payingTag);
+    // The whole paying group is settled; the tag the window was opened for names the opening.
+    Result<OpenBillGroup> group = ReadOpenBillGroup(claim_.payingTag, tag);
     if (!group)
         ShowFailure(QStringLiteral("账单读取失败！"), group.error());
     group_ = group ? *group : OpenBillGroup();
@@ -400,7 +401,6 @@ Settlement Tfrm_Collect::settlementBase() const
 {
     Settlement s;
     s.claim = claim_;
-    s.billcode = billcode_;
     s.personCount = group_.persons;
     s.totals = totals_;
     s.totals.deposit = Money::fromText(lblDeposit->text());
@@ -509,6 +509,14 @@ ReceiptBill Tfrm_Collect::receipt() const
 {
     ReceiptBill bill;
     bill.billcode = billcode_;
+    // Settled: the number the bill really got, which another desk settling first may have
+    // moved on from the one shown.
+    if (checkedOut_) {
+        const Result<QString> settled = SettledBillNumber(group_.openingKey);
+        if (!settled)
+            qCWarning(lcDesk).noquote() << "the settled bill's number not read:" << settled.error().text;
+        bill.billcode = settled ? *settled : QString();
+    }
     bill.payingTag = claim_.payingTag;
     bill.deposit = Money::fromText(lblDeposit->text());
     bill.opened = group_.opened;

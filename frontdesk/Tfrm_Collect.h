@@ -29,6 +29,8 @@ public:
     void btn_checkClick();
     void btn_concheckClick();
     void done(int result) override;
+    // The receipt as it prints now: once settled, with the number the bill was given.
+    ReceiptBill receipt() const;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -51,7 +53,6 @@ private:
     void renewHold();
     void PrintReceipt();
     void previewReceipt();
-    ReceiptBill receipt() const;
 
     CheckoutClaim claim_;
     bool ownClaim_ = false;

@@ -799,8 +799,11 @@ void Tfrm_Main::checkout(const QString &code, bool room)
         item->setIcon(StatePicture(StatusCheckout, room, 64));
         item->setData(StatusRole, StatusCheckout);
     }
-    // Settling frees the places itself; a checkout left without settling gives them back.
-    if (!OpenDeskWindow(QStringLiteral("Tfrm_Collect"), this, claim->payingTag, 0, QVariant::fromValue(*claim))) {
+    // Settling frees the places itself; a checkout left without settling gives them back. The
+    // window settles the whole paying group; a tag's checkout is shown under the tag chosen,
+    // a room's under the tag that pays for it.
+    const QString shownTag = room ? claim->payingTag : code;
+    if (!OpenDeskWindow(QStringLiteral("Tfrm_Collect"), this, shownTag, 0, QVariant::fromValue(*claim))) {
         if (const Result<> released = ReleaseCheckout(*claim); !released)
             ShowFailure(released.error());
     }

@@ -199,3 +199,13 @@ Result<QString> PayingTagOfRoom(const QString &roomCode)
     return TextValue(*tag).trimmed();
 }
 
+Result<QString> TagOfOpenLine(int lineId)
+{
+    const Result<QVariant> tag = QueryValue(QStringLiteral("select b.romhandcode from csm_tmpdetail a "
+                                                           "join csm_tmpmaster b on a.DPK=b.MPK "
+                                                           "where a.id=? and coalesce(b.status,0)=0"),
+                                            {lineId});
+    if (!tag)
+        return Forward(tag.error());
+    return TextValue(*tag).trimmed();
+}

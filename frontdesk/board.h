@@ -96,3 +96,6 @@ Result<QList<BoardLine>> ReadBillGroupLines(const QString &payingTag, const QDat
 Result<bool> PlaceInCheckout(const QString &code);
 // The paying tag of the bill that holds the room's running charge; empty when none.
 Result<QString> PayingTagOfRoom(const QString &roomCode);
+// The tag whose open bill row holds the written line; empty when the line is gone or its bill
+// is closed.
+Result<QString> TagOfOpenLine(int lineId);

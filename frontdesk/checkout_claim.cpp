@@ -6,6 +6,9 @@
 #include "core/sql_values.h"
 #include "frontdesk/board.h"
 
+#include <algorithm>
+#include <optional>
+
 namespace {
 
 enum class PlaceClaim { Claimed, InCheckout };
@@ -131,9 +134,21 @@ QString deskName(const QString &desk)
     return LocalComputerName();
 }
 
-} // namespace
+// A place another desk's checkout left in checkout is taken over only while it is still there
+// once that desk's own write has committed (on PostgreSQL the write waits for it): a desk that
+// gave the bill back or settled it meanwhile has the last word.
+Result<bool> retakePlace(const QString &code)
+{
+    const Result<int> kept = QueryExec(QStringLiteral("update csm_romhandinfo set status=? where romhandcode=? and status=?"),
+                                       {int(StatusCheckout), code, int(StatusCheckout)});
+    if (!kept)
+        return Forward(kept.error());
+    return *kept == 1;
+}
 
-Result<CheckoutClaim> ClaimCheckout(const QString &code, PlaceKind kind, const QString &desk)
+// One attempt at a claim, in a transaction of its own. No claim (nullopt) when the desk lost
+// the race for a place left in checkout: the other desk just gave it back or settled it.
+Result<std::optional<CheckoutClaim>> claimOnce(const QString &code, PlaceKind kind, const QString &desk)
 {
     TransactionGuard transaction;
     if (!transaction.begun())
@@ -141,52 +156,75 @@ Result<CheckoutClaim> ClaimCheckout(const QString &code, PlaceKind kind, const Q
     CheckoutClaim claim;
     // The places another desk's checkout holds; the hold decides whether they are taken over.
     QStringList leftInCheckout;
-    // The place the desk chose first: its state is what the desk decided by.
-    const Result<PlaceClaim> own = claimPlace(code, claim);
-    if (!own)
-        return Forward(own.error());
-    if (*own == PlaceClaim::InCheckout)
-        leftInCheckout << code;
-    const Result<QString> payer = kind == PlaceKind::Room ? PayingTagOfRoom(code) : payingTagOfTag(code);
-    if (!payer)
-        return Forward(payer.error());
-    // A room whose charge was stopped meanwhile has no bill: nothing to check out, nothing kept.
-    if (payer->isEmpty())
-        return CheckoutClaim();
-    // Every tag paying together: a second desk must not check out the same bill from another tag.
-    const Result<QStringList> group = groupOf(*payer);
-    if (!group)
-        return Forward(group.error());
-    for (const QString &member : *group) {
-        if (member == code || claimed(claim, member))
-            continue;
-        const Result<PlaceClaim> taken = claimPlace(member, claim);
+    const auto claimEach = [&](const QString &place) -> Result<> {
+        if (claimed(claim, place) || leftInCheckout.contains(place))
+            return {};
+        const Result<PlaceClaim> taken = claimPlace(place, claim);
         if (!taken)
             return Forward(taken.error());
         if (*taken == PlaceClaim::InCheckout)
-            leftInCheckout << member;
+            leftInCheckout << place;
+        return {};
+    };
+    // Every write sequence takes a room before the tags, and tags in one order, so that two
+    // desks never wait for each other.
+    QString payer;
+    if (kind == PlaceKind::Room) {
+        if (Result<> room = claimEach(code); !room)
+            return Forward(room.error());
+        const Result<QString> roomPayer = PayingTagOfRoom(code);
+        if (!roomPayer)
+            return Forward(roomPayer.error());
+        // A room whose charge was stopped meanwhile has no bill: nothing to check out, nothing kept.
+        if (roomPayer->isEmpty())
+            return std::optional<CheckoutClaim>(CheckoutClaim());
+        payer = *roomPayer;
+    } else {
+        const Result<QString> tagPayer = payingTagOfTag(code);
+        if (!tagPayer)
+            return Forward(tagPayer.error());
+        payer = *tagPayer;
     }
+    // Every tag paying together: a second desk must not check out the same bill from another tag.
+    Result<QStringList> group = groupOf(payer);
+    if (!group)
+        return Forward(group.error());
+    if (kind == PlaceKind::Tag && !group->contains(code))
+        group->append(code);
+    std::sort(group->begin(), group->end());
+    for (const QString &tag : std::as_const(*group))
+        if (Result<> taken = claimEach(tag); !taken)
+            return Forward(taken.error());
 
     const Result<QDateTime> now = ReadServerNow();
     if (!now)
         return Forward(now.error());
-    const Result<Hold> hold = readHold(*payer);
+    const Result<Hold> hold = readHold(payer);
     if (!hold)
         return Forward(hold.error());
-    if (!leftInCheckout.isEmpty()) {
-        // Another desk has the bill at its cash desk, unless its hold has lapsed.
+    // Holds are exclusive: a live one is another desk's, whatever the places say.
+    if (hold->exists) {
         const Result<bool> live = holdLive(*hold, *now);
         if (!live)
             return Forward(live.error());
         if (*live)
             return ConflictError(InCheckoutMessage);
-        const Result<QStringList> rooms = roomsLeftInCheckout(*payer);
+    }
+    if (!leftInCheckout.isEmpty()) {
+        const Result<QStringList> rooms = roomsLeftInCheckout(payer);
         if (!rooms)
             return Forward(rooms.error());
-        leftInCheckout << *rooms;
-        for (const QString &place : std::as_const(leftInCheckout))
-            if (!claimed(claim, place))
-                claim.places.append({place, StatusOccupied});
+        for (const QString &room : *rooms)
+            if (!leftInCheckout.contains(room) && !claimed(claim, room))
+                leftInCheckout << room;
+        for (const QString &place : std::as_const(leftInCheckout)) {
+            const Result<bool> retaken = retakePlace(place);
+            if (!retaken)
+                return Forward(retaken.error());
+            if (!*retaken)
+                return std::optional<CheckoutClaim>();
+            claim.places.append({place, StatusOccupied});
+        }
         claim.takenOver = true;
     }
 
@@ -200,20 +238,37 @@ Result<CheckoutClaim> ClaimCheckout(const QString &code, PlaceKind kind, const Q
         // Taken over from exactly the hold read: two desks taking over at once, one wins.
         held = QueryExec(QStringLiteral("update csm_checkoutlease set token=?,desk=?,leaseuntil=?,backendpid=? "
                                         "where mromhandcode=? and token=?"),
-                         values + QVariantList{*payer, hold->token});
+                         values + QVariantList{payer, hold->token});
     } else {
+        // Two desks taking over places left without a hold: the first hold written wins.
         held = QueryExec(QStringLiteral("insert into csm_checkoutlease (token,desk,leaseuntil,backendpid,mromhandcode) "
-                                        "values (?,?,?,?,?)"),
-                         values + QVariantList{*payer});
+                                        "values (?,?,?,?,?) on conflict (mromhandcode) do nothing"),
+                         values + QVariantList{payer});
     }
     if (!held)
         return Forward(held.error());
     if (*held != 1)
         return ConflictError(InCheckoutMessage);
-    claim.payingTag = *payer;
+    claim.payingTag = payer;
     if (Result<> committed = transaction.commit(); !committed)
         return Forward(committed.error());
-    return claim;
+    return std::optional<CheckoutClaim>(claim);
+}
+
+} // namespace
+
+Result<CheckoutClaim> ClaimCheckout(const QString &code, PlaceKind kind, const QString &desk)
+{
+    // A lost race for a place left in checkout is not the cashier's business: one more attempt
+    // sees the place as the other desk left it.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const Result<std::optional<CheckoutClaim>> claim = claimOnce(code, kind, desk);
+        if (!claim)
+            return Forward(claim.error());
+        if (*claim)
+            return **claim;
+    }
+    return ConflictError(PlaceChangedMessage);
 }
 
 Result<> RenewCheckout(const CheckoutClaim &claim)
@@ -269,4 +324,21 @@ Result<> ReleaseCheckout(const CheckoutClaim &claim)
             return Forward(released.error());
     }
     return transaction.commit();
+}
+
+Result<> HoldBillForChange(const QString &tag)
+{
+    if (!HasDMMain() || !DMMain().inTransaction())
+        return DatabaseFailure(QStringLiteral("a bill is held for a change only inside the change's write sequence"));
+    const Result<int> held = QueryExec(
+        QStringLiteral("update csm_romhandinfo set status=status where romhandcode=? and status=?"),
+        {tag, int(StatusOccupied)});
+    if (!held)
+        return Forward(held.error());
+    if (*held == 1)
+        return {};
+    const Result<bool> inCheckout = PlaceInCheckout(tag);
+    if (!inCheckout)
+        return Forward(inCheckout.error());
+    return ConflictError(*inCheckout ? BillAtCashDeskMessage : PlaceChangedMessage);
 }

@@ -16,6 +16,8 @@ inline const QString InCheckoutMessage = QStringLiteral("已在结账中，不�
 inline const QString PlaceChangedMessage = QStringLiteral("此手牌或房间的状态已被其他操作员改变，请重新选择！");
 // This desk's hold lapsed and another desk took the bill over.
 inline const QString CheckoutTakenOverMessage = QStringLiteral("此账单的结账已被其他收银台接管，请关闭结账窗口！");
+// A change to a bill that a cash desk is pricing (a return, a gift, a stopped charge, …).
+inline const QString BillAtCashDeskMessage = QStringLiteral("此账单正在结账，不能修改！");
 // How long a hold lasts without being renewed, and how often an open checkout renews it.
 inline constexpr int CheckoutHoldSeconds = 120;
 inline constexpr int CheckoutRenewSeconds = 30;
@@ -33,11 +35,15 @@ struct CheckoutClaim {
     bool empty() const { return payingTag.isEmpty(); }
 };
 
-// Claims the bill of the tag or room `code` for the desk, in one transaction. A room without
-// a running charge has no bill to check out: an empty claim, nothing written. A place (or a
-// tag of its group) already in checkout is a Conflict with InCheckoutMessage while another
-// desk's hold on the bill is live; a lapsed hold is taken over. A place in another state
-// than a checkout allows is a Conflict with PlaceChangedMessage; nothing is written then.
+// Claims the bill of the tag or room `code` for the desk, in one transaction: every tag of the
+// paying group (then the room checked out from) goes from a state that allows a checkout into
+// checkout by a conditional write, and the desk's hold is written. A room without a running
+// charge has no bill to check out: an empty claim, nothing written. A bill another desk holds
+// is a Conflict with InCheckoutMessage. A hold that has lapsed (or whose connection is gone)
+// is taken over by a conditional write on the hold row as read, and the places it left in
+// checkout by a conditional write that must still find each of them there; a place in
+// checkout without any hold row is taken over only that way. A place in another state than a
+// checkout allows is a Conflict with PlaceChangedMessage. Nothing is written on a refusal.
 Result<CheckoutClaim> ClaimCheckout(const QString &code, PlaceKind kind, const QString &desk = QString());
 // Extends the hold; a Conflict with CheckoutTakenOverMessage when another desk took it over.
 Result<> RenewCheckout(const CheckoutClaim &claim);
@@ -48,3 +54,12 @@ Result<> ReleaseCheckout(const CheckoutClaim &claim);
 // Inside the settling transaction: ends the hold, which must still be this desk's
 // (otherwise a Conflict with CheckoutTakenOverMessage, and the settling must not commit).
 Result<> EndCheckoutHold(const CheckoutClaim &claim);
+
+// Inside the write sequence of every change to an open bill's lines or places (a return, a
+// gift, a stopped charge, new consumption, a move): `tag`, the tag whose bill row the change
+// touches, must still be occupied, not at a cash desk. The check is a conditional write on the
+// tag's place, so it holds the place against a claim until the change commits, and a claim
+// that got there first is seen once it commits (on PostgreSQL the write waits for it). A
+// Conflict with BillAtCashDeskMessage while the bill is being checked out, with
+// PlaceChangedMessage when the place is in no use any more.
+Result<> HoldBillForChange(const QString &tag);

@@ -5,6 +5,7 @@
 #include "core/lookups.h"
 #include "core/sql_values.h"
 #include "frontdesk/board.h"
+#include "frontdesk/checkout_claim.h"
 #include "frontdesk/room_stop.h"
 
 Result<> GiftAllowed(const BillLine &line)
@@ -38,7 +39,7 @@ namespace {
 
 // A written line of an open bill, held by this transaction, with what has been returned of
 // it; a Conflict (LineChangedMessage) when it is gone, its bill closed, or it is itself a
-// return.
+// return, and (BillAtCashDeskMessage) while its bill is at a cash desk.
 struct HeldLine {
     BillLine line;
     Money returnedAmount;  // positive
@@ -46,6 +47,15 @@ struct HeldLine {
 
 Result<HeldLine> holdLine(int lineId)
 {
+    // Nothing changes a bill a cash desk is pricing; the place held here keeps it from going
+    // to one until this change commits.
+    const Result<QString> tag = TagOfOpenLine(lineId);
+    if (!tag)
+        return Forward(tag.error());
+    if (tag->isEmpty())
+        return ConflictError(LineChangedMessage);
+    if (Result<> bill = HoldBillForChange(*tag); !bill)
+        return Forward(bill.error());
     const Result<int> held = QueryExec(
         QStringLiteral("update csm_tmpdetail set xfstatus=xfstatus where id=? and coalesce(tdid,0)=0 "
                        "and DPK in (select MPK from csm_tmpmaster where coalesce(status,0)=0)"),
@@ -85,6 +95,20 @@ Result<HeldLine> holdLine(int lineId)
     l.returned = -MoneyValue(rows->value(13));
     h.returnedAmount = -MoneyValue(rows->value(14));
     return h;
+}
+
+// The room a room line charges, held before the line's tag as every write sequence that takes
+// both does, so that two desks never wait for each other; nothing for other lines.
+Result<> holdRoomOfLine(int lineId)
+{
+    const Result<int> held = QueryExec(
+        QStringLiteral("update csm_romhandinfo set status=status where romhandcode in "
+                       "(select a.brandcode from csm_tmpdetail a join csm_brandinfo b on a.brandcode=b.brandcode "
+                       "join csm_brandtype t on b.brandtypecode=t.brandtypecode where a.id=? and coalesce(t.roomflag,0)=1)"),
+        {lineId});
+    if (!held)
+        return Forward(held.error());
+    return {};
 }
 
 } // namespace
@@ -168,6 +192,8 @@ Result<> StopLineCharge(int lineId, const QDateTime &now)
     TransactionGuard transaction;
     if (!transaction.begun())
         return Forward(transaction.begun().error());
+    if (Result<> room = holdRoomOfLine(lineId); !room)
+        return room;
     const Result<HeldLine> held = holdLine(lineId);
     if (!held)
         return Forward(held.error());
@@ -180,7 +206,7 @@ Result<> StopLineCharge(int lineId, const QDateTime &now)
     if (!*fixed)
         return ConflictError(ChargeAlreadyStoppedMessage);
     if (line.roomflag) {
-        // The room is free for the next guest; one in checkout stays there.
+        // The room is free for the next guest.
         const Result<int> freed = QueryExec(
             QStringLiteral("update csm_romhandinfo set status=? where romhandcode=? and status=?"),
             {int(StatusFree), line.brandcode, int(StatusOccupied)});

@@ -1,7 +1,8 @@
 #pragma once
 // The commands on a line already written to an open bill: gifting it, returning part or all
 // of it, and stopping its time charge. Each is written at once, in a transaction of its own,
-// and re-checks the line's state in the write.
+// and re-checks the line's state in the write. None changes a bill at a cash desk: a Conflict
+// with BillAtCashDeskMessage (frontdesk/checkout_claim.h) while its tag is in checkout.
 #include "core/money.h"
 #include "core/result.h"
 #include "frontdesk/consumption.h"

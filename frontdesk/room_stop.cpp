@@ -3,6 +3,8 @@
 #include "core/dmmain.h"
 #include "core/sql_values.h"
 #include "core/turnmny.h"
+#include "frontdesk/board.h"
+#include "frontdesk/checkout_claim.h"
 
 Result<std::optional<RunningRoomLine>> FindRunningRoomLine(const QString &roomCode)
 {
@@ -55,13 +57,26 @@ Result<> StopRoomCharge(const QString &roomCode, const RunningRoomLine &line, co
     TransactionGuard transaction;
     if (!transaction.begun())
         return Forward(transaction.begun().error());
-    // Only an occupied room is freed: one another desk has put into checkout stays there.
+    // Only an occupied room is freed: one another desk has put into checkout stays there. The
+    // room comes first, as in every write sequence that takes rooms and tags.
     const Result<int> freed =
         QueryExec(QStringLiteral("update csm_romhandinfo set status=0 where romhandcode=? and status=1"), {roomCode});
     if (!freed)
         return Forward(freed.error());
-    if (*freed != 1)
+    if (*freed != 1) {
+        const Result<bool> inCheckout = PlaceInCheckout(roomCode);
+        if (!inCheckout)
+            return Forward(inCheckout.error());
+        return ConflictError(*inCheckout ? BillAtCashDeskMessage : RoomAlreadyStoppedMessage);
+    }
+    // The bill the charge runs on must not be at a cash desk, which prices the room as running.
+    const Result<QString> tag = TagOfOpenLine(line.id);
+    if (!tag)
+        return Forward(tag.error());
+    if (tag->isEmpty())
         return ConflictError(RoomAlreadyStoppedMessage);
+    if (Result<> held = HoldBillForChange(*tag); !held)
+        return held;
     const Result<bool> fixed = FixRunningCharge(line, now);
     if (!fixed)
         return Forward(fixed.error());

@@ -18,7 +18,8 @@ Result<std::optional<RunningRoomLine>> FindRunningRoomLine(const QString &roomCo
 inline const QString RoomAlreadyStoppedMessage = QStringLiteral("此房间已被其他操作员停止计费！");
 // Frees the room and, when its goods is charged by time, fixes the line's quantity, amount
 // and price at `now`, in one transaction; the room must still be occupied and the line still
-// running when written, otherwise a Conflict (RoomAlreadyStoppedMessage). Without a valid
+// running on an open bill when written, otherwise a Conflict (RoomAlreadyStoppedMessage).
+// A bill at a cash desk is not changed: a Conflict (BillAtCashDeskMessage). Without a valid
 // server clock: a DatabaseFailure, nothing written.
 Result<> StopRoomCharge(const QString &roomCode, const RunningRoomLine &line, const QDateTime &now);
 

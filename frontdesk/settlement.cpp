@@ -1,6 +1,7 @@
 #include "frontdesk/settlement.h"
 
 #include "core/dmmain.h"
+#include "core/numbering.h"
 #include "core/sql_values.h"
 #include "frontdesk/board.h"
 
@@ -66,9 +67,10 @@ Result<> freezeLines(const QList<CheckoutLine> &lines, const QDateTime &now)
     return {};
 }
 
-// Running rooms are freed; technicians still serving the bill's tags are free again and their
-// running lines on the bill end.
-Result<> endRunningLines(const Settlement &s)
+// Running rooms are freed, each only while its charge still runs on this bill (a room another
+// guest has taken since stays his); technicians still serving the bill's tags are free again
+// and their running lines on the bill end.
+Result<> endRunningLines(const Settlement &s, const QString &billcode)
 {
     QStringList rooms, technicians;
     for (const CheckoutLine &c : s.lines) {
@@ -82,8 +84,10 @@ Result<> endRunningLines(const Settlement &s)
     }
     const QString billLines = QStringLiteral("DPK in (select MPK from csm_tmpmaster where billcode=?)");
     for (const QString &room : std::as_const(rooms)) {
-        if (Result<> freed = exec(QStringLiteral("update csm_romhandinfo set status=? where romhandcode=? and status in (?,?)"),
-                                  {int(StatusFree), room, int(StatusOccupied), int(StatusCheckout)});
+        if (Result<> freed = exec(QStringLiteral("update csm_romhandinfo set status=? where romhandcode=? and status in (?,?) "
+                                                 "and exists (select 1 from csm_tmpdetail a join csm_tmpmaster b on a.DPK=b.MPK "
+                                                 "where a.brandcode=? and coalesce(a.overflag,0)=0 and b.billcode=?)"),
+                                  {int(StatusFree), room, int(StatusOccupied), int(StatusCheckout), room, billcode});
             !freed)
             return freed;
     }
@@ -91,13 +95,13 @@ Result<> endRunningLines(const Settlement &s)
         if (Result<> freed = exec(QStringLiteral("update csm_serverinfo set status=0,serverobj=null where servercode=? "
                                                  "and (serverobj is null or serverobj in "
                                                  "(select romhandcode from csm_tmpmaster where billcode=?))"),
-                                  {technician, s.billcode});
+                                  {technician, billcode});
             !freed)
             return freed;
         if (Result<> ended = exec(QStringLiteral("update csm_tmpdetail set overflag=1 "
                                                  "where coalesce(overflag,0)=0 and servercode=? and ")
                                       + billLines,
-                                  {technician, s.billcode});
+                                  {technician, billcode});
             !ended)
             return ended;
     }
@@ -114,25 +118,33 @@ Result<> SettleBill(const Settlement &s, const Money &pointsRate, const QString 
     // Only the desk that still holds the bill settles it.
     if (Result<> held = EndCheckoutHold(s.claim); !held)
         return held;
+    // Drawn here, so that a checkout given up or refused leaves no gap in the bill numbers.
+    const Result<QString> number = NewBillNo(BillNumberKind);
+    if (!number)
+        return Forward(number.error());
+    const QString &billcode = *number;
     const QString at = DateTimeText(now);
     if (Result<> written = exec(
             QStringLiteral("insert into csm_billmaster (billcode,feebodys,membercode,primny,billstatus,feemny,deposit,"
                            "actmny,acctbody,acctdate,bmemo) values (?,?,?,?,?,?,?,?,?,?,?)"),
-            {s.billcode, s.personCount, s.membercode, s.totals.discount.toSql(), s.outcome, s.totals.consumption.toSql(),
+            {billcode, s.personCount, s.membercode, s.totals.discount.toSql(), s.outcome, s.totals.consumption.toSql(),
              s.totals.deposit.toSql(), s.received.toSql(), operatorName, at, s.memo});
         !written)
         return written;
     // Exactly the open rows the desk priced: a tag that joined or left meanwhile is a change.
     const Result<int> closed = QueryExec(
         QStringLiteral("update csm_tmpmaster set status=1,billcode=? where coalesce(status,0)=0 and mromhandcode=?"),
-        {s.billcode, s.claim.payingTag});
+        {billcode, s.claim.payingTag});
     if (!closed)
         return Forward(closed.error());
+    // Nothing left open: another desk settled it; a bill without rows is no bill.
+    if (*closed == 0)
+        return ConflictError(BillAlreadySettledMessage);
     if (*closed != s.personCount)
         return ConflictError(BillChangedMessage);
     if (Result<> freed = exec(QStringLiteral("update csm_romhandinfo set status=? where status in (?,?) and romhandcode in "
                                              "(select romhandcode from csm_tmpmaster where billcode=?)"),
-                              {int(StatusFree), int(StatusOccupied), int(StatusCheckout), s.billcode});
+                              {int(StatusFree), int(StatusOccupied), int(StatusCheckout), billcode});
         !freed)
         return freed;
     for (const ClaimedPlace &place : s.claim.places) {
@@ -149,7 +161,7 @@ Result<> SettleBill(const Settlement &s, const Money &pointsRate, const QString 
         if (Result<> ledger = exec(
                 QStringLiteral("insert into csm_collect (bancode,type,paycode,cardcode,banmny,banbody,bandate,bmemo) "
                                "values (?,'0',?,?,?,?,?,?)"),
-                {s.billcode, p.paycode, s.membercode, p.amount.toSql(), operatorName, at, s.memo});
+                {billcode, p.paycode, s.membercode, p.amount.toSql(), operatorName, at, s.memo});
             !ledger)
             return ledger;
     }
@@ -176,7 +188,7 @@ Result<> SettleBill(const Settlement &s, const Money &pointsRate, const QString 
             !earned)
             return earned;
     }
-    if (Result<> ended = endRunningLines(s); !ended)
+    if (Result<> ended = endRunningLines(s, billcode); !ended)
         return ended;
     if (Result<> frozen = freezeLines(s.lines, now); !frozen)
         return frozen;
@@ -188,7 +200,16 @@ Result<> RemoveAbandonedBillRows()
     return exec(QStringLiteral("delete from csm_billmaster where coalesce(billstatus,0)=0"), {});
 }
 
-Result<OpenBillGroup> ReadOpenBillGroup(const QString &payingTag)
+Result<QString> SettledBillNumber(const QString &openingKey)
+{
+    const Result<QVariant> number =
+        QueryValue(QStringLiteral("select billcode from csm_tmpmaster where MPK=? and status=1"), {openingKey});
+    if (!number)
+        return Forward(number.error());
+    return TextValue(*number).trimmed();
+}
+
+Result<OpenBillGroup> ReadOpenBillGroup(const QString &payingTag, const QString &openingTag)
 {
     Result<Rows> rows = QueryOpen(QStringLiteral("select MPK,romhandcode,deposit,billdate from csm_tmpmaster "
                                                  "where coalesce(status,0)=0 and mromhandcode=? order by romhandcode"),
@@ -196,14 +217,17 @@ Result<OpenBillGroup> ReadOpenBillGroup(const QString &payingTag)
     if (!rows)
         return Forward(rows.error());
     OpenBillGroup group;
+    // How well a row stands for the opening tag: its own row, else the paying tag's, else any.
+    int fit = -1;
     while (rows->next()) {
-        const QString mpk = TextValue(rows->value(0));
-        if (group.openingKey.isEmpty() || TextValue(rows->value(1)).trimmed() == payingTag)
-            group.openingKey = mpk;
+        const QString tag = TextValue(rows->value(1)).trimmed();
+        const int rowFit = tag == openingTag ? 2 : tag == payingTag ? 1 : 0;
+        if (rowFit > fit) {
+            fit = rowFit;
+            group.openingKey = TextValue(rows->value(0));
+            group.opened = DateTimeValue(rows->value(3));
+        }
         group.deposit += MoneyValue(rows->value(2));
-        const QDateTime opened = DateTimeValue(rows->value(3));
-        if (opened.isValid() && (!group.opened.isValid() || opened < group.opened))
-            group.opened = opened;
         ++group.persons;
     }
     return group;

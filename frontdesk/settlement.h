@@ -1,9 +1,9 @@
 #pragma once
-// Settling a bill: the settled bill row, one ledger row per means of payment, the member's
-// stored value, remaining uses and points, the places, rooms and technicians freed, and the
-// line values frozen as the cash desk priced them, all in one transaction. Every state
-// another desk may change is re-checked by the write itself: the desk's checkout hold, the
-// open bill rows, the card's balance and uses.
+// Settling a bill: its number, the settled bill row, one ledger row per means of payment, the
+// member's stored value, remaining uses and points, the places, rooms and technicians freed,
+// and the line values frozen as the cash desk priced them, all in one transaction. Every
+// state another desk may change is re-checked by the write itself: the desk's checkout hold,
+// the open bill rows, the rooms still running on the bill, the card's balance and uses.
 #include "core/lookups.h"
 #include "core/money.h"
 #include "core/result.h"
@@ -31,7 +31,6 @@ struct PaymentPart {
 
 struct Settlement {
     CheckoutClaim claim;
-    QString billcode;
     int outcome = BillSettled;
     QString membercode;           // empty for an ordinary guest
     QList<PaymentPart> payments;  // ledger rows in this order; parts of 0 write none
@@ -46,28 +45,39 @@ struct Settlement {
 };
 
 inline const QString BillChangedMessage = QStringLiteral("此账单已被其他操作员改变，请重新结账！");
+inline const QString BillAlreadySettledMessage = QStringLiteral("此账单已被其他操作员结账！");
 inline const QString StoredValueShortMessage = QStringLiteral("储值卡余额已不足支付，请重新结账！");
 QString CountedUsesGoneMessage(const QString &brandcode);
 
-// Settles the bill for the operator at the server's time `now`. Conflicts (nothing written):
-// the hold was taken over (CheckoutTakenOverMessage), the bill was settled or changed
-// meanwhile (BillChangedMessage), the stored value or the uses no longer cover the payment.
+// The numbering scheme of settled bills.
+inline const QString BillNumberKind = QStringLiteral("账单号");
+
+// Settles the bill for the operator at the server's time `now`, under the next bill number,
+// drawn inside the same transaction (so a bill that does not settle uses none up); the bill's
+// rows carry it afterwards (SettledBillNumber). Conflicts (nothing written, no number used):
+// the hold was taken over (CheckoutTakenOverMessage), the bill was settled meanwhile
+// (BillAlreadySettledMessage) or changed (BillChangedMessage), the stored value or the uses no
+// longer cover the payment. A running room is freed only while its charge still runs on this
+// bill.
 Result<> SettleBill(const Settlement &settlement, const Money &pointsRate, const QString &operatorName,
                     const QDateTime &now);
+// The number of the bill settled from the bill row `openingKey` (an MPK); empty when that row
+// is not settled.
+Result<QString> SettledBillNumber(const QString &openingKey);
 
 // Older versions wrote a bill row without a status when a checkout window opened, and one that
 // ended badly left it behind; this version writes the row only when it settles, so every row
 // without a status is such a leftover and is removed.
 Result<> RemoveAbandonedBillRows();
 
-// The open bill rows paying with a tag, as the cash desk reads them.
+// The open bill rows paying with a tag, as the cash desk opened for one of them reads them.
 struct OpenBillGroup {
     Money deposit;
     int persons = 0;
-    QString openingKey;   // MPK of the paying tag's own row (else the first row)
-    QDateTime opened;     // the earliest opening of the group
+    QString openingKey;   // MPK of the opening tag's own row (else the paying tag's, else the first)
+    QDateTime opened;     // when that row was opened
 };
-Result<OpenBillGroup> ReadOpenBillGroup(const QString &payingTag);
+Result<OpenBillGroup> ReadOpenBillGroup(const QString &payingTag, const QString &openingTag);
 
 // The means an ordinary guest may pay by: cash, bank card and credit card, then the centre's
 // own payment types, by code.

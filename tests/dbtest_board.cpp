@@ -3,6 +3,7 @@
 #include "support/board_fixture.h"
 #include "core/sql_values.h"
 #include "frontdesk/board.h"
+#include "frontdesk/checkout_claim.h"
 #include "frontdesk/place_bookings.h"
 #include "frontdesk/room_stop.h"
 #include "support/test_database.h"
@@ -153,11 +154,12 @@ private slots:
         auto stop = [&](int minutes) { return StopRoomCharge("R1", *running, T0.addSecs(600 + minutes * 60)); };
         Result<> stopped = stop(100);
         QVERIFY(!stopped && stopped.error().is(ErrorKind::Conflict));
-        QCOMPARE(stopped.error().text, RoomAlreadyStoppedMessage);
+        QCOMPARE(stopped.error().text, BillAtCashDeskMessage);
         QCOMPARE(statusOf("R1"), 2);
         QVERIFY(VALUE(FindRunningRoomLine("R1")).has_value());
         exec("update csm_romhandinfo set status=1 where romhandcode='R1'");
         // without the server's clock nothing is written
+        QTest::ignoreMessage(QtWarningMsg, "failure: the server's clock cannot be read");
         stopped = StopRoomCharge("R1", *running, QDateTime());
         QVERIFY(!stopped && stopped.error().is(ErrorKind::DatabaseFailure));
         QCOMPARE(statusOf("R1"), 1);

@@ -1,8 +1,10 @@
 // Claiming a bill for checkout against a second desk on its own connection: the whole paying
-// group goes into checkout at once or not at all, a second desk is refused, and a cancelled
-// checkout gives back only what is still its own; on both engines.
+// group goes into checkout at once or not at all, a second desk is refused, a cancelled
+// checkout gives back only what is still its own, and a desk claiming while another gives the
+// bill back gets the places with the claim; on both engines.
 #include "support/board_fixture.h"
 #include "support/result_outcome.h"
+#include "support/waiting_desk.h"
 #include "core/sql_values.h"
 #include "frontdesk/board.h"
 #include "frontdesk/checkout_claim.h"
@@ -26,6 +28,15 @@ QString states(const QStringList &codes)
     QStringList out;
     for (const QString &c : codes)
         out << c + '=' + QString::number(StatusOf(c));
+    return out.join(' ');
+}
+
+QString RowsOf(const QString &sql)
+{
+    QStringList out;
+    Result<Rows> rows = QueryOpen(sql);
+    while (rows && rows->next())
+        out << TextValue(rows->value(0)).trimmed();
     return out.join(' ');
 }
 
@@ -65,7 +76,7 @@ private slots:
         QVERIFY(other.ok());
         const Result<CheckoutClaim> mine = ClaimCheckout("T2", PlaceKind::Tag);
         QVERIFY(mine);
-        QCOMPARE(claimed(*mine), QString("T1 [T2:1 T1:1]"));
+        QCOMPARE(claimed(*mine), QString("T1 [T1:1 T2:1]"));
         QCOMPARE(states(all), QString("T1=2 T2=2 T3=1 R1=1"));
 
         // the other desk, from any tag of the group or from the room, is refused; nothing of its
@@ -191,11 +202,60 @@ private slots:
         QVERIFY(mine->takenOver);
     }
 
+    // Desk A cancels its checkout while desk B opens one on the same tag (B reads the tag in
+    // checkout, then finds A's hold gone once A commits): B's claim comes with the places, so
+    // nothing can be added to the bill B settles.
+    void aClaimDuringACancelTakesThePlaces()
+    {
+        const Result<CheckoutClaim> mine = ClaimCheckout("T1", PlaceKind::Tag);
+        QVERIFY(mine);
+        QString theirs;
+        {
+            TransactionGuard cancelling;
+            QVERIFY(cancelling.begun());
+            QVERIFY(ReleaseCheckout(*mine));
+            WaitingDesk other(db->target(), [] { return outcome(ClaimCheckout("T1", PlaceKind::Tag, "前台二")); });
+            QVERIFY2(other.waitUntilWaiting(), "the second desk did not wait for the cancel");
+            QVERIFY(cancelling.commit());
+            theirs = other.outcome();
+        }
+        QCOMPARE(theirs, QString());
+        QCOMPARE(states(all), QString("T1=2 T2=2 T3=1 R1=1"));
+        QCOMPARE(RowsOf("select desk from csm_checkoutlease"), QString("前台二"));
+        // another desk adding to the bill is refused
+        TransactionGuard adding;
+        QCOMPARE(outcome(HoldBillForChange("T2")), "conflict: " + BillAtCashDeskMessage);
+    }
+
+    // A live hold is another desk's, even where the places do not show it (an older desk left
+    // them): no second holder.
+    void aLiveHoldIsExclusive()
+    {
+        OtherDesk other(*db);
+        QVERIFY(other.ok());
+        QVERIFY(other.run([] { return ClaimCheckout("T3", PlaceKind::Tag); }));
+        EXEC("update csm_romhandinfo set status=1 where romhandcode='T3'");
+        QCOMPARE(outcome(ClaimCheckout("T3", PlaceKind::Tag)), "conflict: " + InCheckoutMessage);
+        QCOMPARE(StatusOf("T3"), 1);
+    }
+
+    // The check every change to a bill makes: only inside its write sequence, only on a tag in use.
+    void aChangeHoldsAnOpenBill()
+    {
+        QTest::ignoreMessage(QtWarningMsg, "failure: a bill is held for a change only inside the change's write sequence");
+        QCOMPARE(outcome(HoldBillForChange("T3")), QString("failure: a bill is held for a change only inside the change's write sequence"));
+        TransactionGuard change;
+        QCOMPARE(outcome(HoldBillForChange("T3")), QString());
+        EXEC("update csm_romhandinfo set status=0 where romhandcode='T2'");
+        QCOMPARE(outcome(HoldBillForChange("T2")), "conflict: " + PlaceChangedMessage);
+    }
+
     // Two desks settling: only the holder of the hold may end it.
     void onlyTheHolderEndsTheHold()
     {
         const Result<CheckoutClaim> mine = ClaimCheckout("T3", PlaceKind::Tag);
         QVERIFY(mine);
+        QTest::ignoreMessage(QtWarningMsg, "failure: a checkout hold is ended only inside the settling write sequence");
         QCOMPARE(outcome(EndCheckoutHold(*mine)), QString("failure: a checkout hold is ended only inside the settling write sequence"));
         {
             TransactionGuard settling;

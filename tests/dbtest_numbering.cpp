@@ -77,12 +77,18 @@ private slots:
     void billNumbersUseTheRegister()
     {
         const QString prefix = TextValue(SqlValue("select prefix from csm_billregister where classname=?", {"账单号"}));
+        // the number expected is the one handed out next, and looking uses nothing up
+        QCOMPARE(ExpectedBillNo("账单号").value_or(QString()), prefix + today + "0001");
+        QCOMPARE(ExpectedBillNo("账单号").value_or(QString()), prefix + today + "0001");
         const QString first = NewBillNo("账单号").value_or(QString());
         QCOMPARE(first, prefix + today + "0001");
+        QCOMPARE(ExpectedBillNo("账单号").value_or(QString()), prefix + today + "0002");
         QCOMPARE(NewBillNo("账单号").value_or(QString()), prefix + today + "0002");
         QCOMPARE(NewBillNo("no such kind").value_or(QString()), QString());
+        QCOMPARE(ExpectedBillNo("no such kind").value_or(QString()), QString());
         // numbers already used by bills are skipped, e.g. after a restore
         QCOMPARE(SqlExec("insert into csm_billmaster(billcode) values(?)", {prefix + today + "0050"}), QString());
+        QCOMPARE(ExpectedBillNo("账单号").value_or(QString()), prefix + today + "0051");
         QCOMPARE(NewBillNo("账单号").value_or(QString()), prefix + today + "0051");
     }
 

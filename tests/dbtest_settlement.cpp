@@ -1,9 +1,13 @@
 // Settling bills on both engines: the rows written per means of payment, cards and their
-// balances, the places, rooms and technicians freed, the frozen lines, and two desks
-// settling the same bill or paying from the same card at once.
+// balances, the places, rooms and technicians freed, the frozen lines, the bill numbers drawn
+// only by bills that settle, and two desks settling the same bill or paying from the same card
+// at once.
 #include "support/bill_fixture.h"
 #include "support/board_fixture.h"
 #include "support/result_outcome.h"
+#include "support/waiting_desk.h"
+#include "core/basic_services.h"
+#include "core/numbering.h"
 #include "core/sql_values.h"
 #include "frontdesk/settlement.h"
 
@@ -15,11 +19,10 @@ const QDateTime Opened(QDate(2026, 12, 12), QTime(10, 0));
 const QDateTime Now(QDate(2026, 12, 12), QTime(12, 0));
 
 // The settlement of the bill paying with `tag` as the cash desk prices it at `factor`.
-Settlement priced(const QString &tag, const QString &billcode, const Money &factor = Money())
+Settlement priced(const QString &tag, const Money &factor = Money())
 {
     Settlement s;
     s.claim = VALUE(ClaimCheckout(tag, PlaceKind::Tag));
-    s.billcode = billcode;
     s.lines = PriceCheckoutLines(VALUE(ReadBillGroupLines(s.claim.payingTag, Now)), factor);
     const Money deposit = MoneyValue(VALUE(QueryValue(
         "select coalesce(sum(deposit),0) from csm_tmpmaster where coalesce(status,0)=0 and mromhandcode=?", {s.claim.payingTag})));
@@ -40,6 +43,13 @@ Settlement paidBy(Settlement s, const char *paycode, const QString &member = QSt
 QString bills() { return RowsText("ttmttmmmt", "select billcode,feebodys,primny,billstatus,membercode,feemny,deposit,actmny,acctbody "
                                   "from csm_billmaster order by billcode"); }
 QString ledger() { return RowsText("tttm", "select bancode,paycode,cardcode,banmny from csm_collect order by id"); }
+
+// The day's n-th bill number.
+QString billNo(int n)
+{
+    return TextValue(VALUE(QueryValue("select prefix from csm_billregister where classname=?", {BillNumberKind}))).trimmed()
+        + TodayCode() + CounterText(n);
+}
 } // namespace
 
 class SettlementTest : public DatabaseTestCase {
@@ -69,13 +79,14 @@ private slots:
 
     void cashSettlesTheWholeGroup()
     {
-        Settlement s = paidBy(priced("A02", "B001"), CashPay);
+        Settlement s = paidBy(priced("A02"), CashPay);
         QCOMPARE(s.totals.receivable, Money::fromInt(98 + 10 + 160 + 60));
         QCOMPARE(outcome(SettleBill(s, Money::fromInt(1), Operator, Now)), QString());
-        QCOMPARE(bills(), QString("B001|2|0.00|1|-|328.00|50.00|278.00|收银员"));
-        QCOMPARE(ledger(), QString("B001|0|-|278.00"));
+        const QString b = billNo(1);
+        QCOMPARE(bills(), b + "|2|0.00|1|-|328.00|50.00|278.00|收银员");
+        QCOMPARE(ledger(), b + "|0|-|278.00");
         QCOMPARE(RowsText("ttt", "select romhandcode,status,billcode from csm_tmpmaster order by romhandcode"),
-                 QString("A01|1|B001; A02|1|B001"));
+                 QString("A01|1|%1; A02|1|%1").arg(b));
         for (const char *place : {"A01", "A02", "V01"})
             QCOMPARE(PlaceStatus(place), 0);
         QCOMPARE(RowsText("tt", "select status,serverobj from csm_serverinfo where servercode='T01'"), QString("0|-"));
@@ -95,7 +106,6 @@ private slots:
         s.claim = VALUE(ClaimCheckout("V01", PlaceKind::Room));
         QCOMPARE(s.claim.payingTag, QString("A01"));
         QCOMPARE(PlaceStatus("V01"), 2);
-        s.billcode = "B001";
         s.lines = PriceCheckoutLines(VALUE(ReadBillGroupLines("A01", Now)), Money());
         s.personCount = 2;
         s.totals = ComputeCheckoutTotals(s.lines, Money::fromInt(50), SysConInfomationRecord());
@@ -108,10 +118,10 @@ private slots:
 
     void atAMemberFactor()
     {
-        Settlement s = paidBy(priced("A01", "B001", Money::fromText("0.8")), "", "M01");
+        Settlement s = paidBy(priced("A01", Money::fromText("0.8")), "", "M01");
         QCOMPARE(outcome(SettleBill(s, Money::fromInt(1), Operator, Now)), QString());
-        QCOMPARE(bills(), QString("B001|2|65.60|1|M01|328.00|50.00|212.40|收银员"));
-        QCOMPARE(ledger(), QString("B001||M01|212.40"));
+        QCOMPARE(bills(), billNo(1) + "|2|65.60|1|M01|328.00|50.00|212.40|收银员");
+        QCOMPARE(ledger(), billNo(1) + "||M01|212.40");
         QCOMPARE(RowsText("mmm", "select price,zkrate,zkmny from csm_tmpdetail where brandcode='2001'"),
                  QString("78.40|0.80|19.60"));
     }
@@ -126,7 +136,7 @@ private slots:
     void creditFreeAndReturnedBillsWriteNoLedger()
     {
         QFETCH(int, billOutcome);
-        Settlement s = priced("A01", "B001");
+        Settlement s = priced("A01");
         s.outcome = billOutcome;
         s.received = Money();
         s.memo = "老板朋友";
@@ -144,12 +154,12 @@ private slots:
         WriteBillLine("A03", "1001", Money::fromInt(6), Money::fromInt(5));
         WriteOpenBill("A04", "A04");
         WriteBillLine("A04", "1001", Money::fromInt(16), Money::fromInt(5));
-        Settlement mine = paidBy(priced("A03", "B001"), StoredValuePay, "M02");
+        Settlement mine = paidBy(priced("A03"), StoredValuePay, "M02");
         mine.storedValue = mine.pointsEarnedOn = mine.received;
         OtherDesk other(*db);
         QVERIFY(other.ok());
         QCOMPARE(other.run([] {
-                     Settlement theirs = paidBy(priced("A04", "B002"), StoredValuePay, "M02");
+                     Settlement theirs = paidBy(priced("A04"), StoredValuePay, "M02");
                      theirs.storedValue = theirs.pointsEarnedOn = theirs.received;
                      return outcome(SettleBill(theirs, Money::fromInt(1), "前台二", Now));
                  }),
@@ -158,7 +168,7 @@ private slots:
         QCOMPARE(outcome(SettleBill(mine, Money::fromInt(1), Operator, Now)), "conflict: " + StoredValueShortMessage);
         QCOMPARE(RowsText("mt", "select cardbalace,dqjf from csm_memberinfo where membercode='M02'"), QString("20.00|80"));
         QCOMPARE(PlaceStatus("A03"), 2);  // still at this desk's cash desk, nothing settled
-        QCOMPARE(VALUE(QueryValue("select count(*) from csm_billmaster where billcode='B001'")).toInt(), 0);
+        QCOMPARE(RowsText("t", "select billcode from csm_billmaster"), billNo(1));
     }
 
     void countedUsesAreTakenOnce()
@@ -167,8 +177,8 @@ private slots:
         WriteBillLine("A03", "2001", Money::fromInt(2), Money::fromInt(98));
         WriteOpenBill("A04", "A04");
         WriteBillLine("A04", "2001", Money::fromInt(1), Money::fromInt(98));
-        const auto countedSettlement = [](const QString &tag, const QString &billcode) {
-            Settlement s = priced(tag, billcode);
+        const auto countedSettlement = [](const QString &tag) {
+            Settlement s = priced(tag);
             const QList<CountedCardLine> lines = VALUE(CountedCardLines("M03", s.claim.payingTag));
             const CountedChoice choice = VALUE(ChooseCountedLines(lines, QList<bool>(lines.size(), true), int(s.lines.size())));
             s = paidBy(s, CountedCardPay, "M03");
@@ -176,10 +186,10 @@ private slots:
             s.pointsEarnedOn = choice.amount;
             return s;
         };
-        Settlement mine = countedSettlement("A04", "B001");
+        Settlement mine = countedSettlement("A04");
         OtherDesk other(*db);
         QVERIFY(other.ok());
-        QCOMPARE(other.run([&] { return outcome(SettleBill(countedSettlement("A03", "B002"), Money::fromInt(1), "前台二", Now)); }),
+        QCOMPARE(other.run([&] { return outcome(SettleBill(countedSettlement("A03"), Money::fromInt(1), "前台二", Now)); }),
                  QString());
         QCOMPARE(RowsText("tt", "select brandcode,times from csm_cardrecord order by brandcode"), QString("1001|5; 2001|0"));
         QCOMPARE(outcome(SettleBill(mine, Money::fromInt(1), Operator, Now)), "conflict: " + CountedUsesGoneMessage("2001"));
@@ -208,25 +218,102 @@ private slots:
     // Desk B took over the lapsed checkout of desk A: A's settle is refused and writes nothing.
     void aBillIsSettledOnce()
     {
-        Settlement stale = paidBy(priced("A01", "B001"), CashPay);
+        Settlement stale = paidBy(priced("A01"), CashPay);
         EXEC("update csm_checkoutlease set leaseuntil=?", {SqlDateTime(Opened)});
         OtherDesk other(*db);
         QVERIFY(other.ok());
-        QCOMPARE(other.run([] { return outcome(SettleBill(paidBy(priced("A01", "B002"), CashPay), Money::fromInt(1), "前台二", Now)); }),
+        QCOMPARE(other.run([] { return outcome(SettleBill(paidBy(priced("A01"), CashPay), Money::fromInt(1), "前台二", Now)); }),
                  QString());
         QCOMPARE(outcome(SettleBill(stale, Money::fromInt(1), Operator, Now)), "conflict: " + CheckoutTakenOverMessage);
-        QCOMPARE(RowsText("t", "select billcode from csm_billmaster"), QString("B002"));
-        QCOMPARE(ledger(), QString("B002|0|-|278.00"));
+        QCOMPARE(RowsText("t", "select billcode from csm_billmaster"), billNo(1));
+        QCOMPARE(ledger(), billNo(1) + "|0|-|278.00");
     }
 
     // A tag joined the bill after the desk priced it: nothing is settled.
     void aBillChangedSincePricedIsRefused()
     {
-        Settlement s = paidBy(priced("A01", "B001"), CashPay);
+        Settlement s = paidBy(priced("A01"), CashPay);
         WriteOpenBill("A03", "A01");
         QCOMPARE(outcome(SettleBill(s, Money::fromInt(1), Operator, Now)), "conflict: " + BillChangedMessage);
         QCOMPARE(bills(), QString());
         QCOMPARE(RowsText("t", "select count(*) from csm_tmpmaster where status=1"), QString("0"));
+    }
+
+    // A lapsed hold is taken over at the moment its desk settles (forced: the settlement is
+    // under way when the other desk claims): the other desk finds the bill settled, never an
+    // empty bill to settle a second time.
+    void aLapsedHoldIsNotTakenOverWhileItsDeskSettles()
+    {
+        const Settlement stale = paidBy(priced("A01"), CashPay);
+        EXEC("update csm_checkoutlease set leaseuntil=?", {SqlDateTime(Opened)});
+        QString taker;
+        {
+            TransactionGuard settling;
+            QVERIFY(settling.begun());
+            QCOMPARE(outcome(SettleBill(stale, Money::fromInt(1), Operator, Now)), QString());
+            WaitingDesk other(db->target(), [] { return outcome(ClaimCheckout("A01", PlaceKind::Tag, "前台二")); });
+            QVERIFY2(other.waitUntilWaiting(), "the second desk did not wait for the settlement");
+            QVERIFY(settling.commit());
+            taker = other.outcome();
+        }
+        QCOMPARE(taker, "conflict: " + PlaceChangedMessage);
+        QCOMPARE(bills(), billNo(1) + "|2|0.00|1|-|328.00|50.00|278.00|收银员");
+        QCOMPARE(PlaceStatus("A01"), 0);
+        QCOMPARE(VALUE(QueryValue("select count(*) from csm_checkoutlease")).toInt(), 0);
+    }
+
+    // A settlement whose bill another desk closed first writes nothing: no empty bill, no number.
+    void aSettlementThatClosesNothingIsRefused()
+    {
+        const Settlement first = paidBy(priced("A01"), CashPay);
+        QCOMPARE(outcome(SettleBill(first, Money::fromInt(1), Operator, Now)), QString());
+        // a second holder (as an older desk could leave one) with the bill as it reads now
+        Settlement second;
+        second.claim = first.claim;
+        second.claim.token = "{OTHER}";
+        EXEC("insert into csm_checkoutlease(mromhandcode,token,desk,leaseuntil) values('A01','{OTHER}','前台二',?)",
+             {SqlDateTime(Now)});
+        QCOMPARE(outcome(SettleBill(second, Money::fromInt(1), "前台二", Now)), "conflict: " + BillAlreadySettledMessage);
+        QCOMPARE(RowsText("t", "select billcode from csm_billmaster"), billNo(1));
+        QCOMPARE(VALUE(ExpectedBillNo(BillNumberKind)), billNo(2));
+    }
+
+    // The number is drawn by the settlement: a checkout given up or refused uses none, the
+    // number expected is the one given, and the bill's rows carry it.
+    void billNumbersAreDrawnOnlyBySettledBills()
+    {
+        WriteOpenBill("A03", "A03");
+        WriteBillLine("A03", "1001", Money::fromInt(1), Money::fromInt(5));
+        QCOMPARE(VALUE(ExpectedBillNo(BillNumberKind)), billNo(1));
+        QVERIFY(ReleaseCheckout(VALUE(ClaimCheckout("A03", PlaceKind::Tag))));
+        const Settlement changed = paidBy(priced("A01"), CashPay);
+        WriteOpenBill("A04", "A01");
+        QCOMPARE(outcome(SettleBill(changed, Money::fromInt(1), Operator, Now)), "conflict: " + BillChangedMessage);
+        QCOMPARE(VALUE(ExpectedBillNo(BillNumberKind)), billNo(1));
+
+        QCOMPARE(outcome(SettleBill(paidBy(priced("A03"), CashPay), Money::fromInt(1), Operator, Now)), QString());
+        QCOMPARE(RowsText("t", "select billcode from csm_billmaster"), billNo(1));
+        QCOMPARE(VALUE(SettledBillNumber("{MPK-A03}")), billNo(1));
+        QCOMPARE(VALUE(SettledBillNumber("{MPK-A01}")), QString());
+        QCOMPARE(VALUE(ExpectedBillNo(BillNumberKind)), billNo(2));
+    }
+
+    // The cash desk opened for one tag of a group names its opening after that tag's own row.
+    void theOpeningTagNamesTheOpening()
+    {
+        EXEC("update csm_tmpmaster set billdate=? where romhandcode='A02'", {SqlDateTime(Opened.addSecs(1800))});
+        struct Case {
+            const char *opening, *key;
+            QDateTime opened;
+        };
+        for (const Case &c : {Case{"A02", "{MPK-A02}", Opened.addSecs(1800)}, Case{"A01", "{MPK-A01}", Opened},
+                              Case{"V01", "{MPK-A01}", Opened}}) {
+            const OpenBillGroup group = VALUE(ReadOpenBillGroup("A01", c.opening));
+            QCOMPARE(group.openingKey, QString(c.key));
+            QCOMPARE(group.opened, c.opened);
+            QCOMPARE(group.persons, 2);
+            QCOMPARE(group.deposit, Money::fromInt(50));
+        }
     }
 
     void membersAsTheCashDeskReadsThem()

@@ -1,13 +1,16 @@
 // The cash desk as a cashier drives it, offscreen: cash, a stored-value card with its
-// password, the joint settlement, member credit, and closing without settling; a deposit
-// spent before the card, a counted card on returned lines, a card given more than is due in
-// the joint settlement, and a discount card paying like any guest.
+// password, the joint settlement, member credit, closing without settling, and the bill's
+// number and opening on its header and receipt; a deposit spent before the card, a counted
+// card on returned lines, a card given more than is due in the joint settlement, and a
+// discount card paying like any guest.
 #include "support/bill_fixture.h"
 #include "support/board_fixture.h"
 #include "support/message_recorder.h"
 #include "support/result_outcome.h"
 #include "support/test_database.h"
 #include "support/window_driving.h"
+#include "core/basic_services.h"
+#include "core/numbering.h"
 #include "core/records.h"
 #include "core/sql_values.h"
 #include "client/register_windows.h"
@@ -91,7 +94,8 @@ private slots:
         QCOMPARE(PlaceStatus("A02"), 0);
     }
 
-    // From the board: the board's hold goes with the window, which settles under it.
+    // From the board: the board's hold goes with the window, which settles the whole paying
+    // group under it, headed by the tag chosen.
     void fromTheBoard()
     {
         RegisterAllWindows();
@@ -102,7 +106,8 @@ private slots:
         board.show();
         QVERIFY(board.QuickFind("A02"));
         whenOpen<Tfrm_Collect>([](Tfrm_Collect &collect) {
-            QCOMPARE(text(collect, "lblMainhand"), QString("A01"));
+            QCOMPARE(text(collect, "lblMainhand"), QString("A02"));
+            QCOMPARE(text(collect, "lblXFJE"), QString("108.00"));
             typeInto(child<QLineEdit>(collect, "edt_SYJE"), "88");
             press(collect, "btn_check");
         });
@@ -113,6 +118,48 @@ private slots:
         QCOMPARE(VALUE(QueryValue("select count(*) from csm_checkoutlease")).toInt(), 0);
         messages.answers = {MsgYes};
         board.close();
+    }
+
+    // The header shows the number the bill is expected to get, and a checkout given up uses
+    // none; the bill gets its number when it settles (here another desk settled first), and
+    // its receipt carries that number and the opening of the tag chosen.
+    void theBillIsNumberedWhenItSettles()
+    {
+        const QString expected = VALUE(ExpectedBillNo(BillNumberKind));
+        {
+            Tfrm_Collect &w = open("A01");
+            QCOMPARE(text(w, "lblBillcode"), expected);
+            press(w, "btn_exit");
+        }
+        WriteOpenBill("A03", "A03");
+        WriteBillLine("A03", "1001", Money::fromInt(1), Money::fromInt(5));
+        EXEC("update csm_tmpmaster set billdate=? where romhandcode='A02'",
+             {SqlDateTime(QDateTime(QDate(2026, 12, 12), QTime(10, 40)))});
+        MessageRecorder messages;
+        Tfrm_Collect &w = open("A02");
+        QCOMPARE(text(w, "lblBillcode"), expected);
+        QCOMPARE(text(w, "lblMainhand"), QString("A02"));
+        {
+            OtherDesk other(*db);
+            QVERIFY(other.ok());
+            QCOMPARE(other.run([] {
+                         Settlement s;
+                         s.claim = VALUE(ClaimCheckout("A03", PlaceKind::Tag));
+                         s.personCount = 1;
+                         return outcome(SettleBill(s, Money(), "前台二", ServerNow()));
+                     }),
+                     QString());
+        }
+        typeInto(child<QLineEdit>(w, "edt_SYJE"), "88");
+        press(w, "btn_check");
+        QCOMPARE(messages.texts(), QStringList{"结账成功!"});
+        const QString given = VALUE(SettledBillNumber("{MPK-A01}"));
+        QVERIFY(given != expected);
+        QCOMPARE(ledger(), given + "|0|-|88.00");
+        const ReceiptBill receipt = w.receipt();
+        QCOMPARE(receipt.billcode, given);
+        QCOMPARE(receipt.payingTag, QString("A01"));
+        QCOMPARE(receipt.opened, QDateTime(QDate(2026, 12, 12), QTime(10, 40)));
     }
 
     // A receipt that cannot be printed is a message; the bill is settled all the same.
