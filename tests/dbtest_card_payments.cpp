@@ -22,8 +22,7 @@ Settlement priced(const QString &tag, const std::optional<CheckoutMember> &membe
 {
     Settlement s;
     s.claim = VALUE(ClaimCheckout(tag, PlaceKind::Tag));
-    s.billcode = QStringLiteral("B001");
-    const OpenBillGroup group = VALUE(ReadOpenBillGroup(s.claim.payingTag));
+    const OpenBillGroup group = VALUE(ReadOpenBillGroup(s.claim.payingTag, tag));
     const Money factor = CheckoutFactor(member.has_value(), member ? member->factor : Money(), SysConInfomationRecord());
     s.lines = PriceCheckoutLines(VALUE(ReadBillGroupLines(s.claim.payingTag, Now)), factor);
     s.personCount = group.persons;
@@ -51,7 +50,7 @@ QString settle(const Settlement &s, const SettlePlan &plan)
     return outcome(SettleBill(SettlementOf(s, plan), PointsRate, Operator, Now));
 }
 
-QString ledger() { return RowsText("tttm", "select bancode,paycode,cardcode,banmny from csm_collect order by id"); }
+QString ledger() { return RowsText("ttm", "select paycode,cardcode,banmny from csm_collect order by id"); }
 QString card(const char *member)
 {
     return RowsText("mt", "select cardbalace,dqjf from csm_memberinfo where membercode=?", {member});
@@ -87,9 +86,9 @@ private slots:
         QTest::addColumn<QString>("expectedLedger");
         QTest::addColumn<QString>("expectedCard");
         QTest::addColumn<QString>("expectedReceived");
-        QTest::newRow("deposit covers the bill") << 200 << "B001|0|M02|80.00" << "1000.00|0" << "80.00";
-        QTest::newRow("deposit covers part") << 50 << "B001|3|M02|30.00" << "970.00|30" << "30.00";
-        QTest::newRow("no deposit") << 0 << "B001|3|M02|80.00" << "920.00|80" << "80.00";
+        QTest::newRow("deposit covers the bill") << 200 << "0|M02|80.00" << "1000.00|0" << "80.00";
+        QTest::newRow("deposit covers part") << 50 << "3|M02|30.00" << "970.00|30" << "30.00";
+        QTest::newRow("no deposit") << 0 << "3|M02|80.00" << "920.00|80" << "80.00";
     }
     void theDepositIsSpentBeforeTheStoredValue()
     {
@@ -139,7 +138,7 @@ private slots:
         d.counted = choice;
         d.countedCoversAll = true;
         QCOMPARE(settle(s, PlanSettlement(d)), QString());
-        QCOMPARE(ledger(), QString("B001|4|M03|8.00"));
+        QCOMPARE(ledger(), QString("4|M03|8.00"));
         QCOMPARE(RowsText("tt", "select brandcode,times from csm_cardrecord where membercode='M03' order by brandcode"),
                  QString("1001|3; 1002|5; 2001|2"));
         QCOMPARE(card("M03"), QString("0.00|8"));
@@ -157,8 +156,8 @@ private slots:
         QTest::addColumn<QString>("expectedLedger");
         QTest::addColumn<QString>("expectedCard");
         QTest::newRow("card 200, cash 50, change 21.20")
-            << "200" << "50" << "" << "B001|0|M02|28.80; B001|3|M02|200.00" << "800.00|200";
-        QTest::newRow("card for the whole bill") << "228.80" << "0" << "" << "B001|3|M02|228.80" << "771.20|228";
+            << "200" << "50" << "" << "0|M02|28.80; 3|M02|200.00" << "800.00|200";
+        QTest::newRow("card for the whole bill") << "228.80" << "0" << "" << "3|M02|228.80" << "771.20|228";
         QTest::newRow("card above the bill") << "1000" << "0" << PaysTooMuchMessage(QStringLiteral("储值卡")) << ""
                                              << "1000.00|0";
     }
@@ -201,7 +200,7 @@ private slots:
         QCOMPARE(settle(s, PlanSettlement(deskFor(s, member, Money()))), PaidTooLittleMessage);
         QCOMPARE(RowsText("t", "select count(*) from csm_billmaster"), QString("0"));
         QCOMPARE(settle(s, PlanSettlement(deskFor(s, member, Money::fromInt(100)))), QString());
-        QCOMPARE(ledger(), QString("B001|0|M01|80.00"));
+        QCOMPARE(ledger(), QString("0|M01|80.00"));
         QCOMPARE(received(), QString("80.00"));
         checkLedgerAddsUp();
     }
