@@ -7,6 +7,7 @@
 #include "frontdesk/board.h"
 #include "frontdesk/checkout_claim.h"
 #include "frontdesk/room_opening.h"
+#include "frontdesk/technician_assignment.h"
 
 #include <QHash>
 
@@ -275,6 +276,14 @@ Result<> ConfirmConsumption(const QString &tag, const QList<BillLine> &lines, co
     const Result<QDateTime> now = ReadServerNow();
     if (!now)
         return Forward(now.error());
+
+    // The technicians chosen in the window become busy only now, with their lines.
+    QStringList technicians;
+    for (const BillLine *l : added)
+        if (!l->servercode.isEmpty())
+            technicians << l->servercode;
+    if (Result<> taken = TakeTechnicians(technicians, tag); !taken)
+        return taken;
 
     // Rooms are taken line by line; stock once per goods, with the quantity of all its lines.
     QList<QString> stockOrder;

@@ -73,9 +73,11 @@ Result<QList<BillLine>> PackageContentLines(const QString &package, const QStrin
 QString StockShortAtConfirmMessage(const QString &name);
 
 // Writes the new lines (`added`) onto the tag's open bill, in one transaction, with set-based
-// statements: each room line takes its room, which must still be free (Conflict,
-// RoomTakenMessage); the stock-managed lines of each goods, added up, take their stock from
-// the warehouse, which must still hold it (Conflict, StockShortAtConfirmMessage); the tag must
-// still be open (Conflict, PlaceChangedMessage). On any failure nothing is written.
+// statements: the technician chosen for a line becomes busy serving the tag, and must still
+// be idle (Conflict, TechnicianTakenMessage); each room line takes its room, which must still
+// be free (Conflict, RoomTakenMessage); the stock-managed lines of each goods, added up, take
+// their stock from the warehouse, which must still hold it (Conflict,
+// StockShortAtConfirmMessage); the tag must still be open (Conflict, PlaceChangedMessage). On
+// any failure nothing is written.
 Result<> ConfirmConsumption(const QString &tag, const QList<BillLine> &lines, const QString &warehouse,
                             const QString &operatorName);

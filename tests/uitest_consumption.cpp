@@ -106,7 +106,7 @@ private slots:
         addGoods(w, "ZL");
         addGoods(w, "3001");
         QCOMPARE(shownLines(w), QString("足浴套票:120.00: 矿泉水:0.00: 足疗:0.00: 足疗:98.00:技师T02 棋牌室:30.00:"));
-        QCOMPARE(TechnicianStatusOf("T02"), 1);
+        QCOMPARE(TechnicianStatusOf("T02"), 0);  // noted on the line, taken with it
         child<QPushButton>(w, "btn_ok")->click();
         QCOMPARE(w.result(), int(QDialog::Accepted));
         QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.texts().join('|')));
@@ -186,8 +186,42 @@ private slots:
         QCOMPARE(child<QTableView>(w, "dbg_goods")->currentIndex().data().toString(), QString("V01"));
     }
 
-    // Stock gone at the confirmation: a warning, the window stays and nothing is written; closing
-    // then lets the technician of the unwritten service go.
+    // The technician chosen for a new service is only noted on it: he stays idle, is shown
+    // busy for the window's next service, and is busy serving the tag once "确认(&O)" writes.
+    void aChosenTechnicianIsTakenWithTheLine()
+    {
+        MessageRecorder messages;
+        Tfrm_AddConsume &w = open("A01");
+        whenOpen<Tfrm_ChoiceServer>([](Tfrm_ChoiceServer &choice) {
+            child<QTableView>(choice, "dbg_server")->selectRow(1);  // T02, second in the rotation
+            child<QPushButton>(choice, "btn_ok")->click();
+        });
+        addGoods(w, "zl");
+        QCOMPARE(shownLines(w), QString("足疗:98.00:技师T02"));
+        QCOMPARE(TechnicianStatusOf("T02"), 0);
+
+        QStringList offered;
+        whenOpen<Tfrm_ChoiceServer>([&](Tfrm_ChoiceServer &choice) {
+            auto *list = child<QTableView>(choice, "dbg_server");
+            for (int r = 0; r < list->model()->rowCount(); ++r)
+                offered << list->model()->index(r, 0).data().toString() + ':' + list->model()->index(r, 3).data().toString();
+            list->selectRow(int(offered.indexOf("T02:繁忙")));
+            child<QPushButton>(choice, "btn_ok")->click();
+            child<QPushButton>(choice, "btn_cancel")->click();
+        });
+        addGoods(w, "zl");
+        QCOMPARE(offered.join(' '), QString("T01:空闲 T02:繁忙 T03:停工"));
+        QCOMPARE(messages.texts(), QStringList{TechnicianNotIdleMessage});
+        QCOMPARE(shownLines(w), QString("足疗:98.00:技师T02"));
+
+        child<QPushButton>(w, "btn_ok")->click();
+        QCOMPARE(w.result(), int(QDialog::Accepted));
+        QCOMPARE(RowsText("tt", "select servercode,serverobj from csm_serverinfo where status=1"), QString("T02|A01"));
+        QCOMPARE(written(), QString("2001|1.00|98.00|T02|0"));
+    }
+
+    // Stock gone at the confirmation: a warning, the window stays and nothing is written, the
+    // technician of the unwritten service not taken.
     void aFailedConfirmationLeavesNoTechnicianBusy()
     {
         MessageRecorder messages;
@@ -201,7 +235,7 @@ private slots:
         QCOMPARE(messages.last(), QString("商品“可乐”库存数量不足！"));
         QVERIFY(w.isVisible());
         QCOMPARE(written(), QString());
-        QCOMPARE(TechnicianStatusOf("T01"), 1);
+        QCOMPARE(TechnicianStatusOf("T01"), 0);
         child<QPushButton>(w, "btn_cancel")->click();
         QCOMPARE(TechnicianStatusOf("T01"), 0);
     }
