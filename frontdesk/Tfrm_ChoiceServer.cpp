@@ -9,6 +9,7 @@
 #include <QDoubleValidator>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -87,9 +88,23 @@ Tfrm_ChoiceServer::Tfrm_ChoiceServer(QWidget *parent, const QString &tag, const 
 
     connect(buttons.ok, &QPushButton::clicked, this, &Tfrm_ChoiceServer::btn_OkClick);
     connect(dbg_server, &QTableView::doubleClicked, this, &Tfrm_ChoiceServer::btn_OkClick);
-    // Enter in the code field finds the technician, it does not confirm.
+    // Enter in the code field finds the technician; it must not reach the dialog, whose
+    // default button would choose whoever is highlighted.
     connect(edt_servercode, &QLineEdit::returnPressed, this, &Tfrm_ChoiceServer::findTechnician);
+    edt_servercode->installEventFilter(this);
     loadTechnicians();
+}
+
+bool Tfrm_ChoiceServer::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == edt_servercode && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            findTechnician();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void Tfrm_ChoiceServer::loadTechnicians()
@@ -126,9 +141,16 @@ void Tfrm_ChoiceServer::loadTechnicians()
 
 void Tfrm_ChoiceServer::findTechnician()
 {
-    const int row = FindTechnician(technicians_, edt_servercode->text());
-    if (row >= 0)
-        dbg_server->selectRow(row);
+    const QString code = edt_servercode->text().trimmed();
+    if (code.isEmpty() || technicians_.isEmpty())
+        return;
+    const int row = FindTechnician(technicians_, code);
+    if (row < 0) {
+        ShowInfo(TechnicianUnknownMessage(code));
+        return;
+    }
+    dbg_server->selectRow(row);
+    dbg_server->scrollTo(model_->index(row, 0));
 }
 
 void Tfrm_ChoiceServer::btn_OkClick()

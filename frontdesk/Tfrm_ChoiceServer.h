@@ -16,6 +16,7 @@ class QTableView;
 // written at once (the line's previous technician let go); for a line not written yet it is
 // only noted on the line, and the technician becomes busy when the consumption window writes
 // the line. The caller reads the changed line back with line().
+// Enter in the code field only finds the technician; "确认" chooses.
 class Tfrm_ChoiceServer : public QDialog {
     Q_OBJECT
 public:
@@ -26,6 +27,9 @@ public:
     const BillLine &line() const { return line_; }
 
     void btn_OkClick();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void loadTechnicians();

@@ -8,6 +8,11 @@ QString TechnicianTakenMessage(const QString &code)
     return QStringLiteral("技师【") + code + QStringLiteral("】已被其他操作员选择或状态已改变，请重新选择！");
 }
 
+QString TechnicianUnknownMessage(const QString &code)
+{
+    return QStringLiteral("没有编码为“") + code + QStringLiteral("”的技师！");
+}
+
 Result<QList<TechnicianChoice>> TechniciansToChoose()
 {
     Result<Rows> rows = QueryOpen(QStringLiteral(

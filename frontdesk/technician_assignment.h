@@ -24,6 +24,7 @@ int FindTechnician(const QList<TechnicianChoice> &technicians, const QString &te
 
 inline const QString TechnicianNotIdleMessage = QStringLiteral("此技师的状态不为空闲！");
 QString TechnicianTakenMessage(const QString &code);
+QString TechnicianUnknownMessage(const QString &code);
 
 // A technician chosen for a line not written yet is only noted on the line: this says whether
 // he is still idle now (a Conflict, TechnicianTakenMessage, otherwise). Nothing is written.

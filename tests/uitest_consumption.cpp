@@ -186,6 +186,34 @@ private slots:
         QCOMPARE(child<QTableView>(w, "dbg_goods")->currentIndex().data().toString(), QString("V01"));
     }
 
+    // Enter in "技师编码：" finds and highlights the technician, and an unknown code says so;
+    // neither chooses anybody, "确认" does.
+    void technicianFoundWithEnter()
+    {
+        MessageRecorder messages;
+        Tfrm_AddConsume &w = open("A01");
+        QString foundWithEnter, afterUnknown;
+        bool stayedOpen = false;
+        whenOpen<Tfrm_ChoiceServer>([&](Tfrm_ChoiceServer &choice) {
+            auto *code = child<QLineEdit>(choice, "edt_servercode");
+            auto *list = child<QTableView>(choice, "dbg_server");
+            typeInto(code, "T02");
+            QTest::keyClick(code, Qt::Key_Return);
+            foundWithEnter = list->currentIndex().siblingAtColumn(0).data().toString();
+            typeInto(code, "S99");
+            QTest::keyClick(code, Qt::Key_Enter);
+            afterUnknown = list->currentIndex().siblingAtColumn(0).data().toString();
+            stayedOpen = choice.isVisible();
+            child<QPushButton>(choice, "btn_ok")->click();
+        });
+        addGoods(w, "zl");
+        QVERIFY(stayedOpen);
+        QCOMPARE(foundWithEnter, QString("T02"));
+        QCOMPARE(afterUnknown, QString("T02"));
+        QCOMPARE(messages.texts(), QStringList{TechnicianUnknownMessage("S99")});
+        QCOMPARE(shownLines(w), QString("足疗:98.00:技师T02"));
+    }
+
     // The technician chosen for a new service is only noted on it: he stays idle, is shown
     // busy for the window's next service, and is busy serving the tag once "确认(&O)" writes.
     void aChosenTechnicianIsTakenWithTheLine()
