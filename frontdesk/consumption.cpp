@@ -120,6 +120,10 @@ Result<QList<BillLine>> TagBillLines(const QString &tag)
         l.tallymen = TextValue(rows->value(22));
         l.tdid = IntValue(rows->value(23));
         l.returned = -MoneyValue(rows->value(24));
+        // A gift keeps its price in the database (its amount went to the discount); the
+        // desk sees a gifted line at no price.
+        if (l.xfstatus == LineGifted)
+            l.price = Money();
         lines << l;
     }
     return lines;

@@ -50,7 +50,8 @@ struct BillLine {
     // The name as the lists show it, with the return or gift mark.
     QString shownName() const;
 };
-// The lines of the tag's own open bill (not the other tags of its group), by line key.
+// The lines of the tag's own open bill (not the other tags of its group), by line key, as the
+// desk sees them: a gifted line at price 0.
 Result<QList<BillLine>> TagBillLines(const QString &tag);
 
 inline const QString QuantityZeroMessage = QStringLiteral("消费数量不能为零");

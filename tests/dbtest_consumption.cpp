@@ -256,7 +256,9 @@ private slots:
         QCOMPARE(outcome(GiftLine(id)), QString());
         QCOMPARE(RowsText("mmt", "select xfmny,zkmny,xfstatus from csm_tmpdetail where id=?", {id}),
                  QString("0.00|196.00|2"));
-        QCOMPARE(VALUE(TagBillLines("A01")).first().shownName(), QString("足疗(赠)"));
+        const BillLine gifted = VALUE(TagBillLines("A01")).first();
+        QCOMPARE(gifted.shownName(), QString("足疗(赠)"));
+        QCOMPARE(gifted.price, Money());
         // once only, and never a return of a gifted line
         QCOMPARE(outcome(GiftLine(id)), AlreadyGiftedMessage);
         QCOMPARE(outcome(ReturnLine({id, Money::fromInt(1), {}}, Warehouse, Operator)), AlreadyGiftedMessage);

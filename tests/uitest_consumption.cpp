@@ -248,6 +248,21 @@ private slots:
         QCOMPARE(written(), QString("2001|1.00|98.00|T02|0"));
     }
 
+    // A gift shows the line at no price and no amount at once.
+    void aGiftShowsNoPrice()
+    {
+        WriteBillLine("A01", "2001", Money::fromInt(2), Money::fromInt(98));
+        MessageRecorder messages;
+        messages.answers = {MsgYes};
+        Tfrm_AddConsume &w = open("A01");
+        QVERIFY(lineCommand(w, 0, "act_gift"));
+        QCOMPARE(messages.texts(), QStringList{"确认要将此消费赠单吗？"});
+        const QAbstractItemModel *lines = child<QTableView>(w, "dbg_lines")->model();
+        QCOMPARE(lines->index(0, 1).data().toString() + ':' + lines->index(0, 3).data().toString() + ':'
+                     + lines->index(0, 4).data().toString(),
+                 QString("足疗(赠):0.00:0.00"));
+    }
+
     // Stock gone at the confirmation: a warning, the window stays and nothing is written, the
     // technician of the unwritten service not taken.
     void aFailedConfirmationLeavesNoTechnicianBusy()
