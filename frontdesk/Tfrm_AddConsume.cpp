@@ -289,11 +289,15 @@ void Tfrm_AddConsume::findGoods()
         return;
     const int found = FindSaleGoods(goods_, edt_code->text());
     const int row = int(shownGoods_.indexOf(found));
-    if (found >= 0 && row < 0) {
+    if (found < 0) {
+        // Nothing stays selected, so that "添加消费" cannot add the goods found before.
+        dbg_goods->selectionModel()->clear();
+        ShowInfo(GoodsNotFoundMessage(edt_code->text()));
+    } else if (row < 0) {
         // Found under another type: show all goods to show it.
         cmb_brandtype->setCurrentIndex(0);
         dbg_goods->selectRow(int(shownGoods_.indexOf(found)));
-    } else if (row >= 0) {
+    } else {
         dbg_goods->selectRow(row);
     }
     edt_code->setFocus();

@@ -63,6 +63,11 @@ Result<QList<SaleGoods>> GoodsForSale(const QString &warehouse)
     return goods;
 }
 
+QString GoodsNotFoundMessage(const QString &text)
+{
+    return QStringLiteral("没有编码或简码为“") + text.trimmed() + QStringLiteral("”的商品！");
+}
+
 int FindSaleGoods(const QList<SaleGoods> &goods, const QString &text)
 {
     const QString wanted = text.trimmed();

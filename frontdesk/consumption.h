@@ -24,6 +24,7 @@ struct SaleGoods {
 Result<QList<SaleGoods>> GoodsForSale(const QString &warehouse);
 // The goods whose pinyin code, else whose code, is `text`; -1 when none.
 int FindSaleGoods(const QList<SaleGoods> &goods, const QString &text);
+QString GoodsNotFoundMessage(const QString &text);
 
 // xfstatus of a line.
 enum LineState { LineNormal = 0, LineReturned = 1, LineGifted = 2 };

@@ -95,6 +95,7 @@ private slots:
         QCOMPARE(goods.at(FindSaleGoods(goods, "KQS")).brandcode, QString("1001"));  // pinyin first
         QCOMPARE(goods.at(FindSaleGoods(goods, "2001")).brandname, QString("足疗"));
         QCOMPARE(FindSaleGoods(goods, "nothing"), -1);
+        QCOMPARE(FindSaleGoods(goods, ""), -1);
     }
 
     void newLines_data()

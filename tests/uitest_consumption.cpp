@@ -1,5 +1,6 @@
 // The consumption window as a desk drives it, offscreen: goods found by pinyin, a package, a
-// service with its technician, a time charge stopped, a line returned, and the refusals.
+// service with its technician (found with Enter, taken only with its line), a time charge
+// stopped, a line gifted or returned, and the refusals.
 #include "support/bill_fixture.h"
 #include "support/board_fixture.h"
 #include "support/message_recorder.h"
@@ -181,9 +182,19 @@ private slots:
         QCOMPARE(messages.texts(), (QStringList{"消费数量不能为零", "消费数量不能为负数！", "库存数量不足！",
                                                 "此房间消费已添加！"}));
         QCOMPARE(shownLines(w), QString("包间V01:80.00:"));
-        // a room not free is not even on sale: the search stays where it was
+
+        // a code that matches nothing says so and leaves nothing to add by mistake
+        messages.clear();
+        addGoods(w, "kl");
+        find(w, "zzz");
+        QCOMPARE(messages.texts(), QStringList{GoodsNotFoundMessage("zzz")});
+        QVERIFY(!child<QTableView>(w, "dbg_goods")->currentIndex().isValid());
+        child<QAction>(w, "act_add")->trigger();
+        QCOMPARE(shownLines(w), QString("包间V01:80.00: 可乐:6.00:"));
+        // a room not free is not even on sale
         find(w, "bjv02");
-        QCOMPARE(child<QTableView>(w, "dbg_goods")->currentIndex().data().toString(), QString("V01"));
+        QCOMPARE(messages.last(), GoodsNotFoundMessage("bjv02"));
+        QVERIFY(!child<QTableView>(w, "dbg_goods")->currentIndex().isValid());
     }
 
     // Enter in "技师编码：" finds and highlights the technician, and an unknown code says so;
