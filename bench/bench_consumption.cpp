@@ -8,7 +8,7 @@
 // The bare statements are prepared once on the connection, as the data module keeps its
 // statements, and run with plain QSqlQuery objects. A confirmation writes: before every run
 // of either case, an untimed step deletes the lines the previous run wrote and puts the stock
-// back, so every run starts from the same bill and the same stock.
+// and the technicians back, so every run starts from the same bill, stock and technicians.
 // On SQLite the program also checks, by the statement texts the connection runs
 // (sqlite3_trace_v2, when the SQLite headers are installed), that the bare cases run the very
 // statements of the logic.
@@ -30,6 +30,7 @@
 #include "frontdesk/Tfrm_AddConsume.h"
 #include "frontdesk/board.h"
 #include "frontdesk/consumption.h"
+#include "frontdesk/technician_assignment.h"
 #include "schema/row_writer.h"
 
 #include <QAbstractItemModel>
@@ -66,7 +67,7 @@ constexpr int RoomCount = 40;
 constexpr int PackageCount = 20;
 constexpr int TagCount = 100;
 constexpr int OpenTagCount = 10;
-constexpr int Technicians = 10;
+constexpr int Technicians = 20;  // one for each new service line
 constexpr int ConfirmedLines = 100;
 
 // The desk's warehouse (built in); a second one holds stock of the same goods, which the
@@ -283,6 +284,8 @@ const QString HoldTagSql =
     QStringLiteral("update csm_romhandinfo set status=status where romhandcode=? and status=?");
 const QString OpenBillSql =
     QStringLiteral("select MPK from csm_tmpmaster where coalesce(status,0)=0 and romhandcode=? order by billdate,MPK");
+const QString TakeTechnicianSql =
+    QStringLiteral("update csm_serverinfo set status=?,serverobj=? where servercode=? and status=?");
 const QString TakeStockSql =
     QStringLiteral("update csm_ck set brandnum=brandnum-? where brandcode=? and warehouseId=? and brandnum>=?");
 const QString InsertHead = QStringLiteral(
@@ -339,7 +342,8 @@ class BareConfirmation {
 public:
     explicit BareConfirmation(const QList<BillLine> &lines)
         : begin_(DMMain().dialect().beginWrite()), hold_(prepareOnce(HoldTagSql)), bill_(prepareOnce(OpenBillSql)),
-          clock_(prepareOnce(DMMain().dialect().serverNowQuery())), stock_(prepareOnce(TakeStockSql)),
+          clock_(prepareOnce(DMMain().dialect().serverNowQuery())), technician_(prepareOnce(TakeTechnicianSql)),
+          stock_(prepareOnce(TakeStockSql)),
           control_(DMMain().database()), warehouse_(WarehouseKey(Warehouse))
     {
         std::map<QString, Money> wanted;
@@ -348,9 +352,12 @@ public:
                 continue;
             if (l.kcflag)
                 wanted[l.brandcode] += l.number;
+            if (!l.servercode.isEmpty())
+                technicians_ << l.servercode;
             rows_.append(QVariantList{l.brandcode, l.number.toSql(), l.price.toSql(), l.xfmny.toSql(), l.servercode,
                                       l.remaintime, int(l.stopflag), int(l.roundflag), int(l.overflag)});
         }
+        technicians_.sort();  // in code order, as the logic takes them
         for (const auto &[goods, number] : wanted)  // in code order, as the logic locks them
             takes_.append(Take{goods, number.toSql()});
         for (qsizetype from = 0; from < rows_.size(); from += LinesPerInsert) {
@@ -385,6 +392,16 @@ public:
                 throw BenchFailure(QStringLiteral("bare statements: no clock"));
             const QVariant now = clock_->value(0);
             clock_->finish();
+            for (const QString &t : std::as_const(technicians_)) {
+                technician_->bindValue(0, int(TechnicianBusy));
+                technician_->bindValue(1, tag);
+                technician_->bindValue(2, t);
+                technician_->bindValue(3, int(TechnicianIdle));
+                execute(*technician_);
+                if (technician_->numRowsAffected() != 1)
+                    throw BenchFailure(QStringLiteral("bare statements: technician %1 is not idle").arg(t));
+                technician_->finish();
+            }
             for (const Take &t : std::as_const(takes_)) {
                 stock_->bindValue(0, t.wanted);
                 stock_->bindValue(1, t.goods);
@@ -435,10 +452,11 @@ private:
     }
 
     QString begin_;
-    std::unique_ptr<QSqlQuery> hold_, bill_, clock_, stock_;
+    std::unique_ptr<QSqlQuery> hold_, bill_, clock_, technician_, stock_;
     std::map<int, std::unique_ptr<QSqlQuery>> inserts_;  // by rows per statement
     QSqlQuery control_;
     QVariant warehouse_;
+    QStringList technicians_;
     QList<Take> takes_;
     QList<QVariantList> rows_;
 };
@@ -479,7 +497,7 @@ QList<BillLine> newLines(const QList<SaleGoods> &goods, const QDateTime &now)
             add(d, q);
     int technician = 0;
     for (const QString &s : pick("106", 20, 1000))
-        add(s, 1, code("T", technician++ % Technicians + 1, 2));
+        add(s, 1, code("T", ++technician, 2));
     int n = 0;
     for (const QString &s : pick("105", 28, 3000))
         add(s, n++ % 3 == 0 ? 2 : 1);
@@ -515,12 +533,15 @@ QList<StockRow> stockTaken(const QList<BillLine> &lines)
     return rows;
 }
 
-// Deletes the lines written after the data, on the bill, and puts the stock back.
+// Deletes the lines written after the data, on the bill, and puts the stock back and the
+// technicians the lines took.
 void putBack(const QString &mpk, int keptLineId, const QList<StockRow> &stock)
 {
     TransactionGuard transaction;
     succeeded(transaction.begun());
     (void)valueOf(QueryExec(QStringLiteral("delete from csm_tmpdetail where DPK=? and id>?"), {mpk, keptLineId}));
+    (void)valueOf(QueryExec(QStringLiteral("update csm_serverinfo set status=?,serverobj=null where status=?"),
+                            {int(TechnicianIdle), int(TechnicianBusy)}));
     for (const StockRow &s : stock)
         (void)valueOf(QueryExec(QStringLiteral("update csm_ck set brandnum=? where brandcode=? and warehouseId=?"),
                                 {s.number, s.goods, WarehouseKey(Warehouse)}));

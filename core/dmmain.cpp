@@ -36,13 +36,20 @@ bool preparable(const QString &sql)
         || head == QLatin1String("delete") || head == QLatin1String("with") || head == QLatin1String("values");
 }
 
-// What kind of failure a database error is (see QueryOpen).
+// What kind of failure a database error is (see QueryOpen). Every statement's failure comes
+// through here, so a wait for another desk reads the same wherever it happens.
 Error classify(const QSqlError &sqlError, const SqlDialect &dialect)
 {
     Error error;
     error.text = dialect.describe(sqlError);
     error.code = sqlError.nativeErrorCode();
     error.kind = dialect.classify(sqlError);
+    if (dialect.waitedTooLong(sqlError)) {
+        // The engine's words ("database is locked", "canceling statement due to lock
+        // timeout") mean nothing at the desk.
+        error.kind = ErrorKind::Conflict;
+        error.text = OtherDeskBusyMessage;
+    }
     // An error without the engine's own code may be a connection that went away under us.
     if (error.kind == ErrorKind::DatabaseFailure && error.code.isEmpty() && HasDMMain() && !DMMain().answers())
         error.kind = ErrorKind::ConnectionLost;
@@ -51,11 +58,14 @@ Error classify(const QSqlError &sqlError, const SqlDialect &dialect)
 
 std::unexpected<Error> failed(const QSqlError &sqlError, const QString &sql)
 {
-    const Error error = classify(sqlError, DialectOf(HasDMMain() ? DMMain().engine() : Engine::SQLite));
+    const SqlDialect &dialect = DialectOf(HasDMMain() ? DMMain().engine() : Engine::SQLite);
+    const Error error = classify(sqlError, dialect);
+    // The log keeps the engine's own cause, whatever the user is shown.
+    const QString cause = dialect.describe(sqlError);
     if (error.kind == ErrorKind::Conflict)
-        qCInfo(lcDatabase).noquote() << "conflict:" << error.text << "in" << sql.simplified();
+        qCInfo(lcDatabase).noquote() << "conflict:" << cause << "in" << sql.simplified();
     else
-        qCWarning(lcDatabase).noquote() << "failed:" << error.text << "in" << sql.simplified();
+        qCWarning(lcDatabase).noquote() << "failed:" << cause << "in" << sql.simplified();
     return std::unexpected<Error>(error);
 }
 
@@ -168,15 +178,16 @@ Result<> TDMMain::open(const ConnectionTarget &target)
             return DatabaseFailure(QStringLiteral("数据库文件或其所在文件夹是只读的：%1").arg(file.absolutePath()));
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
         db.setDatabaseName(target.sqliteFile);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
         if (!db.open()) {
             failure = SqlErrorText(db.lastError());
         } else {
-            // WAL lets other desks read while one writes; writers wait for each other.
+            // Writers wait for each other, up to the bound.
+            failure = dialect().applyWaitLimits(db, waitLimits_);
+            // WAL lets other desks read while one writes.
             execRaw(db, QStringLiteral("PRAGMA journal_mode=WAL"), nullptr);
             execRaw(db, QStringLiteral("PRAGMA synchronous=NORMAL"), nullptr);
             QSqlQuery probe(db);
-            if (!probe.exec(QStringLiteral("select count(*) from sqlite_master")))
+            if (failure.isEmpty() && !probe.exec(QStringLiteral("select count(*) from sqlite_master")))
                 failure = SqlErrorText(probe.lastError());
         }
     } else {
@@ -198,10 +209,12 @@ Result<> TDMMain::open(const ConnectionTarget &target)
         db.setPassword(target.password);
         db.setDatabaseName(target.database);
         db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(qMax(1, target.connectTimeoutSeconds)));
-        if (!db.open())
+        if (!db.open()) {
             failure = SqlErrorText(db.lastError());
-        else
+        } else {
             execRaw(db, QStringLiteral("SET client_min_messages TO warning"), nullptr);
+            failure = dialect().applyWaitLimits(db, waitLimits_);
+        }
         // numeric comes back as text and is parsed exactly, never through a double.
         db.setNumericalPrecisionPolicy(QSql::HighPrecision);
     }
@@ -214,8 +227,22 @@ Result<> TDMMain::open(const ConnectionTarget &target)
 
 
 
+Result<> TDMMain::setWaitLimits(const WaitLimits &limits)
+{
+    waitLimits_ = limits;
+    if (!isOpen())
+        return {};
+    if (const QString failure = dialect().applyWaitLimits(database(), limits); !failure.isEmpty())
+        return DatabaseFailure(failure);
+    return {};
+}
+
 void TDMMain::close()
 {
+    // A connection the server has ended cannot free its prepared statements, and the driver
+    // warns for each: let the driver go first, so that they have nothing left to free.
+    if (!prepared_.isEmpty() && isOpen() && !answers())
+        QSqlDatabase::removeDatabase(connectionName_);
     prepared_.clear();
     levels_.clear();
     if (QSqlDatabase::contains(connectionName_)) {
@@ -309,8 +336,12 @@ bool TDMMain::answers()
     if (!isOpen())
         return false;
     QSqlQuery probe(database());
-    // A server that answers with an error (an aborted transaction) is still there.
-    return probe.exec(QStringLiteral("select 1")) || !probe.lastError().nativeErrorCode().isEmpty();
+    // A server that answers with an error (an aborted transaction) is still there, unless the
+    // error is that it ended this connection.
+    if (probe.exec(QStringLiteral("select 1")))
+        return true;
+    const QSqlError error = probe.lastError();
+    return !error.nativeErrorCode().isEmpty() && dialect().classify(error) != ErrorKind::ConnectionLost;
 }
 
 void TDMMain::rollbackTransaction()

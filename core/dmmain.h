@@ -48,6 +48,12 @@ public:
     const SqlDialect &dialect() const { return DialectOf(engine_); }
     QSqlDatabase database() const;
 
+    // How long this desk waits for another desk's write, and (PostgreSQL) how long it may sit
+    // idle inside a write before the server drops it: put on the open connection at once
+    // (call it outside a write sequence) and on every later open.
+    Result<> setWaitLimits(const WaitLimits &limits);
+    const WaitLimits &waitLimits() const { return waitLimits_; }
+
     bool inTransaction() const { return !levels_.isEmpty(); }
     Result<> beginTransaction();
     Result<> commitTransaction();
@@ -69,6 +75,7 @@ private:
     QString connectionName_;
     QString connectionString_;
     Engine engine_ = Engine::SQLite;
+    WaitLimits waitLimits_;
     QList<bool> levels_;  // one per open level (outermost first): did a statement fail in it?
     QHash<QString, std::vector<std::shared_ptr<QSqlQuery>>> prepared_;
 };
@@ -104,8 +111,9 @@ private:
 // The data module's statements. Values are bound in order to the "?" of the text; a failed
 // statement inside a write sequence spoils the sequence (its commit then fails). Errors:
 // ConnectionLost when the database no longer answers, Conflict when another desk holds or
-// took what the statement needs (a lock it waited on too long, a unique key it hit),
-// DatabaseFailure with the engine's text otherwise. The cause is logged.
+// took what the statement needs (a unique key it hit; a lock it waited on past the bound,
+// whose text is then OtherDeskBusyMessage), DatabaseFailure with the engine's text
+// otherwise. The cause is logged.
 Result<Rows> QueryOpen(const QString &sql, const QVariantList &args = {});
 // A statement that returns no rows; the number of rows it changed.
 Result<int> QueryExec(const QString &sql, const QVariantList &args = {});

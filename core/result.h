@@ -44,3 +44,7 @@ inline std::unexpected<Error> Forward(const Error &error) { return std::unexpect
 QString ErrorMessage(const Error &error);
 // The text every window shows when the database can no longer be reached.
 inline const QString ConnectionLostMessage = QStringLiteral("网络连接失败，请与管理员联系！");
+// The text of a Conflict when a write waited for another desk longer than the bound (the
+// other desk is in the middle of a write, or stalled in one): nothing was written, and the
+// same step can simply be tried again.
+inline const QString OtherDeskBusyMessage = QStringLiteral("其他操作员正在修改这些数据，请稍后再试！");

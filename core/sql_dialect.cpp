@@ -1,6 +1,7 @@
 #include "core/sql_dialect.h"
 
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QStringList>
 
 QString SqlErrorText(const QSqlError &error)
@@ -33,13 +34,27 @@ public:
     {
         const int code = error.nativeErrorCode().toInt() & 0xff;
         const QString text = error.databaseText();
-        if (code == 5 || code == 6)  // busy, locked: another desk's write held on too long
+        if (waitedTooLong(error))
             return ErrorKind::Conflict;
         if (code == 19 && (text.contains(QLatin1String("UNIQUE")) || text.contains(QLatin1String("FOREIGN KEY"))))
             return ErrorKind::Conflict;
         if (code == 10 || code == 14 || code == 26)  // I/O error, cannot open, not a database
             return ErrorKind::ConnectionLost;
         return ErrorKind::DatabaseFailure;
+    }
+    bool waitedTooLong(const QSqlError &error) const override
+    {
+        // busy (also a write from a read snapshot another desk has written past), locked
+        const int code = error.nativeErrorCode().toInt() & 0xff;
+        return code == 5 || code == 6;
+    }
+    QString applyWaitLimits(const QSqlDatabase &db, const WaitLimits &limits) const override
+    {
+        // A pragma takes no bound values; the number is the program's own, never input.
+        QSqlQuery q(db);
+        if (q.exec(QStringLiteral("PRAGMA busy_timeout=%1").arg(qMax(0, limits.lockWaitMs))))
+            return QString();
+        return SqlErrorText(q.lastError());
     }
     QString describe(const QSqlError &error) const override
     {
@@ -72,14 +87,35 @@ public:
     ErrorKind classify(const QSqlError &error) const override
     {
         const QString state = error.nativeErrorCode();
-        // unique and foreign keys, serialization failure, deadlock, lock not available
-        static const QStringList conflicts{QStringLiteral("23505"), QStringLiteral("23503"), QStringLiteral("40001"),
-                                           QStringLiteral("40P01"), QStringLiteral("55P03")};
-        if (conflicts.contains(state))
+        // unique and foreign keys
+        static const QStringList conflicts{QStringLiteral("23505"), QStringLiteral("23503")};
+        if (conflicts.contains(state) || waitedTooLong(error))
             return ErrorKind::Conflict;
-        if (state.startsWith(QLatin1String("08")) || state.startsWith(QLatin1String("57P")))
+        // 25P03: the server ended this desk's connection after it sat idle inside a write
+        if (state.startsWith(QLatin1String("08")) || state.startsWith(QLatin1String("57P"))
+            || state == QLatin1String("25P03"))
             return ErrorKind::ConnectionLost;
         return ErrorKind::DatabaseFailure;
+    }
+    bool waitedTooLong(const QSqlError &error) const override
+    {
+        // lock not available (the lock timeout), deadlock, serialization failure
+        static const QStringList waits{QStringLiteral("55P03"), QStringLiteral("40P01"), QStringLiteral("40001")};
+        return waits.contains(error.nativeErrorCode());
+    }
+    QString applyWaitLimits(const QSqlDatabase &db, const WaitLimits &limits) const override
+    {
+        // Session settings (not local to a transaction), in milliseconds.
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        if (q.prepare(QStringLiteral("select set_config('lock_timeout',?,false),"
+                                     "set_config('idle_in_transaction_session_timeout',?,false)"))) {
+            q.addBindValue(QString::number(qMax(0, limits.lockWaitMs)));
+            q.addBindValue(QString::number(qMax(0, limits.idleInWriteMs)));
+            if (q.exec())
+                return QString();
+        }
+        return SqlErrorText(q.lastError());
     }
 };
 } // namespace

@@ -9,7 +9,18 @@
 
 enum class Engine { SQLite, PostgreSQL };
 
+class QSqlDatabase;
 class QSqlError;
+
+// How long a desk waits for another desk's write before it gives up (a Conflict with
+// OtherDeskBusyMessage, nothing written), and how long a desk may sit idle inside a write
+// before the server ends its connection, so that the locks of a desk that died or stalled
+// mid-write go (PostgreSQL; on SQLite the file lock goes with the process). A live desk never
+// waits for the user inside a write, so the second bound only ever ends a dead one.
+struct WaitLimits {
+    int lockWaitMs = 5000;
+    int idleInWriteMs = 30000;
+};
 
 enum class DatePart { Day, Month, Year };
 
@@ -37,6 +48,12 @@ public:
     // What kind of failure an engine error is: another desk got there first (a unique key,
     // a lock waited on too long), the connection is gone, or the statement failed.
     virtual ErrorKind classify(const QSqlError &error) const = 0;
+    // Whether the error only says that another desk's write was in the way for longer than
+    // the bound (or the two desks' writes crossed): nothing was written, try again.
+    virtual bool waitedTooLong(const QSqlError &error) const = 0;
+    // Puts the limits on an open connection, outside a write sequence; the engine's text
+    // on failure, empty on success.
+    virtual QString applyWaitLimits(const QSqlDatabase &db, const WaitLimits &limits) const = 0;
     // The cause as the user reads it: the engine's text, with a plain word where the engine's
     // own is misleading.
     virtual QString describe(const QSqlError &error) const;

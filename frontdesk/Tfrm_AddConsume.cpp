@@ -10,7 +10,6 @@
 #include "frontdesk/Tfrm_ChoiceServer.h"
 #include "frontdesk/Tfrm_xftd.h"
 #include "frontdesk/line_commands.h"
-#include "frontdesk/technician_assignment.h"
 #include "maintenance/window_failures.h"
 
 #include <QAction>
@@ -290,19 +289,27 @@ void Tfrm_AddConsume::findGoods()
         return;
     const int found = FindSaleGoods(goods_, edt_code->text());
     const int row = int(shownGoods_.indexOf(found));
-    if (found >= 0 && row < 0) {
+    if (found < 0) {
+        // Nothing stays selected, so that "添加消费" cannot add the goods found before.
+        dbg_goods->selectionModel()->clear();
+        ShowInfo(GoodsNotFoundMessage(edt_code->text()));
+    } else if (row < 0) {
         // Found under another type: show all goods to show it.
         cmb_brandtype->setCurrentIndex(0);
         dbg_goods->selectRow(int(shownGoods_.indexOf(found)));
-    } else if (row >= 0) {
+    } else {
         dbg_goods->selectRow(row);
     }
     edt_code->setFocus();
 }
 
-bool Tfrm_AddConsume::chooseTechnician(BillLine &line)
+bool Tfrm_AddConsume::chooseTechnician(BillLine &line, int row)
 {
-    Tfrm_ChoiceServer window(this, tag_, line);
+    QStringList chosenForOtherLines;
+    for (qsizetype i = 0; i < lines_.size(); ++i)
+        if (i != row && lines_[i].added && !lines_[i].servercode.isEmpty())
+            chosenForOtherLines << lines_[i].servercode;
+    Tfrm_ChoiceServer window(this, tag_, line, chosenForOtherLines);
     if (window.exec() != QDialog::Accepted)
         return false;
     line = window.line();
@@ -328,7 +335,7 @@ void Tfrm_AddConsume::addConsumption()
         ShowFailure(QStringLiteral("添加消费失败！"), line.error());
         return;
     }
-    if (goods->serverflag && !chooseTechnician(*line))
+    if (goods->serverflag && !chooseTechnician(*line, -1))
         return;
     lines_ << *line;
     if (goods->isPackage()) {
@@ -366,14 +373,9 @@ void Tfrm_AddConsume::lineMenu(const QPoint &pos)
 void Tfrm_AddConsume::deleteLine()
 {
     const BillLine *line = currentLine();
+    // Its technician, if any, was only noted on it.
     if (!line || !line->added)
         return;
-    if (!line->servercode.isEmpty()) {
-        if (const Result<> released = ReleaseTechnicians({line->servercode}, tag_); !released) {
-            ShowFailure(QStringLiteral("删除消费失败！"), released.error());
-            return;
-        }
-    }
     lines_.removeAt(dbg_lines->currentIndex().row());
     showLines();
 }
@@ -383,7 +385,7 @@ void Tfrm_AddConsume::technicianForLine()
     BillLine *line = currentLine();
     if (!line || !line->serverflag)
         return;
-    if (chooseTechnician(*line))
+    if (chooseTechnician(*line, dbg_lines->currentIndex().row()))
         showLines();
 }
 
@@ -450,20 +452,5 @@ void Tfrm_AddConsume::btn_OkClick()
             ShowFailure(QStringLiteral("消费保存失败！"), written.error());
         return;
     }
-    confirmed_ = true;
     accept();
-}
-
-void Tfrm_AddConsume::done(int result)
-{
-    // Technicians taken for lines that were never written are free again.
-    if (!confirmed_) {
-        QStringList technicians;
-        for (const BillLine &l : std::as_const(lines_))
-            if (l.added && !l.servercode.isEmpty())
-                technicians << l.servercode;
-        if (const Result<> released = ReleaseTechnicians(technicians, tag_); !released)
-            ShowFailure(QStringLiteral("技师状态恢复失败！"), released.error());
-    }
-    QDialog::done(result);
 }

@@ -13,9 +13,9 @@ class QStandardItemModel;
 class QTableView;
 
 // Books consumption onto the open bill of one hand tag: goods on the left, the tag's lines
-// on the right. New lines stay in the window until "确认(&O)" writes them all; the commands on
-// written lines (stop, gift, return, technician) are written at once. Closing without a
-// successful confirmation lets the technicians of the new lines go again.
+// on the right. New lines stay in the window until "确认(&O)" writes them all, with the
+// technicians chosen for them; the commands on written lines (stop, gift, return, technician)
+// are written at once. Closing without a confirmation leaves nothing behind.
 class Tfrm_AddConsume : public QDialog {
     Q_OBJECT
 public:
@@ -23,7 +23,6 @@ public:
 
     void btn_OkClick();
     void addConsumption();
-    void done(int result) override;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -38,7 +37,8 @@ private:
     const SaleGoods *currentGoods() const;
     BillLine *currentLine();
     void lineMenu(const QPoint &pos);
-    bool chooseTechnician(BillLine &line);
+    // `row`: the line's place in the list, -1 for a line not in it yet.
+    bool chooseTechnician(BillLine &line, int row);
 
     void stopCharge();
     void deleteLine();
@@ -48,7 +48,6 @@ private:
 
     QString tag_;
     bool shown_ = false;
-    bool confirmed_ = false;
     QList<SaleGoods> goods_;
     QList<int> shownGoods_;  // indexes into goods_ of the rows shown
     QList<BillLine> lines_;

@@ -9,6 +9,7 @@
 #include <QDoubleValidator>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,6 +17,8 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 QColor statusColour(int status)
@@ -28,8 +31,9 @@ QColor statusColour(int status)
 }
 } // namespace
 
-Tfrm_ChoiceServer::Tfrm_ChoiceServer(QWidget *parent, const QString &tag, const BillLine &line)
-    : QDialog(parent), tag_(tag), line_(line)
+Tfrm_ChoiceServer::Tfrm_ChoiceServer(QWidget *parent, const QString &tag, const BillLine &line,
+                                     const QStringList &chosenForOtherLines)
+    : QDialog(parent), tag_(tag), line_(line), chosenForOtherLines_(chosenForOtherLines)
 {
     setObjectName(QStringLiteral("Tfrm_ChoiceServer"));
     setWindowTitle(QStringLiteral("选择服务生"));
@@ -84,9 +88,23 @@ Tfrm_ChoiceServer::Tfrm_ChoiceServer(QWidget *parent, const QString &tag, const 
 
     connect(buttons.ok, &QPushButton::clicked, this, &Tfrm_ChoiceServer::btn_OkClick);
     connect(dbg_server, &QTableView::doubleClicked, this, &Tfrm_ChoiceServer::btn_OkClick);
-    // Enter in the code field finds the technician, it does not confirm.
+    // Enter in the code field finds the technician; it must not reach the dialog, whose
+    // default button would choose whoever is highlighted.
     connect(edt_servercode, &QLineEdit::returnPressed, this, &Tfrm_ChoiceServer::findTechnician);
+    edt_servercode->installEventFilter(this);
     loadTechnicians();
+}
+
+bool Tfrm_ChoiceServer::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == edt_servercode && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            findTechnician();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void Tfrm_ChoiceServer::loadTechnicians()
@@ -99,6 +117,14 @@ void Tfrm_ChoiceServer::loadTechnicians()
         return;
     }
     technicians_ = *read;
+    // Noted on another line of the caller's: busy as soon as that line is written.
+    for (TechnicianChoice &t : technicians_)
+        if (t.status == TechnicianIdle && chosenForOtherLines_.contains(t.servercode)) {
+            t.status = TechnicianBusy;
+            t.statuvalue = QStringLiteral("繁忙");
+        }
+    std::stable_sort(technicians_.begin(), technicians_.end(),
+                     [](const TechnicianChoice &a, const TechnicianChoice &b) { return a.status < b.status; });
     for (const TechnicianChoice &t : std::as_const(technicians_)) {
         QList<QStandardItem *> row;
         for (const QString &text : {t.servercode, t.servername, t.sexvalue, t.statuvalue, t.columnname, t.phone}) {
@@ -115,9 +141,16 @@ void Tfrm_ChoiceServer::loadTechnicians()
 
 void Tfrm_ChoiceServer::findTechnician()
 {
-    const int row = FindTechnician(technicians_, edt_servercode->text());
-    if (row >= 0)
-        dbg_server->selectRow(row);
+    const QString code = edt_servercode->text().trimmed();
+    if (code.isEmpty() || technicians_.isEmpty())
+        return;
+    const int row = FindTechnician(technicians_, code);
+    if (row < 0) {
+        ShowInfo(TechnicianUnknownMessage(code));
+        return;
+    }
+    dbg_server->selectRow(row);
+    dbg_server->scrollTo(model_->index(row, 0));
 }
 
 void Tfrm_ChoiceServer::btn_OkClick()
@@ -126,13 +159,16 @@ void Tfrm_ChoiceServer::btn_OkClick()
     if (!current.isValid() || current.row() >= technicians_.size())
         return;
     const TechnicianChoice &chosen = technicians_.at(current.row());
-    // The line's own technician may be chosen again; anybody else must be idle.
-    if (chosen.status != TechnicianIdle && chosen.servercode != line_.servercode) {
+    // A written line's own technician may be chosen again; anybody else must be idle.
+    const bool ownTechnician = !line_.added && chosen.servercode == line_.servercode;
+    if (chosen.status != TechnicianIdle && !ownTechnician) {
         ShowInfo(TechnicianNotIdleMessage);
         return;
     }
-    const Result<> taken =
-        AssignTechnician({tag_, chosen.servercode, line_.servercode, line_.added ? 0 : line_.id});
+    // A line not written yet only notes him: he is taken with the line, so a desk that
+    // never writes it leaves nobody busy.
+    const Result<> taken = line_.added ? TechnicianStillIdle(chosen.servercode)
+                                       : AssignTechnician({tag_, chosen.servercode, line_.servercode, line_.id});
     if (!taken) {
         ShowFailure(QStringLiteral("技师选择失败！"), taken.error());
         // Another desk took him meanwhile: show who is free now.

@@ -7,6 +7,7 @@
 #include "frontdesk/board.h"
 #include "frontdesk/checkout_claim.h"
 #include "frontdesk/room_opening.h"
+#include "frontdesk/technician_assignment.h"
 
 #include <QHash>
 
@@ -60,6 +61,11 @@ Result<QList<SaleGoods>> GoodsForSale(const QString &warehouse)
         goods << g;
     }
     return goods;
+}
+
+QString GoodsNotFoundMessage(const QString &text)
+{
+    return QStringLiteral("没有编码或简码为“") + text.trimmed() + QStringLiteral("”的商品！");
 }
 
 int FindSaleGoods(const QList<SaleGoods> &goods, const QString &text)
@@ -119,6 +125,10 @@ Result<QList<BillLine>> TagBillLines(const QString &tag)
         l.tallymen = TextValue(rows->value(22));
         l.tdid = IntValue(rows->value(23));
         l.returned = -MoneyValue(rows->value(24));
+        // A gift keeps its price in the database (its amount went to the discount); the
+        // desk sees a gifted line at no price.
+        if (l.xfstatus == LineGifted)
+            l.price = Money();
         lines << l;
     }
     return lines;
@@ -275,6 +285,14 @@ Result<> ConfirmConsumption(const QString &tag, const QList<BillLine> &lines, co
     const Result<QDateTime> now = ReadServerNow();
     if (!now)
         return Forward(now.error());
+
+    // The technicians chosen in the window become busy only now, with their lines.
+    QStringList technicians;
+    for (const BillLine *l : added)
+        if (!l->servercode.isEmpty())
+            technicians << l->servercode;
+    if (Result<> taken = TakeTechnicians(technicians, tag); !taken)
+        return taken;
 
     // Rooms are taken line by line; stock once per goods, with the quantity of all its lines.
     QList<QString> stockOrder;

@@ -24,6 +24,7 @@ struct SaleGoods {
 Result<QList<SaleGoods>> GoodsForSale(const QString &warehouse);
 // The goods whose pinyin code, else whose code, is `text`; -1 when none.
 int FindSaleGoods(const QList<SaleGoods> &goods, const QString &text);
+QString GoodsNotFoundMessage(const QString &text);
 
 // xfstatus of a line.
 enum LineState { LineNormal = 0, LineReturned = 1, LineGifted = 2 };
@@ -50,7 +51,8 @@ struct BillLine {
     // The name as the lists show it, with the return or gift mark.
     QString shownName() const;
 };
-// The lines of the tag's own open bill (not the other tags of its group), by line key.
+// The lines of the tag's own open bill (not the other tags of its group), by line key, as the
+// desk sees them: a gifted line at price 0.
 Result<QList<BillLine>> TagBillLines(const QString &tag);
 
 inline const QString QuantityZeroMessage = QStringLiteral("消费数量不能为零");
@@ -73,9 +75,11 @@ Result<QList<BillLine>> PackageContentLines(const QString &package, const QStrin
 QString StockShortAtConfirmMessage(const QString &name);
 
 // Writes the new lines (`added`) onto the tag's open bill, in one transaction, with set-based
-// statements: each room line takes its room, which must still be free (Conflict,
-// RoomTakenMessage); the stock-managed lines of each goods, added up, take their stock from
-// the warehouse, which must still hold it (Conflict, StockShortAtConfirmMessage); the tag must
-// still be open (Conflict, PlaceChangedMessage). On any failure nothing is written.
+// statements: the technician chosen for a line becomes busy serving the tag, and must still
+// be idle (Conflict, TechnicianTakenMessage); each room line takes its room, which must still
+// be free (Conflict, RoomTakenMessage); the stock-managed lines of each goods, added up, take
+// their stock from the warehouse, which must still hold it (Conflict,
+// StockShortAtConfirmMessage); the tag must still be open (Conflict, PlaceChangedMessage). On
+// any failure nothing is written.
 Result<> ConfirmConsumption(const QString &tag, const QList<BillLine> &lines, const QString &warehouse,
                             const QString &operatorName);

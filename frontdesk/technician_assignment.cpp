@@ -8,6 +8,11 @@ QString TechnicianTakenMessage(const QString &code)
     return QStringLiteral("技师【") + code + QStringLiteral("】已被其他操作员选择或状态已改变，请重新选择！");
 }
 
+QString TechnicianUnknownMessage(const QString &code)
+{
+    return QStringLiteral("没有编码为“") + code + QStringLiteral("”的技师！");
+}
+
 Result<QList<TechnicianChoice>> TechniciansToChoose()
 {
     Result<Rows> rows = QueryOpen(QStringLiteral(
@@ -34,8 +39,39 @@ int FindTechnician(const QList<TechnicianChoice> &technicians, const QString &te
     return -1;
 }
 
+Result<> TechnicianStillIdle(const QString &code)
+{
+    const Result<bool> idle =
+        QueryExists(QStringLiteral("select 1 from csm_serverinfo where servercode=? and status=?"),
+                    {code, int(TechnicianIdle)});
+    if (!idle)
+        return Forward(idle.error());
+    if (!*idle)
+        return ConflictError(TechnicianTakenMessage(code));
+    return {};
+}
+
+Result<> TakeTechnicians(const QStringList &codes, const QString &tag)
+{
+    // In code order, so that two desks taking the same technicians lock them alike.
+    QStringList ordered = codes;
+    ordered.sort();
+    for (const QString &code : std::as_const(ordered)) {
+        const Result<int> taken = QueryExec(
+            QStringLiteral("update csm_serverinfo set status=?,serverobj=? where servercode=? and status=?"),
+            {int(TechnicianBusy), tag, code, int(TechnicianIdle)});
+        if (!taken)
+            return Forward(taken.error());
+        if (*taken != 1)
+            return ConflictError(TechnicianTakenMessage(code));
+    }
+    return {};
+}
+
 Result<> AssignTechnician(const TechnicianAssignment &a)
 {
+    if (a.lineId <= 0)
+        return DatabaseFailure(QStringLiteral("a technician is taken at once only for a written line"));
     const bool same = a.technician == a.previous;
     TransactionGuard transaction;
     if (!transaction.begun())
@@ -56,9 +92,10 @@ Result<> AssignTechnician(const TechnicianAssignment &a)
         if (!released)
             return Forward(released.error());
     }
-    if (!same && a.lineId > 0) {
+    if (!same) {
         const Result<int> moved = QueryExec(
-            QStringLiteral("update csm_tmpdetail set servercode=? where id=? and coalesce(servercode,'')=?"),
+            // No previous technician: the line's code is empty or NULL, and so may the one given be.
+            QStringLiteral("update csm_tmpdetail set servercode=? where id=? and coalesce(servercode,'')=coalesce(?,'')"),
             {a.technician, a.lineId, a.previous});
         if (!moved)
             return Forward(moved.error());
@@ -66,22 +103,4 @@ Result<> AssignTechnician(const TechnicianAssignment &a)
             return ConflictError(TechnicianTakenMessage(a.technician));
     }
     return transaction.commit();
-}
-
-Result<> ReleaseTechnicians(const QStringList &codes, const QString &tag)
-{
-    if (codes.isEmpty())
-        return {};
-    // One statement for all of them: each only if he is still busy serving this tag.
-    QVariantList args{int(TechnicianIdle), int(TechnicianBusy), tag};
-    for (const QString &code : codes)
-        args << code;
-    const Result<int> released = QueryExec(
-        QStringLiteral("update csm_serverinfo set status=?,serverobj=null where status=? and serverobj=? "
-                       "and servercode in (%1)")
-            .arg(QStringList(codes.size(), QStringLiteral("?")).join(QLatin1Char(','))),
-        args);
-    if (!released)
-        return Forward(released.error());
-    return {};
 }

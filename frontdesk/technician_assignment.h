@@ -1,7 +1,9 @@
 #pragma once
 // Assigning a technician to a service line: the technicians to choose from, idle ones first
-// in rotation order; taking one for a tag, re-checked by the write, so that two desks never
-// both get the same technician; and letting technicians go when their line is not written.
+// in rotation order; a technician is busy only with a written line: one chosen for a line not
+// written yet is taken when the line is written, in the same transaction, and one chosen for
+// a written line is taken at once. Each take is re-checked by the write, so that two desks
+// never both get the same technician.
 #include "core/result.h"
 
 #include <QList>
@@ -22,19 +24,24 @@ int FindTechnician(const QList<TechnicianChoice> &technicians, const QString &te
 
 inline const QString TechnicianNotIdleMessage = QStringLiteral("此技师的状态不为空闲！");
 QString TechnicianTakenMessage(const QString &code);
+QString TechnicianUnknownMessage(const QString &code);
+
+// A technician chosen for a line not written yet is only noted on the line: this says whether
+// he is still idle now (a Conflict, TechnicianTakenMessage, otherwise). Nothing is written.
+Result<> TechnicianStillIdle(const QString &code);
+// Takes the technicians of lines being written for the tag, inside the caller's write
+// sequence: each must still be idle (a Conflict, TechnicianTakenMessage, for the first that
+// is not; the caller then writes nothing).
+Result<> TakeTechnicians(const QStringList &codes, const QString &tag);
 
 struct TechnicianAssignment {
     QString tag;         // the tag the service is for
     QString technician;  // the one chosen
     QString previous;    // the one on the line so far; empty for none
-    int lineId = 0;      // the written line, 0 for a line not written yet
+    int lineId = 0;      // the written line
 };
-// Takes the technician for the tag and lets the previous one of the line go, in one
-// transaction. The technician must still be idle (or be the line's own technician serving
-// this tag): otherwise a Conflict (TechnicianTakenMessage), nothing written. A written line
-// gets the new code only if it still has the previous one (otherwise a Conflict).
+// Puts the technician on a written line at once: takes him for the tag, lets the line's
+// previous one go and stores the new code on the line, in one transaction. The technician
+// must still be idle (or be the line's own technician serving this tag), and the line must
+// still have the previous one: otherwise a Conflict (TechnicianTakenMessage), nothing written.
 Result<> AssignTechnician(const TechnicianAssignment &assignment);
-
-// Lets the technicians of lines that were not written go: each becomes idle again if he is
-// still busy serving this tag, in one statement.
-Result<> ReleaseTechnicians(const QStringList &codes, const QString &tag);

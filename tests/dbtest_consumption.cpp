@@ -1,6 +1,7 @@
 // Booking consumption onto an open bill and the commands on its lines, on both engines: the
-// goods on sale, new lines and packages, the confirmation with its room and stock tests, two
-// desks selling the last units or the same room, gifts, stored returns and stopping a charge.
+// goods on sale, new lines and packages, the confirmation with its technician, room and stock
+// tests, two desks selling the last units, the same room or the same technician, gifts, stored
+// returns and stopping a charge.
 #include "support/bill_fixture.h"
 #include "support/board_fixture.h"
 #include "support/result_outcome.h"
@@ -11,6 +12,7 @@
 #include "frontdesk/consumption.h"
 #include "frontdesk/line_commands.h"
 #include "frontdesk/room_opening.h"
+#include "frontdesk/technician_assignment.h"
 
 #include <QtTest>
 
@@ -42,6 +44,19 @@ QString writtenLines()
 {
     return RowsText("tmmmtt", "select brandcode,number,price,xfmny,overflag,xfstatus from csm_tmpdetail "
                     "where DPK='{MPK-A01}' order by id");
+}
+
+QString busyTechnicians()
+{
+    return RowsText("tt", "select servercode,serverobj from csm_serverinfo where status=1 order by servercode");
+}
+
+// A service line with the technician the technician window noted on it.
+QList<BillLine> addService(QList<BillLine> lines, const QString &technician)
+{
+    lines = add(lines, "2001", "1");
+    lines.last().servercode = technician;
+    return lines;
 }
 
 Money billTotal()
@@ -80,6 +95,7 @@ private slots:
         QCOMPARE(goods.at(FindSaleGoods(goods, "KQS")).brandcode, QString("1001"));  // pinyin first
         QCOMPARE(goods.at(FindSaleGoods(goods, "2001")).brandname, QString("足疗"));
         QCOMPARE(FindSaleGoods(goods, "nothing"), -1);
+        QCOMPARE(FindSaleGoods(goods, ""), -1);
     }
 
     void newLines_data()
@@ -138,10 +154,12 @@ private slots:
         QCOMPARE(RowsText("tm", "select distinct tallymen,zkrate from csm_tmpdetail"), QString("收银员|1.00"));
     }
 
-    // The stock of the second goods is gone at the confirmation: nothing at all is written.
+    // The stock of the second goods is gone at the confirmation: nothing at all is written,
+    // and the service's technician stays idle.
     void confirmWritesAllOrNothing()
     {
-        QList<BillLine> lines = add({}, "V01", "1");
+        QList<BillLine> lines = addService({}, "T01");
+        lines = add(lines, "V01", "1");
         lines = add(lines, "1001", "1");
         lines = add(lines, "1002", "3");
         EXEC("update csm_ck set brandnum=2 where brandcode='1002'");
@@ -150,6 +168,39 @@ private slots:
         QCOMPARE(writtenLines(), QString());
         QCOMPARE(StockOf("1001"), Money::fromInt(10));
         QCOMPARE(PlaceStatus("V01"), 0);
+        QCOMPARE(busyTechnicians(), QString());
+    }
+
+    // The technician noted on a new line is idle until the confirmation, which makes him busy
+    // serving the tag together with writing his line; one technician serves one new line.
+    void aTechnicianIsTakenWithHisLine()
+    {
+        const QList<BillLine> lines = addService({}, "T01");
+        QCOMPARE(busyTechnicians(), QString());
+        QCOMPARE(outcome(ConfirmConsumption("A01", lines, Warehouse, Operator)), QString());
+        QCOMPARE(busyTechnicians(), QString("T01|A01"));
+        QCOMPARE(RowsText("tm", "select servercode,xfmny from csm_tmpdetail where DPK='{MPK-A01}'"), QString("T01|98.00"));
+
+        WriteOpenBill("A02", "A02");
+        QCOMPARE(outcome(ConfirmConsumption("A02", addService(addService({}, "T02"), "T02"), Warehouse, Operator)),
+                 "conflict: " + TechnicianTakenMessage("T02"));
+        QCOMPARE(busyTechnicians(), QString("T01|A01"));
+    }
+
+    // Both desks noted T01 while he was idle; the second to confirm is refused and writes
+    // nothing at all, not even its drink.
+    void twoDesksChoosingTheSameTechnician()
+    {
+        WriteOpenBill("A02", "A02");
+        const QList<BillLine> mine = addService(add({}, "1001", "1"), "T01");
+        OtherDesk other(*db);
+        QVERIFY(other.ok());
+        QCOMPARE(other.run([&] { return outcome(ConfirmConsumption("A02", addService({}, "T01"), Warehouse, "前台二")); }),
+                 QString());
+        QCOMPARE(outcome(ConfirmConsumption("A01", mine, Warehouse, Operator)), "conflict: " + TechnicianTakenMessage("T01"));
+        QCOMPARE(writtenLines(), QString());
+        QCOMPARE(StockOf("1001"), Money::fromInt(10));
+        QCOMPARE(busyTechnicians(), QString("T01|A02"));
     }
 
     // Two desks sell the last three cans; the desk that writes second is refused.
@@ -206,7 +257,9 @@ private slots:
         QCOMPARE(outcome(GiftLine(id)), QString());
         QCOMPARE(RowsText("mmt", "select xfmny,zkmny,xfstatus from csm_tmpdetail where id=?", {id}),
                  QString("0.00|196.00|2"));
-        QCOMPARE(VALUE(TagBillLines("A01")).first().shownName(), QString("足疗(赠)"));
+        const BillLine gifted = VALUE(TagBillLines("A01")).first();
+        QCOMPARE(gifted.shownName(), QString("足疗(赠)"));
+        QCOMPARE(gifted.price, Money());
         // once only, and never a return of a gifted line
         QCOMPARE(outcome(GiftLine(id)), AlreadyGiftedMessage);
         QCOMPARE(outcome(ReturnLine({id, Money::fromInt(1), {}}, Warehouse, Operator)), AlreadyGiftedMessage);

@@ -1,11 +1,13 @@
 // The data module's routines on a real database: error texts instead of exceptions where the
-// callers expect them, transactions that leave nothing half-written, the server clock.
+// callers expect them, transactions that leave nothing half-written, bounded waits for
+// another desk, the server clock.
 #include "core/basic_services.h"
 #include "core/result.h"
 #include "core/dmmain.h"
 #include "core/records.h"
 #include "core/sql_values.h"
 #include "support/message_recorder.h"
+#include "support/result_outcome.h"
 #include "support/sql_helpers.h"
 #include "support/test_database.h"
 
@@ -241,6 +243,74 @@ private slots:
         QCOMPARE(theirs.error().kind, ErrorKind::Conflict);
         QCOMPARE(TextValue(QueryValue("select itemname from csm_iteminfo where itemcode=?", {"950"}).value_or(QVariant())),
                  QString("mine"));
+    }
+
+    // A desk stalled inside a write holds the others up only to the bound: their write, in a
+    // sequence or alone, ends as a conflict that says another desk is busy, and writes
+    // nothing; once the stalled desk is done they write again.
+    void aWriteWaitsForAnotherDeskOnlyToTheBound()
+    {
+        // every connection opens with the delivered bound
+        const bool server = db->engine() == Engine::PostgreSQL;
+        QCOMPARE(TextValue(SqlValue(server ? "show lock_timeout" : "pragma busy_timeout")), QString(server ? "5s" : "5000"));
+        if (server)
+            QCOMPARE(TextValue(SqlValue("show idle_in_transaction_session_timeout")), QString("30s"));
+
+        QVERIFY(db->module().setWaitLimits({200, 30000}));
+        const QString write = "update csm_iteminfo set itemname=? where itemcode=?";
+        const QVariant before = SqlValue("select itemname from csm_iteminfo where itemcode='001'");
+        TDMMain stalled;
+        QVERIFY(stalled.open(db->target()));
+        stalled.makeCurrent();
+        QVERIFY(stalled.beginTransaction());
+        QVERIFY(QueryExec(write, {"stalled", "001"}));
+        db->module().makeCurrent();
+
+        const Result<> sequence = [&]() -> Result<> {
+            TransactionGuard guard;
+            if (!guard.begun())
+                return guard.begun();
+            if (const Result<int> done = QueryExec(write, {"mine", "001"}); !done)
+                return Forward(done.error());
+            return guard.commit();
+        }();
+        QCOMPARE(outcome(sequence), "conflict: " + OtherDeskBusyMessage);
+        QVERIFY(!DMMain().inTransaction());
+        QCOMPARE(outcome(QueryExec(write, {"mine", "001"})), "conflict: " + OtherDeskBusyMessage);
+        QCOMPARE(ErrorMessage(sequence.error()), OtherDeskBusyMessage);
+
+        stalled.makeCurrent();
+        stalled.rollbackTransaction();
+        db->module().makeCurrent();
+        QCOMPARE(SqlValue("select itemname from csm_iteminfo where itemcode='001'"), before);
+        QCOMPARE(outcome(QueryExec(write, {"mine", "001"})), QString());
+    }
+
+    // A desk gone quiet inside a write (its machine stopped, its connection left open) holds
+    // its locks only until the server ends it; its write is undone and it is told the
+    // connection is lost. SQLite's lock goes with the process that held it.
+    void aDeskIdleInsideAWriteIsEnded()
+    {
+        if (db->engine() != Engine::PostgreSQL)
+            QSKIP("only a database server keeps a connection open for a desk that stopped");
+        const QString write = "update csm_iteminfo set itemname=? where itemcode=?";
+        TDMMain stalled;
+        QVERIFY(stalled.open(db->target()));
+        QVERIFY(stalled.setWaitLimits({5000, 300}));
+        stalled.makeCurrent();
+        QVERIFY(stalled.beginTransaction());
+        QVERIFY(QueryExec(write, {"stalled", "001"}));
+        db->module().makeCurrent();
+
+        QVERIFY(db->module().setWaitLimits({200, 30000}));
+        // tried until the server has ended the stalled desk; the bound only ends a failing run
+        QTRY_VERIFY_WITH_TIMEOUT(QueryExec(write, {"mine", "001"}).has_value(), 30000);
+        QCOMPARE(TextValue(SqlValue("select itemname from csm_iteminfo where itemcode='001'")), QString("mine"));
+        stalled.makeCurrent();
+        const Result<int> afterwards = QueryExec(write, {"late", "001"});
+        db->module().makeCurrent();
+        QVERIFY(!afterwards);
+        QCOMPARE(afterwards.error().kind, ErrorKind::ConnectionLost);
     }
 
     // A statement is prepared once and reused; the same text read twice at once (a nested

@@ -1,6 +1,6 @@
-// Assigning technicians to service lines, on both engines: the order they are offered in,
-// taking and re-assigning, two desks taking the same technician, and letting go of the
-// technicians of lines that were never written.
+// Assigning technicians to written service lines, on both engines: the order they are
+// offered in, taking and re-assigning, two desks taking the same technician, and a technician
+// noted for a line not written yet, who stays idle until the line is written.
 #include "support/bill_fixture.h"
 #include "support/board_fixture.h"
 #include "support/result_outcome.h"
@@ -36,13 +36,12 @@ private slots:
         QCOMPARE(FindTechnician(technicians, " T02 "), 2);
     }
 
-    // A new line takes T01; the written line moves from T01 to T02, which frees T01.
+    // The written line takes T01, then moves from T01 to T02, which frees T01.
     void assignAndReassign()
     {
-        QCOMPARE(outcome(AssignTechnician({"A01", "T01", {}, 0})), QString());
-        QCOMPARE(busy(), QString("T01|A01"));
         const int id = WriteBillLine("A01", "2001", Money::fromInt(1), Money::fromInt(98));
-        EXEC("update csm_tmpdetail set servercode='T01' where id=?", {id});
+        QCOMPARE(outcome(AssignTechnician({"A01", "T01", {}, id})), QString());
+        QCOMPARE(busy(), QString("T01|A01"));
         QCOMPARE(outcome(AssignTechnician({"A01", "T02", "T01", id})), QString());
         QCOMPARE(busy(), QString("T02|A01"));
         QCOMPARE(RowsText("t", "select servercode from csm_tmpdetail where id=?", {id}), QString("T02"));
@@ -53,31 +52,34 @@ private slots:
 
     void onlyAnIdleTechnicianIsTaken()
     {
-        QCOMPARE(outcome(AssignTechnician({"A01", "T03", {}, 0})), "conflict: " + TechnicianTakenMessage("T03"));
+        const int id = WriteBillLine("A01", "2001", Money::fromInt(1), Money::fromInt(98));
+        QCOMPARE(outcome(AssignTechnician({"A01", "T03", {}, id})), "conflict: " + TechnicianTakenMessage("T03"));
         QCOMPARE(TechnicianStatusOf("T03"), 2);
+        QCOMPARE(RowsText("t", "select servercode from csm_tmpdetail where id=?", {id}), QString(""));
+        QCOMPARE(outcome(TechnicianStillIdle("T03")), "conflict: " + TechnicianTakenMessage("T03"));
+        QCOMPARE(outcome(TechnicianStillIdle("T99")), "conflict: " + TechnicianTakenMessage("T99"));
     }
 
     // Both desks saw T01 idle; the second is told and writes nothing, its line keeps T02.
     void twoDesksTakingTheSameTechnician()
     {
         const int id = WriteBillLine("A01", "2001", Money::fromInt(1), Money::fromInt(98));
-        QCOMPARE(outcome(AssignTechnician({"A01", "T02", {}, 0})), QString());
-        EXEC("update csm_tmpdetail set servercode='T02' where id=?", {id});
+        const int theirs = WriteBillLine("A02", "2001", Money::fromInt(1), Money::fromInt(98));
+        QCOMPARE(outcome(AssignTechnician({"A01", "T02", {}, id})), QString());
         OtherDesk other(*db);
         QVERIFY(other.ok());
-        QCOMPARE(other.run([] { return outcome(AssignTechnician({"A02", "T01", {}, 0})); }), QString());
+        QCOMPARE(other.run([&] { return outcome(AssignTechnician({"A02", "T01", {}, theirs})); }), QString());
         QCOMPARE(outcome(AssignTechnician({"A01", "T01", "T02", id})), "conflict: " + TechnicianTakenMessage("T01"));
         QCOMPARE(busy(), QString("T01|A02; T02|A01"));
         QCOMPARE(RowsText("t", "select servercode from csm_tmpdetail where id=?", {id}), QString("T02"));
     }
 
-    // Only technicians still serving this tag are let go.
-    void releasingUnwrittenLines()
+    // Noting a technician for a line not written yet writes nothing: a desk that dies before
+    // writing the line leaves him idle.
+    void aNotedTechnicianStaysIdle()
     {
-        QCOMPARE(outcome(AssignTechnician({"A01", "T01", {}, 0})), QString());
-        QCOMPARE(outcome(AssignTechnician({"A02", "T02", {}, 0})), QString());
-        QCOMPARE(outcome(ReleaseTechnicians({"T01", "T02"}, "A01")), QString());
-        QCOMPARE(busy(), QString("T02|A02"));
+        QCOMPARE(outcome(TechnicianStillIdle("T01")), QString());
+        QCOMPARE(busy(), QString());
         QCOMPARE(RowsText("t", "select serverobj from csm_serverinfo where servercode='T01'"), QString("-"));
     }
 };

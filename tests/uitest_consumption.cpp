@@ -1,5 +1,6 @@
 // The consumption window as a desk drives it, offscreen: goods found by pinyin, a package, a
-// service with its technician, a time charge stopped, a line returned, and the refusals.
+// service with its technician (found with Enter, taken only with its line), a time charge
+// stopped, a line gifted or returned, and the refusals.
 #include "support/bill_fixture.h"
 #include "support/board_fixture.h"
 #include "support/message_recorder.h"
@@ -106,7 +107,7 @@ private slots:
         addGoods(w, "ZL");
         addGoods(w, "3001");
         QCOMPARE(shownLines(w), QString("足浴套票:120.00: 矿泉水:0.00: 足疗:0.00: 足疗:98.00:技师T02 棋牌室:30.00:"));
-        QCOMPARE(TechnicianStatusOf("T02"), 1);
+        QCOMPARE(TechnicianStatusOf("T02"), 0);  // noted on the line, taken with it
         child<QPushButton>(w, "btn_ok")->click();
         QCOMPARE(w.result(), int(QDialog::Accepted));
         QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.texts().join('|')));
@@ -181,13 +182,100 @@ private slots:
         QCOMPARE(messages.texts(), (QStringList{"消费数量不能为零", "消费数量不能为负数！", "库存数量不足！",
                                                 "此房间消费已添加！"}));
         QCOMPARE(shownLines(w), QString("包间V01:80.00:"));
-        // a room not free is not even on sale: the search stays where it was
+
+        // a code that matches nothing says so and leaves nothing to add by mistake
+        messages.clear();
+        addGoods(w, "kl");
+        find(w, "zzz");
+        QCOMPARE(messages.texts(), QStringList{GoodsNotFoundMessage("zzz")});
+        QVERIFY(!child<QTableView>(w, "dbg_goods")->currentIndex().isValid());
+        child<QAction>(w, "act_add")->trigger();
+        QCOMPARE(shownLines(w), QString("包间V01:80.00: 可乐:6.00:"));
+        // a room not free is not even on sale
         find(w, "bjv02");
-        QCOMPARE(child<QTableView>(w, "dbg_goods")->currentIndex().data().toString(), QString("V01"));
+        QCOMPARE(messages.last(), GoodsNotFoundMessage("bjv02"));
+        QVERIFY(!child<QTableView>(w, "dbg_goods")->currentIndex().isValid());
     }
 
-    // Stock gone at the confirmation: a warning, the window stays and nothing is written; closing
-    // then lets the technician of the unwritten service go.
+    // Enter in "技师编码：" finds and highlights the technician, and an unknown code says so;
+    // neither chooses anybody, "确认" does.
+    void technicianFoundWithEnter()
+    {
+        MessageRecorder messages;
+        Tfrm_AddConsume &w = open("A01");
+        QString foundWithEnter, afterUnknown;
+        bool stayedOpen = false;
+        whenOpen<Tfrm_ChoiceServer>([&](Tfrm_ChoiceServer &choice) {
+            auto *code = child<QLineEdit>(choice, "edt_servercode");
+            auto *list = child<QTableView>(choice, "dbg_server");
+            typeInto(code, "T02");
+            QTest::keyClick(code, Qt::Key_Return);
+            foundWithEnter = list->currentIndex().siblingAtColumn(0).data().toString();
+            typeInto(code, "S99");
+            QTest::keyClick(code, Qt::Key_Enter);
+            afterUnknown = list->currentIndex().siblingAtColumn(0).data().toString();
+            stayedOpen = choice.isVisible();
+            child<QPushButton>(choice, "btn_ok")->click();
+        });
+        addGoods(w, "zl");
+        QVERIFY(stayedOpen);
+        QCOMPARE(foundWithEnter, QString("T02"));
+        QCOMPARE(afterUnknown, QString("T02"));
+        QCOMPARE(messages.texts(), QStringList{TechnicianUnknownMessage("S99")});
+        QCOMPARE(shownLines(w), QString("足疗:98.00:技师T02"));
+    }
+
+    // The technician chosen for a new service is only noted on it: he stays idle, is shown
+    // busy for the window's next service, and is busy serving the tag once "确认(&O)" writes.
+    void aChosenTechnicianIsTakenWithTheLine()
+    {
+        MessageRecorder messages;
+        Tfrm_AddConsume &w = open("A01");
+        whenOpen<Tfrm_ChoiceServer>([](Tfrm_ChoiceServer &choice) {
+            child<QTableView>(choice, "dbg_server")->selectRow(1);  // T02, second in the rotation
+            child<QPushButton>(choice, "btn_ok")->click();
+        });
+        addGoods(w, "zl");
+        QCOMPARE(shownLines(w), QString("足疗:98.00:技师T02"));
+        QCOMPARE(TechnicianStatusOf("T02"), 0);
+
+        QStringList offered;
+        whenOpen<Tfrm_ChoiceServer>([&](Tfrm_ChoiceServer &choice) {
+            auto *list = child<QTableView>(choice, "dbg_server");
+            for (int r = 0; r < list->model()->rowCount(); ++r)
+                offered << list->model()->index(r, 0).data().toString() + ':' + list->model()->index(r, 3).data().toString();
+            list->selectRow(int(offered.indexOf("T02:繁忙")));
+            child<QPushButton>(choice, "btn_ok")->click();
+            child<QPushButton>(choice, "btn_cancel")->click();
+        });
+        addGoods(w, "zl");
+        QCOMPARE(offered.join(' '), QString("T01:空闲 T02:繁忙 T03:停工"));
+        QCOMPARE(messages.texts(), QStringList{TechnicianNotIdleMessage});
+        QCOMPARE(shownLines(w), QString("足疗:98.00:技师T02"));
+
+        child<QPushButton>(w, "btn_ok")->click();
+        QCOMPARE(w.result(), int(QDialog::Accepted));
+        QCOMPARE(RowsText("tt", "select servercode,serverobj from csm_serverinfo where status=1"), QString("T02|A01"));
+        QCOMPARE(written(), QString("2001|1.00|98.00|T02|0"));
+    }
+
+    // A gift shows the line at no price and no amount at once.
+    void aGiftShowsNoPrice()
+    {
+        WriteBillLine("A01", "2001", Money::fromInt(2), Money::fromInt(98));
+        MessageRecorder messages;
+        messages.answers = {MsgYes};
+        Tfrm_AddConsume &w = open("A01");
+        QVERIFY(lineCommand(w, 0, "act_gift"));
+        QCOMPARE(messages.texts(), QStringList{"确认要将此消费赠单吗？"});
+        const QAbstractItemModel *lines = child<QTableView>(w, "dbg_lines")->model();
+        QCOMPARE(lines->index(0, 1).data().toString() + ':' + lines->index(0, 3).data().toString() + ':'
+                     + lines->index(0, 4).data().toString(),
+                 QString("足疗(赠):0.00:0.00"));
+    }
+
+    // Stock gone at the confirmation: a warning, the window stays and nothing is written, the
+    // technician of the unwritten service not taken.
     void aFailedConfirmationLeavesNoTechnicianBusy()
     {
         MessageRecorder messages;
@@ -201,7 +289,7 @@ private slots:
         QCOMPARE(messages.last(), QString("商品“可乐”库存数量不足！"));
         QVERIFY(w.isVisible());
         QCOMPARE(written(), QString());
-        QCOMPARE(TechnicianStatusOf("T01"), 1);
+        QCOMPARE(TechnicianStatusOf("T01"), 0);
         child<QPushButton>(w, "btn_cancel")->click();
         QCOMPARE(TechnicianStatusOf("T01"), 0);
     }
