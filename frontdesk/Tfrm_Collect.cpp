@@ -497,8 +497,9 @@ void Tfrm_Collect::renewHold()
     if (renewed)
         return;
     qCWarning(lcDesk).noquote() << "checkout hold not renewed:" << renewed.error().text;
-    // Another desk took the bill over: this window can no longer settle it.
-    if (renewed.error().is(ErrorKind::Conflict)) {
+    // Another desk took the bill over: this window can no longer settle it. A renewal that
+    // only waited too long for another desk is tried again at the next tick.
+    if (renewed.error().is(ErrorKind::Conflict) && renewed.error().text == CheckoutTakenOverMessage) {
         holdTimer_->stop();
         ShowWarning(renewed.error().text);
         reject();

@@ -264,14 +264,9 @@ Result<> ConfirmConsumption(const QString &tag, const QList<BillLine> &lines, co
     TransactionGuard transaction;
     if (!transaction.begun())
         return Forward(transaction.begun().error());
-    // The tag must still be open, and stays so (not into checkout) until this commits.
-    const Result<int> held = QueryExec(
-        QStringLiteral("update csm_romhandinfo set status=status where romhandcode=? and status=?"),
-        {tag, int(StatusOccupied)});
-    if (!held)
-        return Forward(held.error());
-    if (*held != 1)
-        return ConflictError(PlaceChangedMessage);
+    // The tag must still be open and not at a cash desk, and stays so until this commits.
+    if (Result<> held = HoldBillForChange(tag); !held)
+        return held;
     const Result<QVariant> mpk = QueryValue(
         QStringLiteral("select MPK from csm_tmpmaster where coalesce(status,0)=0 and romhandcode=? order by billdate,MPK"),
         {tag});

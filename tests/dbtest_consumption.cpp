@@ -235,7 +235,7 @@ private slots:
     {
         QVERIFY(ClaimCheckout("A01", PlaceKind::Tag));
         QCOMPARE(outcome(ConfirmConsumption("A01", add({}, "2001", "1"), Warehouse, Operator)),
-                 "conflict: " + PlaceChangedMessage);
+                 "conflict: " + BillAtCashDeskMessage);
         QCOMPARE(writtenLines(), QString());
     }
 
