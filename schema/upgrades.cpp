@@ -124,6 +124,22 @@ Result<> reserveBuiltInPaymentMeans()
     return {};
 }
 
+// Older versions marked a technician busy as soon as a desk chose him, before his line was
+// written: a desk that died then left him busy serving a tag with no line at all. Such a
+// technician is idle again; one marked busy by hand (serving nobody) stays so.
+Result<> freeTechniciansWithoutLine()
+{
+    auto freed = QueryExec(QStringLiteral(
+        "update csm_serverinfo set status=0,serverobj=null where status=1 and serverobj is not null "
+        "and not exists (select 1 from csm_tmpdetail d where d.servercode=csm_serverinfo.servercode "
+        "and coalesce(d.overflag,0)=0)"));
+    if (!freed)
+        return Forward(freed.error());
+    if (*freed > 0)
+        qCInfo(lcDatabase).noquote() << *freed << "technician(s) busy without a running line made idle";
+    return {};
+}
+
 Result<bool> versionTableExists(Engine engine)
 {
     const QString sql = engine == Engine::SQLite
@@ -150,6 +166,7 @@ const QList<UpgradeStep> &UpgradeSteps()
         {3, QStringLiteral("returns stored as bill lines of their own"), {}},
         {4, QStringLiteral("checkout holds that lapse"), {}},
         {5, QStringLiteral("the member cards' payment means are built-in rows"), reserveBuiltInPaymentMeans},
+        {6, QStringLiteral("technicians are busy only with a written line"), freeTechniciansWithoutLine},
     };
     return steps;
 }

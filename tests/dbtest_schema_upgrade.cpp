@@ -194,6 +194,13 @@ private slots:
         }
         QVERIFY(QueryExec("insert into csm_tmpmaster(MPK,romhandcode,mromhandcode,status) values(?,?,?,0)",
                           {"{00000000-0000-0000-0000-0000000000A1}", "A001", "A001"}));
+        // an older desk that died after choosing T1 for A001 left him busy without a line; T2
+        // serves A001 on a running line; T3 was marked busy by hand, serving nobody
+        QVERIFY(QueryExec("update csm_serverinfo set status=1,serverobj='A001' where servercode in ('T1','T2')"));
+        QVERIFY(QueryExec("update csm_serverinfo set status=1,serverobj=null where servercode='T3'"));
+        QVERIFY(QueryExec("insert into csm_tmpdetail(DPK,brandcode,number,price,xfmny,servercode,overflag) "
+                          "values(?,'0001',1,0,0,'T2',0)",
+                          {"{00000000-0000-0000-0000-0000000000A1}"}));
         // a tag whose zone was deleted by a desk of the first version
         QVERIFY(QueryExec("insert into csm_romhandinfo(romhandcode,romhandname,itemcode,status) values('X1','牌','Z7',0)"));
         const QStringList countsBefore = rowCounts();
@@ -229,6 +236,9 @@ private slots:
                  QStringList({QString("T0|%1").arg(shared), QString("T1|%1").arg(shared + 2),
                               QString("T2|%1").arg(shared + 3), QString("T3|%1").arg(shared + 1)}));
         QCOMPARE(readLines("select count(*) from csm_tmpmaster where romhandcode='A001'"), QStringList({"1"}));
+        QCOMPARE(readLines("select servercode,status,coalesce(serverobj,'-') from csm_serverinfo "
+                           "where servercode in ('T1','T2','T3') order by servercode"),
+                 QStringList({"T1|0|-", "T2|1|A001", "T3|1|-"}));
         QCOMPARE(readLines("select r.itemcode,coalesce(z.itemname,'-'),coalesce(z.typecode,'-') from csm_romhandinfo r "
                            "join csm_iteminfo z on z.itemcode=r.itemcode where r.romhandcode='X1'"),
                  QStringList({"Z7|-|-"}));
