@@ -131,7 +131,7 @@ Result<> AddPackageContent(const QString &packageCode, const QString &goodsCode)
                        "and coalesce(g.brandtypecode,'')<>? and coalesce(g.brandtypecode,'')<>?"),
         {packageCode, PackageTypeCode, goodsCode, PackageTypeCode, RoomTypeCode});
     // Another desk added the same goods a moment ago.
-    if (!added && added.error().is(ErrorKind::Conflict))
+    if (!added && added.error().is(ErrorKind::Conflict) && !IsOtherDeskBusy(added.error()))
         return Refusal(QStringLiteral("此商品已存在！"));
     if (!added)
         return Forward(added.error());

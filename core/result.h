@@ -48,3 +48,8 @@ inline const QString ConnectionLostMessage = QStringLiteral("网络连接失败�
 // other desk is in the middle of a write, or stalled in one): nothing was written, and the
 // same step can simply be tried again.
 inline const QString OtherDeskBusyMessage = QStringLiteral("其他操作员正在修改这些数据，请稍后再试！");
+// Such a wait, as opposed to a Conflict that says what another desk did (a key it saved first).
+inline bool IsOtherDeskBusy(const Error &error)
+{
+    return error.is(ErrorKind::Conflict) && error.text == OtherDeskBusyMessage;
+}

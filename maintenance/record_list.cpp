@@ -235,7 +235,7 @@ Result<> RecordList::post(const RecordTable &table, const std::function<QString(
         if (table.insertRow)
             return table.insertRow(columns, inserted);
         const Result<int> done = QueryExec(InsertStatement(table.table, columns), inserted);
-        if (!done && done.error().is(ErrorKind::Conflict))
+        if (!done && done.error().is(ErrorKind::Conflict) && !IsOtherDeskBusy(done.error()))
             return ConflictError(QStringLiteral("编号重复：其他操作员已保存了相同编号的记录！"));
         if (!done)
             return Forward(done.error());

@@ -358,6 +358,28 @@ private slots:
         QCOMPARE(IntValue(QueryValue("select count(*) from csm_brandinfo where brandcode like 'A001%'").value()), 1);
     }
 
+    // A desk in the middle of saving the same code holds it only for the bound: the other is
+    // told to try again, not that the code exists already, and nothing is written.
+    void aSaveWaitingForAnotherDeskIsNoDuplicate()
+    {
+        QVERIFY(db->module().setWaitLimits({200, 30000}));
+        TDMMain other;
+        QVERIFY(other.open(db->target()));
+        other.makeCurrent();
+        QVERIFY(other.beginTransaction());
+        QVERIFY(QueryExec("insert into csm_brandinfo(brandcode,brandname) values('W1','另一台')"));
+        RecordList list;
+        QVERIFY(open(list, db->module(), QString()));
+        list.append();
+        list.setValue("brandcode", "W1");
+        list.setValue("brandname", "本台");
+        QCOMPARE(save(list, db->module()), "conflict: " + OtherDeskBusyMessage);
+        other.makeCurrent();
+        other.rollbackTransaction();
+        db->module().makeCurrent();
+        QVERIFY(!QueryExists("select 1 from csm_brandinfo where brandcode='W1'").value());
+    }
+
 private:
     // The goods window's table and list.
     const RecordTable GoodsTable{"csm_brandinfo",
