@@ -112,6 +112,14 @@ Result<> endRunningLines(const Settlement &s, const QString &billcode)
 
 Result<> SettleBill(const Settlement &s, const Money &pointsRate, const QString &operatorName, const QDateTime &now)
 {
+    // The ledger is the takings of the shift: its rows are what the bill received, by means,
+    // and a bill that took no money (credit, free, returned) has none.
+    Money paid;
+    for (const PaymentPart &p : s.payments)
+        paid += p.amount;
+    if (paid != (s.outcome == BillSettled ? s.received : Money()))
+        return DatabaseFailure(QStringLiteral("the payments (%1) do not add up to what the bill received (%2)")
+                                   .arg(paid.toDecimalText(), s.received.toDecimalText()));
     TransactionGuard transaction;
     if (!transaction.begun())
         return Forward(transaction.begun().error());

@@ -146,6 +146,30 @@ private slots:
         QCOMPARE(PlaceStatus("A01"), 0);
     }
 
+    // The ledger is the shift's takings: a settlement whose payments are not what the bill
+    // received, or a bill that takes no money with a payment, writes nothing.
+    void paymentsNotAddingUpToWhatWasReceivedAreRefused_data()
+    {
+        QTest::addColumn<int>("billOutcome");
+        QTest::addColumn<int>("paymentCents");
+        QTest::newRow("cash handed over, not kept") << int(BillSettled) << 1;
+        QTest::newRow("a payment short") << int(BillSettled) << -1;
+        QTest::newRow("a free bill with a payment") << int(BillFree) << 0;
+    }
+    void paymentsNotAddingUpToWhatWasReceivedAreRefused()
+    {
+        QFETCH(int, billOutcome);
+        QFETCH(int, paymentCents);
+        Settlement s = paidBy(priced("A01"), CashPay);
+        s.outcome = billOutcome;
+        s.memo = "老板朋友";
+        s.payments.first().amount += Money::fromRaw(paymentCents * 100);
+        QVERIFY(outcome(SettleBill(s, Money::fromInt(1), Operator, Now)).startsWith("failure: "));
+        QCOMPARE(bills(), QString());
+        QCOMPARE(ledger(), QString());
+        QCOMPARE(PlaceStatus("A01"), 2);
+    }
+
     // The stored value pays, points are earned on it; two desks paying from the card at once
     // can never take it below zero.
     void storedValueIsTakenOnce()
