@@ -163,5 +163,5 @@ Result<> CheckDeposit(const Money &deposit)
 
 QString DepositOutOfRangeMessage()
 {
-    return QStringLiteral("押金必须在0到%1之间！").arg(MoneyLimit.toString());
+    return QStringLiteral("押金必须在0到%1之间！").arg(MoneyLimitText());
 }

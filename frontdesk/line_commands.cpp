@@ -126,9 +126,10 @@ Result<> ReturnLine(const LineReturn &request, const QString &warehouse, const Q
     const Money left = ReturnableQuantity(line);
     if (request.quantity > left)
         return Refusal(ReturnQuantityTooLargeMessage);
-    // What is left of the amount goes back whole with the last units; a part at the price.
+    // What is left of the amount goes back whole with the last units; a part at the price,
+    // never more than what is left (a product beyond the money range is more).
     const Money amountLeft = line.xfmny - held->returnedAmount;
-    Money amount = request.quantity == left ? amountLeft : line.price * request.quantity;
+    Money amount = request.quantity == left ? amountLeft : line.price.checkedTimes(request.quantity).value_or(amountLeft);
     if (amount > amountLeft)
         amount = amountLeft;
 

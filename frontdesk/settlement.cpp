@@ -108,6 +108,9 @@ Result<> endRunningLines(const Settlement &s)
 
 Result<> SettleBill(const Settlement &s, const Money &pointsRate, const QString &operatorName, const QDateTime &now)
 {
+    // Amounts that no column keeps exactly: nothing is written.
+    if (s.totals.outOfRange)
+        return Refusal(BillOutOfRangeMessage());
     TransactionGuard transaction;
     if (!transaction.begun())
         return Forward(transaction.begun().error());
