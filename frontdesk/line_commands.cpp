@@ -6,6 +6,7 @@
 #include "core/sql_values.h"
 #include "frontdesk/board.h"
 #include "frontdesk/room_stop.h"
+#include "schema/tables.h"
 
 Result<> GiftAllowed(const BillLine &line)
 {
@@ -114,6 +115,10 @@ Result<> ReturnLine(const LineReturn &request, const QString &warehouse, const Q
 {
     if (request.quantity <= Money())
         return Refusal(ReturnQuantityMissingMessage);
+    if (Result<> fits = CheckColumnWidth(QStringLiteral("csm_tmpdetail"), QStringLiteral("tdreason"),
+                                         request.reason.trimmed(), QStringLiteral("退单原因"));
+        !fits)
+        return fits;
     TransactionGuard transaction;
     if (!transaction.begun())
         return Forward(transaction.begun().error());

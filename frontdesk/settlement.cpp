@@ -3,6 +3,7 @@
 #include "core/dmmain.h"
 #include "core/sql_values.h"
 #include "frontdesk/board.h"
+#include "schema/tables.h"
 
 #include <algorithm>
 
@@ -108,9 +109,13 @@ Result<> endRunningLines(const Settlement &s)
 
 Result<> SettleBill(const Settlement &s, const Money &pointsRate, const QString &operatorName, const QDateTime &now)
 {
-    // Amounts that no column keeps exactly: nothing is written.
+    // Amounts that no column keeps exactly, or a remark wider than its column: nothing is written.
     if (s.totals.outOfRange)
         return Refusal(BillOutOfRangeMessage());
+    if (Result<> fits = CheckColumnWidth(QStringLiteral("csm_billmaster"), QStringLiteral("bmemo"), s.memo,
+                                         QStringLiteral("结账备注"));
+        !fits)
+        return fits;
     TransactionGuard transaction;
     if (!transaction.begun())
         return Forward(transaction.begun().error());

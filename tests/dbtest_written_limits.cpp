@@ -1,10 +1,15 @@
 // What no column keeps is refused before anything is written, alike on both engines: a bill
-// whose amounts lie beyond the money range.
+// whose amounts lie beyond the money range, and typed texts wider than their columns (which
+// PostgreSQL would refuse with its own words and SQLite would keep whole).
 #include "support/bill_fixture.h"
 #include "support/board_fixture.h"
 #include "support/result_outcome.h"
+#include "core/sql_values.h"
+#include "frontdesk/bill_opening.h"
 #include "frontdesk/checkout_claim.h"
+#include "frontdesk/line_commands.h"
 #include "frontdesk/settlement.h"
+#include "schema/tables.h"
 
 #include <QtTest>
 
@@ -27,6 +32,11 @@ Settlement pricedInCash(const QString &billcode)
 }
 
 int count(const char *sql) { return VALUE(QueryValue(QString::fromUtf8(sql))).toInt(); }
+
+QString tooLong(const char *label)
+{
+    return QLatin1Char('[') + QString::fromUtf8(label) + QLatin1Char(']') + TextTooLongMessage(50);
+}
 } // namespace
 
 class WrittenLimitsTest : public DatabaseTestCase {
@@ -56,6 +66,53 @@ private slots:
         QCOMPARE(PlaceStatus("A01"), 2);
         QCOMPARE(outcome(ReleaseCheckout(s.claim)), QString());
         QCOMPARE(PlaceStatus("A01"), 1);
+    }
+
+    // Widths count GBK bytes: 25 Chinese characters fill a remark of 50, a 26th is refused
+    // although PostgreSQL's varchar(50) would take 26 characters.
+    void typedTextsWithinTheirColumns_data()
+    {
+        QTest::addColumn<QString>("writer");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("refusal");
+        const QString full = QString(25, QChar(0x6C34));  // 水
+        const struct { const char *writer, *label; } writers[] = {
+            {"opening", "备注"}, {"return", "退单原因"}, {"settlement", "结账备注"}};
+        for (const auto &w : writers) {
+            QTest::addRow("%s: 102 letters", w.writer) << w.writer << QString(102, QLatin1Char('x')) << tooLong(w.label);
+            QTest::addRow("%s: 26 Chinese characters", w.writer) << w.writer << full + QChar(0x6C34) << tooLong(w.label);
+            QTest::addRow("%s: 25 Chinese characters", w.writer) << w.writer << full << "";
+            QTest::addRow("%s: 50 letters", w.writer) << w.writer << QString(50, QLatin1Char('x')) << "";
+        }
+    }
+    void typedTextsWithinTheirColumns()
+    {
+        QFETCH(QString, writer);
+        QFETCH(QString, text);
+        QFETCH(QString, refusal);
+        QString stored;
+        if (writer == "opening") {
+            const TagOpening opening{{{"A01", "A01", "001", 0}}, "A01", Money(), text};
+            QCOMPARE(outcome(OpenTags(opening, Operator)), refusal);
+            stored = TextValue(VALUE(QueryValue("select bmemo from csm_tmpmaster where romhandcode='A01'")));
+            QCOMPARE(PlaceStatus("A01"), refusal.isEmpty() ? 1 : 0);
+        } else if (writer == "return") {
+            WriteOpenBill("A01", "A01");
+            const int line = WriteBillLine("A01", "1001", Money::fromInt(2), Money::fromInt(5));
+            QCOMPARE(outcome(ReturnLine({line, Money::fromInt(1), text}, "1001", Operator)), refusal);
+            stored = TextValue(VALUE(QueryValue("select tdreason from csm_tmpdetail where tdid=?", {line})));
+            QCOMPARE(StockOf("1001"), Money::fromInt(refusal.isEmpty() ? 11 : 10));
+        } else {
+            WriteOpenBill("A01", "A01");
+            WriteBillLine("A01", "1001", Money::fromInt(2), Money::fromInt(5));
+            Settlement s = pricedInCash("B001");
+            s.memo = text;
+            QCOMPARE(outcome(SettleBill(s, Money::fromInt(1), Operator, Now)), refusal);
+            stored = TextValue(VALUE(QueryValue("select bmemo from csm_billmaster where billcode='B001'")));
+            QCOMPARE(count("select count(*) from csm_collect"), refusal.isEmpty() ? 1 : 0);
+        }
+        // kept whole when it fits, nothing at all otherwise
+        QCOMPARE(stored, refusal.isEmpty() ? text : QString());
     }
 };
 
