@@ -253,6 +253,7 @@ bool runEngine(Engine engine, const BenchSettings &settings, BenchTable &table, 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    CountForeignWarnings();
     const std::optional<BenchArguments> args =
         ParseBenchArguments(app, QStringLiteral("Front-desk board benchmark"), BenchSettings());
     if (!args)
@@ -295,5 +296,6 @@ int main(int argc, char **argv)
                     << QString::number(*trip, 'f', 1) << " us)" << Qt::endl;
         }
     }
-    return allRan ? 0 : 1;
+    const int warnings = ReportForeignWarnings(out);
+    return allRan && warnings == 0 ? 0 : 1;
 }

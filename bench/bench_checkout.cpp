@@ -40,6 +40,7 @@
 #include <QElapsedTimer>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlRecord>
 #include <QTextStream>
 #include <functional>
 #include <map>
@@ -289,8 +290,10 @@ const QString GroupLinesSql = QStringLiteral(
     "left join csm_brandtype e on c.brandtypecode=e.brandtypecode "
     "left join csm_feeproject f on c.prjcode=f.prjcode "
     "where coalesce(a.status,0)=0 and coalesce(b.brandcode,'')<>'' and a.mromhandcode=? order by a.romhandcode,b.id");
+// The columns of the two statements, every one of which the bare read takes (checked against
+// the statements before anything is timed).
 constexpr int GroupColumns = 4;
-constexpr int LineColumns = 29;
+constexpr int LineColumns = 28;
 
 // The statements of SettleBill (frontdesk/settlement.cpp) and of the hold it ends
 // (frontdesk/checkout_claim.cpp), copied like the ones above.
@@ -344,6 +347,20 @@ void execute(QSqlQuery &q)
 {
     if (!q.exec())
         throw BenchFailure(SqlErrorText(q.lastError()));
+}
+
+// A statement takes the columns a bare case reads of it, no more and no fewer: reading past
+// them reads nothing (and Qt warns on every row), fewer leaves work out of the base.
+void sameColumnCount(const QString &sql, int columns)
+{
+    const std::unique_ptr<QSqlQuery> q = prepareOnce(sql);
+    q->bindValue(0, PayingTag);
+    execute(*q);
+    if (q->record().count() != columns)
+        throw BenchFailure(QStringLiteral("the bare read takes %1 columns of a statement of %2: %3")
+                               .arg(columns)
+                               .arg(q->record().count())
+                               .arg(sql));
 }
 
 // The reads of an opening checkout with plain queries: every value of every row taken,
@@ -744,6 +761,8 @@ bool runEngine(Engine engine, const BenchSettings &settings, BenchTable &table, 
         const Money factor = CheckoutFactor(true, member.factor, SysConInfomation);
 
         // What the cases read is what was written, and the bare read runs the logic's statements.
+        sameColumnCount(OpenGroupSql, GroupColumns);
+        sameColumnCount(GroupLinesSql, LineColumns);
         BareOpenCheckout bareOpen;
         const OpenedCheckout opened = openCheckout(factor, now);
         int running = 0;
@@ -857,6 +876,7 @@ bool runEngine(Engine engine, const BenchSettings &settings, BenchTable &table, 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    CountForeignWarnings();
     const std::optional<BenchArguments> args =
         ParseBenchArguments(app, QStringLiteral("Checkout benchmark"), BenchSettings());
     if (!args)
@@ -881,5 +901,6 @@ int main(int argc, char **argv)
     for (Engine e : args->engines)
         engines << EngineName(e);
     PrintGoals(out, table, engines, {{OpenGroup, OpenCase}, {SettleGroup, SettleCase}}, Goal, "the bare statements");
-    return allRan ? 0 : 1;
+    const int warnings = ReportForeignWarnings(out);
+    return allRan && warnings == 0 ? 0 : 1;
 }

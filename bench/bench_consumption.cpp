@@ -278,6 +278,9 @@ const QString GoodsForSaleSql = QStringLiteral(
     "left join csm_ck e on a.brandcode=e.brandcode and e.warehouseId=? "
     "where coalesce(c.status,0)=0 and not (coalesce(e.brandnum,0)=0 and coalesce(a.kcflag,0)=1) "
     "order by a.brandcode");
+// Its columns, every one of which the bare read takes (checked against the statement before
+// anything is timed).
+constexpr int GoodsColumns = 12;
 
 // The statements of ConfirmConsumption, copied like the one above.
 const QString HoldTagSql =
@@ -314,6 +317,19 @@ void execute(QSqlQuery &q)
 class BareGoodsRead {
 public:
     BareGoodsRead() : query_(prepareOnce(GoodsForSaleSql)) {}
+    // The statement has the columns the read takes, no more and no fewer.
+    void checkColumns()
+    {
+        QSqlQuery &q = *query_;
+        q.bindValue(0, WarehouseKey(Warehouse));
+        execute(q);
+        const int columns = q.record().count();
+        q.finish();
+        if (columns != GoodsColumns)
+            throw BenchFailure(QStringLiteral("the bare read takes %1 columns of a statement of %2")
+                                   .arg(GoodsColumns)
+                                   .arg(columns));
+    }
     int run()
     {
         QSqlQuery &q = *query_;
@@ -323,7 +339,7 @@ public:
         long long kept = 0;
         while (q.next()) {
             ++rows;
-            for (int c = 0; c < 12; ++c)
+            for (int c = 0; c < GoodsColumns; ++c)
                 kept += q.value(c).isNull();
         }
         KeepValue(kept);
@@ -624,6 +640,7 @@ bool runEngine(Engine engine, const BenchSettings &settings, BenchTable &table, 
 
         // What the cases read is what was written, and the bare cases do what the logic does.
         BareGoodsRead bareGoods;
+        bareGoods.checkColumns();
         const QList<SaleGoods> goods = valueOf(GoodsForSale(Warehouse));
         if (goods.size() != data.onSale || bareGoods.run() != data.onSale)
             throw BenchFailure(QStringLiteral("goods on sale: %1 listed, %2 expected").arg(goods.size()).arg(data.onSale));
@@ -717,6 +734,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     defaultHandler = qInstallMessageHandler(quietOffscreen);
     QApplication app(argc, argv);
+    CountForeignWarnings();
     const std::optional<BenchArguments> args =
         ParseBenchArguments(app, QStringLiteral("Consumption entry benchmark"), BenchSettings());
     if (!args)
@@ -740,5 +758,6 @@ int main(int argc, char **argv)
         engines << EngineName(e);
     PrintGoals(out, table, engines, {{OpenGroup, GoodsForSaleCase}, {ConfirmGroup, ConfirmCase}}, Goal,
                "the bare statements");
-    return allRan ? 0 : 1;
+    const int warnings = ReportForeignWarnings(out);
+    return allRan && warnings == 0 ? 0 : 1;
 }

@@ -258,6 +258,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    CountForeignWarnings();
     const std::optional<BenchArguments> args =
         ParseBenchArguments(app, QStringLiteral("Goods window benchmark"), BenchSettings());
     if (!args)
@@ -275,5 +276,6 @@ int main(int argc, char **argv)
         << " timed runs per case (window cases: fewer); ratio = median / median of the case's base row" << Qt::endl
         << Qt::endl;
     table.print(out);
-    return allRan ? 0 : 1;
+    const int warnings = ReportForeignWarnings(out);
+    return allRan && warnings == 0 ? 0 : 1;
 }

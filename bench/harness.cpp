@@ -1,12 +1,38 @@
 #include "harness.h"
 
+#include "core/logging.h"
+
 #include <QElapsedTimer>
+#include <QMutex>
 #include <QTextStream>
 #include <algorithm>
 #include <vector>
 
 namespace {
 volatile long long keptValue = 0;
+
+struct ForeignWarnings {
+    QMutex mutex;
+    QtMessageHandler previous = nullptr;
+    int count = 0;
+    QString first;
+};
+ForeignWarnings &foreignWarnings()
+{
+    static ForeignWarnings warnings;
+    return warnings;
+}
+
+void countForeignWarning(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    ForeignWarnings &w = foreignWarnings();
+    if (IsForeignWarning(type, context, message)) {
+        QMutexLocker lock(&w.mutex);
+        if (w.count++ == 0)
+            w.first = message;
+    }
+    w.previous(type, context, message);
+}
 
 // Nearest-rank percentile of sorted samples.
 double percentileUs(const std::vector<qint64> &sortedNs, int percent)
@@ -19,6 +45,23 @@ double percentileUs(const std::vector<qint64> &sortedNs, int percent)
 } // namespace
 
 void KeepValue(long long value) { keptValue = keptValue + value; }
+
+void CountForeignWarnings()
+{
+    ForeignWarnings &w = foreignWarnings();
+    if (!w.previous)
+        w.previous = qInstallMessageHandler(countForeignWarning);
+}
+
+int ReportForeignWarnings(QTextStream &out)
+{
+    ForeignWarnings &w = foreignWarnings();
+    QMutexLocker lock(&w.mutex);
+    if (w.count > 0)
+        out << Qt::endl << "FAILED: Qt warned " << w.count << " times during the run (the first: \"" << w.first
+            << "\"); the figures are a fault's, not the program's" << Qt::endl;
+    return w.count;
+}
 
 QList<BenchTiming> MeasureTogether(const BenchSettings &settings, const QList<BenchCase> &cases)
 {

@@ -72,3 +72,10 @@ void PrintGoals(QTextStream &out, const BenchTable &table, const QStringList &en
 
 // Keeps a value alive, so that the compiler cannot drop a read whose result is unused.
 void KeepValue(long long value);
+
+// Counts, while letting them through, the warnings from Qt itself or a library during the run
+// (IsForeignWarning, core/logging.h): figures taken while Qt warned are a fault's (a read past
+// a statement's columns warns on every row it reads), so the program then fails.
+void CountForeignWarnings();
+// How many there were; when any, says so on `out` with the first.
+int ReportForeignWarnings(QTextStream &out);

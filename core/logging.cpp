@@ -73,6 +73,15 @@ void writeToFile(QtMsgType type, const QMessageLogContext &context, const QStrin
 }
 } // namespace
 
+bool IsForeignWarning(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtDebugMsg || type == QtInfoMsg)
+        return false;
+    if (context.category && qstrncmp(context.category, "velmora.", 8) == 0)
+        return false;
+    return !message.startsWith(QLatin1String("This plugin does not support "));
+}
+
 QString LogFolder()
 {
     return QDir(DataFolder()).filePath(QStringLiteral("log"));

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <limits>
 
-int64_t roundedQuotient(__int128 numerator, __int128 denominator)
+namespace {
+// Half up (away from zero) to an integer, without narrowing.
+__int128 wideRoundedQuotient(__int128 numerator, __int128 denominator)
 {
     if (denominator == 0)
         return 0;
@@ -17,7 +19,21 @@ int64_t roundedQuotient(__int128 numerator, __int128 denominator)
     // Half up on the magnitude, so ties go away from zero for either sign.
     const __int128 down = magnitude / denominator;
     const __int128 result = (2 * (magnitude % denominator) >= denominator) ? down + 1 : down;
-    return static_cast<int64_t>(negative ? -result : result);
+    return negative ? -result : result;
+}
+
+// A result as Money when it lies within ±MoneyLimit.
+std::optional<Money> withinLimitOrNothing(__int128 raw)
+{
+    if (raw > MoneyLimit.raw() || raw < -MoneyLimit.raw())
+        return std::nullopt;
+    return Money::fromRaw(static_cast<int64_t>(raw));
+}
+} // namespace
+
+int64_t roundedQuotient(__int128 numerator, __int128 denominator)
+{
+    return static_cast<int64_t>(wideRoundedQuotient(numerator, denominator));
 }
 
 namespace {
@@ -235,6 +251,36 @@ Money Money::operator/(int64_t n) const
     if (n == 0)
         return Money();
     return fromRaw(roundedQuotient(raw_, n));
+}
+
+bool Money::withinLimit() const
+{
+    return raw_ <= MoneyLimit.raw() && raw_ >= -MoneyLimit.raw();
+}
+
+std::optional<Money> Money::checkedTimes(Money o) const
+{
+    return withinLimitOrNothing(wideRoundedQuotient(static_cast<__int128>(raw_) * o.raw_, Scale));
+}
+
+std::optional<Money> Money::checkedPlus(Money o) const
+{
+    return withinLimitOrNothing(static_cast<__int128>(raw_) + o.raw_);
+}
+
+Money Money::largestFactorWithinLimit() const
+{
+    if (raw_ == 0)
+        return MoneyLimit;
+    // checkedTimes rounds half up, so a product below the limit plus half a unit still fits.
+    const __int128 price = raw_ < 0 ? -static_cast<__int128>(raw_) : raw_;
+    const __int128 largest = (static_cast<__int128>(MoneyLimit.raw()) * Scale + Scale / 2 - 1) / price;
+    return largest > MoneyLimit.raw() ? MoneyLimit : fromRaw(static_cast<int64_t>(largest));
+}
+
+QString MoneyLimitText()
+{
+    return MoneyLimit.toDecimalText();
 }
 
 int64_t Money::wholeQuotient(Money o) const

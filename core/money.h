@@ -41,6 +41,8 @@ public:
     // Half-up rounding (away from zero) to 0..4 decimals.
     Money rounded(int places) const;
 
+    // The plain operators below wrap past the 64-bit range. Amounts a user's input or a long
+    // bill can push that far are computed with the checked forms, which a caller can test.
     constexpr Money operator-() const { return fromRaw(-raw_); }
     constexpr Money operator+(Money o) const { return fromRaw(raw_ + o.raw_); }
     constexpr Money operator-(Money o) const { return fromRaw(raw_ - o.raw_); }
@@ -55,6 +57,16 @@ public:
     // Whole part of this / o, truncated toward zero (e.g. uses bought for an amount).
     int64_t wholeQuotient(Money o) const;
 
+    // Within ±MoneyLimit: what both engines keep exactly.
+    bool withinLimit() const;
+    // The product (half up to four decimals) and the sum, or nullopt when the result lies
+    // beyond ±MoneyLimit; never wraps.
+    std::optional<Money> checkedTimes(Money o) const;
+    std::optional<Money> checkedPlus(Money o) const;
+    // The largest quantity whose checkedTimes with this price stays within the limit
+    // (MoneyLimit for a zero price).
+    Money largestFactorWithinLimit() const;
+
     constexpr auto operator<=>(const Money &) const = default;
 
 private:
@@ -65,6 +77,9 @@ private:
 // SQLite keeps NUMERIC as a double, which round-trips fifteen significant digits exactly.
 // Input beyond ±MoneyLimit is refused rather than stored rounded.
 inline constexpr Money MoneyLimit = Money::fromRaw(999'999'999'999'999);
+// The limit as messages name it: "99999999999.9999" (rounded to two decimals it would read
+// as a value beyond the limit).
+QString MoneyLimitText();
 
 // Rounds numerator/denominator half up (away from zero) to an integer.
 int64_t roundedQuotient(__int128 numerator, __int128 denominator);

@@ -1,6 +1,7 @@
 #include "core/window_grid_output.h"
 
 #include "core/ini_file.h"
+#include "core/logging.h"
 #include "core/messages.h"
 #include "core/program_folder.h"
 #include "core/records.h"
@@ -371,7 +372,7 @@ void ExportGrid(QTableView *grid)
     const GridExportData data = GridExportData::FromModel(*model, columns, selection.rows);
 
     if (const Result<> written = WriteGridFile(data, format, path); !written) {
-        qWarning().noquote() << "export to" << path << "failed:" << written.error().text;
+        qCWarning(lcDesk).noquote() << "export to" << path << "failed:" << written.error().text;
         Notice(MessageKind::Error, QStringLiteral("数据输出失败！"));
         return;
     }

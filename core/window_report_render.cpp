@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -203,7 +204,12 @@ Result<> PrintReport(const ReportDocument &document)
 Result<> SaveReportPdf(const ReportDocument &document, const QString &path)
 {
     const QString title = TitleOf(document);
-    QPdfWriter writer(path);
+    // Opened here, so that a path that cannot be written is refused before painting starts
+    // (the painter would only warn and give up).
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return Refusal(QStringLiteral("不能写入文件 %1，%2没有保存！").arg(QDir::toNativeSeparators(path), title));
+    QPdfWriter writer(&file);
     writer.setTitle(title);
     writer.setCreator(QStringLiteral("Velmora"));
     writer.setResolution(600);

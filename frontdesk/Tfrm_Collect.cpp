@@ -10,6 +10,7 @@
 #include "frontdesk/Tfrm_ConCheck.h"
 #include "frontdesk/Tfrm_Inputpass.h"
 #include "frontdesk/Tfrm_JCarditem.h"
+#include "maintenance/window_column_width.h"
 #include "maintenance/window_failures.h"
 
 #include <QCheckBox>
@@ -111,7 +112,7 @@ Tfrm_Collect::Tfrm_Collect(QWidget *parent) : QDialog(parent)
     lblChange = valueLabel(this, "lblChange");
     edt_memo = new QLineEdit(this);
     edt_memo->setObjectName(QStringLiteral("edt_memo"));
-    edt_memo->setMaxLength(50);
+    LimitToColumn(edt_memo, QStringLiteral("csm_billmaster"), QStringLiteral("bmemo"));
     cd_paytype = new QComboBox(this);
     cd_paytype->setObjectName(QStringLiteral("cd_paytype"));
     chkGZ = new QCheckBox(QStringLiteral("挂 账"), this);

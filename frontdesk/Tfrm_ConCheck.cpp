@@ -3,6 +3,7 @@
 #include "core/basic_services.h"
 #include "core/messages.h"
 #include "core/records.h"
+#include "maintenance/window_column_width.h"
 #include "maintenance/window_failures.h"
 
 #include <QCheckBox>
@@ -65,7 +66,7 @@ Tfrm_ConCheck::Tfrm_ConCheck(QWidget *parent, const JointSettlementInput &input)
     }
     edt_memo = new QLineEdit(this);
     edt_memo->setObjectName(QStringLiteral("edt_memo"));
-    edt_memo->setMaxLength(50);
+    LimitToColumn(edt_memo, QStringLiteral("csm_billmaster"), QStringLiteral("bmemo"));
     edt_memo->setText(input.bill.memo);
     auto *ok = new QPushButton(QStringLiteral("结账(O)"), this);
     ok->setObjectName(QStringLiteral("btn_add"));

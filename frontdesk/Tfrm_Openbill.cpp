@@ -6,6 +6,7 @@
 #include "frontdesk/board.h"
 #include "frontdesk/window_tag_grid.h"
 #include "maintenance/TCodeComboBox.h"
+#include "maintenance/window_column_width.h"
 #include "maintenance/window_failures.h"
 
 #include <QAction>
@@ -77,6 +78,7 @@ Tfrm_Openbill::Tfrm_Openbill(QWidget *parent)
     edt_deposit_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     edt_memo_ = new QLineEdit(this);
     edt_memo_->setObjectName(QStringLiteral("edt_memo"));
+    LimitToColumn(edt_memo_, QStringLiteral("csm_tmpmaster"), QStringLiteral("bmemo"));
 
     auto *open = new QPushButton(QStringLiteral("开单(&O)"), this);
     open->setObjectName(QStringLiteral("btn_open"));

@@ -3,6 +3,7 @@
 #include "core/messages.h"
 #include "frontdesk/line_commands.h"
 #include "frontdesk/window_dialog_buttons.h"
+#include "maintenance/window_column_width.h"
 
 #include <QFormLayout>
 #include <QLineEdit>
@@ -25,7 +26,7 @@ Tfrm_xftd::Tfrm_xftd(QWidget *parent, const QString &tag, const Money &returnabl
     edt_returnable->setReadOnly(true);
     edt_reason = new QLineEdit(this);
     edt_reason->setObjectName(QStringLiteral("edt_reason"));
-    edt_reason->setMaxLength(50);
+    LimitToColumn(edt_reason, QStringLiteral("csm_tmpdetail"), QStringLiteral("tdreason"));
 
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("退单数量："), edt_number);

@@ -5,6 +5,7 @@
 #include "core/sql_values.h"
 #include "frontdesk/board.h"
 #include "frontdesk/place_bookings.h"
+#include "schema/tables.h"
 
 namespace {
 OpeningTag tagAt(const Rows &rows)
@@ -93,6 +94,10 @@ Result<bool> TakePlace(const QString &code, int status)
 Result<> WriteOpenBillRow(const QString &mpk, const QString &tag, const QString &payingTag, const Money &deposit,
                           const QString &operatorName, const QDateTime &now, const QString &memo)
 {
+    if (Result<> fits = CheckColumnWidth(QStringLiteral("csm_tmpmaster"), QStringLiteral("bmemo"), memo,
+                                         OpeningMemoLabel);
+        !fits)
+        return fits;
     const Result<int> opened = QueryExec(
         QStringLiteral("insert into csm_tmpmaster (MPK,romhandcode,mromhandcode,deposit,billbody,billdate,bmemo,status) "
                        "values (?,?,?,?,?,?,?,0)"),
@@ -163,5 +168,5 @@ Result<> CheckDeposit(const Money &deposit)
 
 QString DepositOutOfRangeMessage()
 {
-    return QStringLiteral("押金必须在0到%1之间！").arg(MoneyLimit.toString());
+    return QStringLiteral("押金必须在0到%1之间！").arg(MoneyLimitText());
 }

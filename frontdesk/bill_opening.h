@@ -43,8 +43,11 @@ Result<> CheckDeposit(const Money &deposit);
 // A booked tag's earliest pending booking is used up by the same transaction.
 Result<> OpenTags(const TagOpening &opening, const QString &operatorName);
 
+// The opening windows' label of the remark, as refusals name it.
+inline const QString OpeningMemoLabel = QStringLiteral("备注");
+
 // Writes the open bill row `mpk` of a tag paying with `payingTag`, inside the caller's
-// transaction.
+// transaction. A remark wider than its column is refused (nothing written).
 Result<> WriteOpenBillRow(const QString &mpk, const QString &tag, const QString &payingTag, const Money &deposit,
                           const QString &operatorName, const QDateTime &now, const QString &memo);
 

@@ -11,6 +11,22 @@ Money CheckoutFactor(bool member, const Money &memberFactor, const SysConInfomat
     return settings.usealldiscount ? settings.discountratio : Money();
 }
 
+QString BillOutOfRangeMessage()
+{
+    return QStringLiteral("账单金额超出范围（不能超过%1），不能结账！").arg(MoneyLimitText());
+}
+
+namespace {
+// A checked amount, or the limit in its place (and the flag set) when it lies beyond.
+Money orLimit(const std::optional<Money> &amount, bool &outOfRange)
+{
+    if (amount)
+        return *amount;
+    outOfRange = true;
+    return MoneyLimit;
+}
+} // namespace
+
 QList<CheckoutLine> PriceCheckoutLines(const QList<BoardLine> &lines, const Money &factor)
 {
     const Money one = Money::fromInt(1);
@@ -27,9 +43,10 @@ QList<CheckoutLine> PriceCheckoutLines(const QList<BoardLine> &lines, const Mone
         c.zdprice = l.price;
         c.zdmny = l.xfmny;
         c.zkrate = f;
-        c.price = c.zdprice * f;
-        c.xfmny = c.zdmny * f;
-        c.zkmny = c.zdmny * d;
+        c.outOfRange = !c.zdprice.withinLimit() || !c.zdmny.withinLimit();
+        c.price = orLimit(c.zdprice.checkedTimes(f), c.outOfRange);
+        c.xfmny = orLimit(c.zdmny.checkedTimes(f), c.outOfRange);
+        c.zkmny = orLimit(c.zdmny.checkedTimes(d), c.outOfRange);
         priced << c;
     }
     return priced;
@@ -55,10 +72,12 @@ CheckoutTotals ComputeCheckoutTotals(const QList<CheckoutLine> &lines, const Mon
     t.deposit = deposit.rounded(2);
     if (lines.isEmpty())
         return t;
+    // Thousands of lines at a large price would wrap a plain sum into a plausible amount.
     for (const CheckoutLine &l : lines) {
-        t.consumption += l.zdmny;
-        t.discount += l.zkmny;
-        t.receivable += l.xfmny;
+        t.outOfRange = t.outOfRange || l.outOfRange;
+        t.consumption = orLimit(t.consumption.checkedPlus(l.zdmny), t.outOfRange);
+        t.discount = orLimit(t.discount.checkedPlus(l.zkmny), t.outOfRange);
+        t.receivable = orLimit(t.receivable.checkedPlus(l.xfmny), t.outOfRange);
     }
     t.consumption = t.consumption.rounded(2);
     t.discount = t.discount.rounded(2);
@@ -71,5 +90,8 @@ CheckoutTotals ComputeCheckoutTotals(const QList<CheckoutLine> &lines, const Mon
         t.discount = t.consumption - t.receivable;
     }
     t.due = t.receivable - t.deposit;
+    // Rounding to cents or to the desk's unit can carry a sum just below the limit past it.
+    for (const Money &m : {t.consumption, t.discount, t.receivable, t.due})
+        t.outOfRange = t.outOfRange || !m.withinLimit();
     return t;
 }

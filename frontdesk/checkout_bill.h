@@ -18,6 +18,7 @@ struct CheckoutLine {
     Money price;        // price after the discount
     Money xfmny;        // amount after the discount
     Money zkmny;        // the discount
+    bool outOfRange = false;  // an amount of the line lies beyond ±MoneyLimit (shown as the limit)
 };
 
 // The price factor of a checkout: a member's grade factor (times the general factor when the
@@ -33,7 +34,11 @@ struct CheckoutTotals {
     Money receivable;   // 应收金额, after dropping small change or rounding
     Money deposit;      // 已收押金
     Money due;          // 实际应收: receivable less deposit
+    // A line or a sum lies beyond ±MoneyLimit, which no column keeps exactly: the amounts are
+    // not the bill's, and it cannot be settled (BillOutOfRangeMessage).
+    bool outOfRange = false;
 };
+QString BillOutOfRangeMessage();
 // Every amount in whole cents, as the cash desk shows and writes them. A bill without lines
 // has nothing due (its deposit is not subtracted).
 CheckoutTotals ComputeCheckoutTotals(const QList<CheckoutLine> &lines, const Money &deposit,

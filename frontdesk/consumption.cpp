@@ -20,9 +20,9 @@ QString RoomNotFreeMessage(const QString &room)
     return QStringLiteral("此房间“") + room + QStringLiteral("”已被占用或被预订！");
 }
 
-QString QuantityOutOfRangeMessage()
+QString QuantityOutOfRangeMessage(const Money &price)
 {
-    return QStringLiteral("消费数量不能超过%1！").arg(MoneyLimit.toString());
+    return QStringLiteral("消费数量不能超过%1！").arg(price.largestFactorWithinLimit().toDecimalText());
 }
 
 QString StockShortAtConfirmMessage(const QString &name)
@@ -159,8 +159,11 @@ Result<BillLine> NewConsumptionLine(const SaleGoods &goods, const Money &quantit
         return Refusal(QuantityZeroMessage);
     if (quantity.isNegative())
         return Refusal(QuantityNegativeMessage);
-    if (quantity > MoneyLimit || goods.bdprice * quantity > MoneyLimit)
-        return Refusal(QuantityOutOfRangeMessage());
+    // The amount must stay within what both engines keep exactly; the refusal names the
+    // largest quantity at this price.
+    const std::optional<Money> amount = goods.bdprice.checkedTimes(quantity);
+    if (quantity > MoneyLimit || !amount)
+        return Refusal(QuantityOutOfRangeMessage(goods.bdprice));
     if (goods.kcflag) {
         Money wanted = quantity;
         for (const BillLine &l : lines)
@@ -172,7 +175,7 @@ Result<BillLine> NewConsumptionLine(const SaleGoods &goods, const Money &quantit
     BillLine line = lineOf(goods, operatorName, now);
     line.number = quantity;
     line.price = goods.bdprice;
-    line.xfmny = goods.bdprice * quantity;
+    line.xfmny = *amount;
     return line;
 }
 

@@ -60,7 +60,8 @@ inline const QString QuantityNegativeMessage = QStringLiteral("消费数量不�
 inline const QString StockShortMessage = QStringLiteral("库存数量不足！");
 inline const QString RoomAlreadyAddedMessage = QStringLiteral("此房间消费已添加！");
 QString RoomNotFreeMessage(const QString &room);
-QString QuantityOutOfRangeMessage();
+// The largest quantity whose amount at `price` stays within the money range.
+QString QuantityOutOfRangeMessage(const Money &price);
 
 // The new line for `quantity` of the goods, or the refusal: a quantity that is zero, negative
 // or beyond the money range, or more stock than the list showed less what the desk has

@@ -7,6 +7,7 @@
 #include "frontdesk/board.h"
 #include "frontdesk/checkout_claim.h"
 #include "frontdesk/room_stop.h"
+#include "schema/tables.h"
 
 Result<> GiftAllowed(const BillLine &line)
 {
@@ -138,6 +139,10 @@ Result<> ReturnLine(const LineReturn &request, const QString &warehouse, const Q
 {
     if (request.quantity <= Money())
         return Refusal(ReturnQuantityMissingMessage);
+    if (Result<> fits = CheckColumnWidth(QStringLiteral("csm_tmpdetail"), QStringLiteral("tdreason"),
+                                         request.reason.trimmed(), QStringLiteral("退单原因"));
+        !fits)
+        return fits;
     TransactionGuard transaction;
     if (!transaction.begun())
         return Forward(transaction.begun().error());
@@ -150,9 +155,10 @@ Result<> ReturnLine(const LineReturn &request, const QString &warehouse, const Q
     const Money left = ReturnableQuantity(line);
     if (request.quantity > left)
         return Refusal(ReturnQuantityTooLargeMessage);
-    // What is left of the amount goes back whole with the last units; a part at the price.
+    // What is left of the amount goes back whole with the last units; a part at the price,
+    // never more than what is left (a product beyond the money range is more).
     const Money amountLeft = line.xfmny - held->returnedAmount;
-    Money amount = request.quantity == left ? amountLeft : line.price * request.quantity;
+    Money amount = request.quantity == left ? amountLeft : line.price.checkedTimes(request.quantity).value_or(amountLeft);
     if (amount > amountLeft)
         amount = amountLeft;
 

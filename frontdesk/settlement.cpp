@@ -4,6 +4,7 @@
 #include "core/numbering.h"
 #include "core/sql_values.h"
 #include "frontdesk/board.h"
+#include "schema/tables.h"
 
 #include <algorithm>
 
@@ -112,6 +113,13 @@ Result<> endRunningLines(const Settlement &s, const QString &billcode)
 
 Result<> SettleBill(const Settlement &s, const Money &pointsRate, const QString &operatorName, const QDateTime &now)
 {
+    // Amounts that no column keeps exactly, or a remark wider than its column: nothing is written.
+    if (s.totals.outOfRange)
+        return Refusal(BillOutOfRangeMessage());
+    if (Result<> fits = CheckColumnWidth(QStringLiteral("csm_billmaster"), QStringLiteral("bmemo"), s.memo,
+                                         QStringLiteral("结账备注"));
+        !fits)
+        return fits;
     // The ledger is the takings of the shift: its rows are what the bill received, by means,
     // and a bill that took no money (credit, free, returned) has none.
     Money paid;

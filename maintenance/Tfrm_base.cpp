@@ -4,6 +4,7 @@
 #include "maintenance/TDBCodeComboBox.h"
 #include "maintenance/TDBEdit.h"
 #include "maintenance/Tfrm_BaseSC.h"
+#include "maintenance/window_column_width.h"
 #include "maintenance/window_failures.h"
 #include "core/dmmain.h"
 #include "core/messages.h"
@@ -217,6 +218,8 @@ void Tfrm_base::FormShow()
             w->installEventFilter(this);
         if (auto *edit = qobject_cast<QLineEdit *>(w); edit && tagOf(w) == TagNumericOnly)
             edit->setValidator(new QRegularExpressionValidator(numeric, edit));
+        if (auto *edit = qobject_cast<QLineEdit *>(w))
+            LimitToColumn(edit, WriteTable.table, edit->objectName());
     }
     SetBrowseMode(true);
 }

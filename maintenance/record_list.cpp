@@ -8,7 +8,6 @@
 #include <QRegularExpression>
 #include <QSqlField>
 #include <QSqlRecord>
-#include <QStringEncoder>
 
 RecordList::RecordList(QObject *parent)
     : QAbstractTableModel(parent)
@@ -413,13 +412,6 @@ QVariant RecordList::headerData(int section, Qt::Orientation orientation, int ro
     return section >= 0 && section < columns_.size() ? columns_[section].title : QVariant();
 }
 
-int GbkByteLength(const QString &text)
-{
-    QStringEncoder gbk("GBK");
-    const QByteArray bytes = gbk.encode(text);
-    return int(bytes.size());
-}
-
 bool IsCodeField(const QString &field)
 {
     return field.endsWith(QLatin1String("code"), Qt::CaseInsensitive);
@@ -440,7 +432,7 @@ Result<QVariant> ConvertForColumn(const QString &table, const QString &field, co
         if (IsCodeField(field) && !input.isNull())
             text = text.trimmed();
         if (column->length > 0 && GbkByteLength(text) > column->length)
-            return Refusal(QStringLiteral("超出长度，最多%1个字节（一个汉字占两个字节）！").arg(column->length));
+            return Refusal(TextTooLongMessage(column->length));
         return QVariant(text);
     case ColumnKind::Text:
         return QVariant(text);

@@ -132,5 +132,3 @@ private:
 Result<QVariant> ConvertForColumn(const QString &table, const QString &field, const QVariant &input);
 // Whether a field holds a code (brandcode, itemcode, …): typed by hand, compared exactly.
 bool IsCodeField(const QString &field);
-// Width of a text in GBK bytes (a Chinese character takes two).
-int GbkByteLength(const QString &text);

@@ -2,6 +2,8 @@
 
 #include "schema/references.h"
 
+#include <QStringEncoder>
+
 namespace {
 
 // Width of a code column that no window gives a size to.
@@ -449,4 +451,31 @@ QString InsertStatement(const QString &table, const QStringList &columns)
         marks << QStringLiteral("?");
     return QStringLiteral("insert into %1 (%2) values (%3)")
         .arg(table, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+}
+
+int GbkByteLength(const QString &text)
+{
+    QStringEncoder gbk("GBK");
+    const QByteArray bytes = gbk.encode(text);
+    return int(bytes.size());
+}
+
+int ColumnWidth(const QString &table, const QString &column)
+{
+    const TableDef *def = FindSchemaTable(table);
+    const ColumnDef *c = def ? def->column(column) : nullptr;
+    return c && c->kind == ColumnKind::Str ? c->length : 0;
+}
+
+QString TextTooLongMessage(int width)
+{
+    return QStringLiteral("超出长度，最多%1个字节（一个汉字占两个字节）！").arg(width);
+}
+
+Result<> CheckColumnWidth(const QString &table, const QString &column, const QString &text, const QString &label)
+{
+    const int width = ColumnWidth(table, column);
+    if (width > 0 && GbkByteLength(text) > width)
+        return Refusal(QLatin1Char('[') + label + QLatin1Char(']') + TextTooLongMessage(width));
+    return {};
 }

@@ -5,6 +5,7 @@
 // SQLite compares them without regard to case, so mixed-case names such as `warehouseId`
 // work the same on both.
 #include "core/dmmain.h"
+#include "core/result.h"
 
 #include <QList>
 #include <QString>
@@ -74,3 +75,17 @@ QStringList UpgradeStatements(Engine engine, int version);
 
 // "insert into <table> (c1,c2,…) values (?,?,…)" for binding one row's values in order.
 QString InsertStatement(const QString &table, const QStringList &columns);
+
+// Width of a text as the text columns count it: GBK bytes, a Chinese character taking two. A
+// text within a column's width fits on both engines (PostgreSQL counts characters, never more
+// than the bytes), and SQLite, which keeps any length, is held to the same width.
+int GbkByteLength(const QString &text);
+// The width of a text column in GBK bytes, as declared above; 0 for a column without a width
+// (unbounded text, not text, or not in the schema).
+int ColumnWidth(const QString &table, const QString &column);
+// The refusal of a text beyond a column's width, after the label of the field it was typed in.
+QString TextTooLongMessage(int width);
+// Refused with "[label]" and TextTooLongMessage when `text` does not fit the column: what
+// every writer of a typed text checks before it writes, so no engine's own error reaches a
+// user and both engines keep the same texts.
+Result<> CheckColumnWidth(const QString &table, const QString &column, const QString &text, const QString &label);

@@ -107,7 +107,7 @@ private slots:
         QTest::newRow("half a unit") << "2001" << "0.5" << "" << "49.00";
         QTest::newRow("zero") << "2001" << "0" << QuantityZeroMessage << "";
         QTest::newRow("negative") << "2001" << "-1" << QuantityNegativeMessage << "";
-        QTest::newRow("beyond the range") << "2001" << "100000000000" << QuantityOutOfRangeMessage() << "";
+        QTest::newRow("beyond the range") << "2001" << "100000000000" << QuantityOutOfRangeMessage(Money::fromInt(98)) << "";
         QTest::newRow("all the stock") << "1002" << "3" << "" << "18.00";
         QTest::newRow("more than the stock") << "1002" << "4" << StockShortMessage << "";
     }

@@ -18,6 +18,10 @@ private slots:
     void fromVariant();
     void roundedAndFractionDigits_data();
     void roundedAndFractionDigits();
+    void checkedArithmeticStaysWithinTheLimit_data();
+    void checkedArithmeticStaysWithinTheLimit();
+    void largestFactorWithinTheLimit_data();
+    void largestFactorWithinTheLimit();
 };
 
 static Money raw(int64_t r) { return Money::fromRaw(r); }
@@ -195,6 +199,70 @@ void TestMoney::roundedAndFractionDigits()
     QFETCH(int, digits);
     QCOMPARE(Money::fromRaw(raw).rounded(places).raw(), rounded);
     QCOMPARE(Money::fromRaw(raw).fractionDigits(), digits);
+}
+
+// A product or sum beyond ±MoneyLimit is reported as such, whatever its size: never wrapped
+// into a plausible amount, never stored rounded.
+void TestMoney::checkedArithmeticStaysWithinTheLimit_data()
+{
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<char>("op");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<QString>("result");  // empty: beyond the limit
+
+    const QString limit = MoneyLimitText();
+    QTest::newRow("a price of 10,000 times 99,999,999,999") << "10000" << '*' << "99999999999" << "";
+    QTest::newRow("the largest amount once") << limit << '*' << "1" << limit;
+    QTest::newRow("a product just at the limit") << "3" << '*' << "33333333333.3333" << "99999999999.9999";
+    QTest::newRow("a product rounding onto the limit") << "0.5" << '*' << "199999999999.9997" << "99999999999.9999";
+    QTest::newRow("a product rounding past it") << "0.5" << '*' << "199999999999.9999" << "";
+    QTest::newRow("negative beyond") << "-10000" << '*' << "99999999999" << "";
+    QTest::newRow("far beyond 64 bits") << "922337203685477.5807" << '*' << "922337203685477.5807" << "";
+    QTest::newRow("the limit and a ten-thousandth") << limit << '+' << "0.0001" << "";
+    QTest::newRow("below the negative limit") << "-" + limit << '+' << "-0.0001" << "";
+    QTest::newRow("the limit less itself") << limit << '+' << "-" + limit << "0";
+    QTest::newRow("an operand beyond, the sum within") << "200000000000" << '+' << "-150000000000" << "50000000000";
+}
+
+void TestMoney::checkedArithmeticStaysWithinTheLimit()
+{
+    QFETCH(QString, a);
+    QFETCH(char, op);
+    QFETCH(QString, b);
+    QFETCH(QString, result);
+    const Money x = *Money::parse(a), y = *Money::parse(b);
+    const std::optional<Money> checked = op == '*' ? x.checkedTimes(y) : x.checkedPlus(y);
+    QCOMPARE(checked ? checked->toDecimalText() : QString(), result);
+    if (checked)
+        QVERIFY(checked->withinLimit());
+    QVERIFY(MoneyLimit.withinLimit() && (-MoneyLimit).withinLimit());
+    QVERIFY(!Money::fromRaw(MoneyLimit.raw() + 1).withinLimit());
+}
+
+// The largest quantity at a price is exactly where the checked product stops fitting.
+void TestMoney::largestFactorWithinTheLimit_data()
+{
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<QString>("largest");
+
+    QTest::newRow("10,000.00") << "10000" << "9999999.9999";
+    QTest::newRow("3") << "3" << "33333333333.3333";
+    QTest::newRow("a negative price") << "-7" << "14285714285.7142";
+    QTest::newRow("a price whose product rounds down onto the limit") << "1.0002" << "99980003999.2001";
+    QTest::newRow("no price") << "0" << MoneyLimitText();
+    QTest::newRow("below one: the quantity's own limit") << "0.0001" << MoneyLimitText();
+}
+
+void TestMoney::largestFactorWithinTheLimit()
+{
+    QFETCH(QString, price);
+    QFETCH(QString, largest);
+    const Money p = *Money::parse(price);
+    const Money q = p.largestFactorWithinLimit();
+    QCOMPARE(q.toDecimalText(), largest);
+    QVERIFY(p.checkedTimes(q).has_value());
+    if (q < MoneyLimit)
+        QVERIFY(!p.checkedTimes(q + Money::fromRaw(1)).has_value());
 }
 
 QTEST_APPLESS_MAIN(TestMoney)

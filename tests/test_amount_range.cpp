@@ -1,0 +1,103 @@
+// Amounts beyond what both engines keep exactly are refused where they arise, never wrapped:
+// a new consumption line, the lines and totals of a bill at the cash desk.
+#include "frontdesk/checkout_bill.h"
+#include "frontdesk/consumption.h"
+#include "support/result_outcome.h"
+
+#include <QtTest>
+
+namespace {
+Money m(const QString &text) { return *Money::parse(text); }
+
+BoardLine line(const Money &price, const Money &number)
+{
+    BoardLine l;
+    l.price = price;
+    l.number = number;
+    l.xfmny = *price.checkedTimes(number);
+    return l;
+}
+} // namespace
+
+class AmountRangeTest : public QObject {
+    Q_OBJECT
+private slots:
+    void newConsumptionLine_data()
+    {
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("quantity");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QString>("amount");
+        // The refusal names the largest quantity at the goods' price.
+        QTest::newRow("10,000.00 times 99,999,999,999") << "10000" << "99999999999" << "消费数量不能超过9999999.9999！" << "";
+        QTest::newRow("10,000.00 times the largest quantity") << "10000" << "9999999.9999" << "" << "99999999999.00";
+        QTest::newRow("10,000.00 times one more") << "10000" << "10000000" << "消费数量不能超过9999999.9999！" << "";
+        QTest::newRow("free goods, the largest quantity") << "0" << "99999999999.9999" << "" << "0.00";
+        QTest::newRow("free goods, beyond it") << "0" << "100000000000" << "消费数量不能超过99999999999.9999！" << "";
+        QTest::newRow("the largest price once") << MoneyLimitText() << "1" << "" << "100000000000.00";
+        QTest::newRow("the largest price twice") << MoneyLimitText() << "2" << "消费数量不能超过1！" << "";
+    }
+    void newConsumptionLine()
+    {
+        QFETCH(QString, price);
+        QFETCH(QString, quantity);
+        QFETCH(QString, refusal);
+        QFETCH(QString, amount);
+        SaleGoods goods;
+        goods.brandcode = "1001";
+        goods.bdprice = m(price);
+        const Result<BillLine> l = NewConsumptionLine(goods, m(quantity), {}, "收银员", QDateTime::currentDateTime());
+        QCOMPARE(outcome(l), refusal);
+        if (l) {
+            QCOMPARE(l->xfmny.toString(), amount);
+            QVERIFY(l->xfmny.withinLimit());
+        }
+    }
+
+    // 9,300 lines at the largest price: a plain sum wraps into a negative bill. Here the bill is
+    // out of range, and none of its figures is negative.
+    void aBillBeyondTheRangeCannotBeSettled()
+    {
+        const QList<BoardLine> lines(9300, line(MoneyLimit, Money::fromInt(1)));
+        const CheckoutTotals t = ComputeCheckoutTotals(PriceCheckoutLines(lines, Money()), Money(), SysConInfomationRecord());
+        QVERIFY(t.outOfRange);
+        for (const Money &amount : {t.consumption, t.discount, t.receivable, t.due})
+            QVERIFY(!amount.isNegative());
+        QCOMPARE(BillOutOfRangeMessage(), QString("账单金额超出范围（不能超过99999999999.9999），不能结账！"));
+    }
+
+    void whereABillLeavesTheRange_data()
+    {
+        QTest::addColumn<QStringList>("amounts");  // one line each
+        QTest::addColumn<QString>("factor");
+        QTest::addColumn<bool>("outOfRange");
+        QTest::addColumn<QString>("receivable");
+        QTest::newRow("two lines just within") << QStringList{"49999999999.99", "49999999999.99"} << "0" << false
+                                               << "99999999999.98";
+        QTest::newRow("two lines just beyond") << QStringList{"50000000000", "50000000000"} << "0" << true << "";
+        QTest::newRow("a factor above one takes a line beyond")
+            << QStringList{"60000000000"} << "2" << true << "";
+        QTest::newRow("halved within, but not before the discount")
+            << QStringList{"60000000000", "60000000000"} << "0.5" << true << "";
+        QTest::newRow("halved within") << QStringList{"60000000000", "30000000000"} << "0.5" << false
+                                       << "45000000000.00";
+        QTest::newRow("cents rounded past the limit") << QStringList{MoneyLimitText()} << "0" << true << "";
+    }
+    void whereABillLeavesTheRange()
+    {
+        QFETCH(QStringList, amounts);
+        QFETCH(QString, factor);
+        QFETCH(bool, outOfRange);
+        QFETCH(QString, receivable);
+        QList<BoardLine> lines;
+        for (const QString &amount : amounts)
+            lines << line(m(amount), Money::fromInt(1));
+        const CheckoutTotals t = ComputeCheckoutTotals(PriceCheckoutLines(lines, m(factor)), Money(), SysConInfomationRecord());
+        QCOMPARE(t.outOfRange, outOfRange);
+        if (!outOfRange)
+            QCOMPARE(t.receivable.toString(), receivable);
+    }
+};
+
+QTEST_APPLESS_MAIN(AmountRangeTest)
+#include "test_amount_range.moc"
