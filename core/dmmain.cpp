@@ -60,6 +60,8 @@ std::unexpected<Error> failed(const QSqlError &sqlError, const QString &sql)
 {
     const SqlDialect &dialect = DialectOf(HasDMMain() ? DMMain().engine() : Engine::SQLite);
     const Error error = classify(sqlError, dialect);
+    if (error.kind == ErrorKind::ConnectionLost && HasDMMain())
+        DMMain().noteConnectionLost();
     // The log keeps the engine's own cause, whatever the user is shown.
     const QString cause = dialect.describe(sqlError);
     if (error.kind == ErrorKind::Conflict)
@@ -96,7 +98,7 @@ Result<std::shared_ptr<QSqlQuery>> run(const QString &sql, const QVariantList &a
         ok = query->exec();
     } else {
         query = std::make_shared<QSqlQuery>(module.database());
-        query->setForwardOnly(true);
+        query->setForwardOnly(module.dialect().readsRowsAsTheyCome());
         ok = args.isEmpty() ? query->exec(sql) : (query->prepare(sql) && [&] {
             for (int i = 0; i < args.size(); ++i)
                 query->bindValue(i, args.at(i));
@@ -241,10 +243,11 @@ void TDMMain::close()
 {
     // A connection the server has ended cannot free its prepared statements, and the driver
     // warns for each: let the driver go first, so that they have nothing left to free.
-    if (!prepared_.isEmpty() && isOpen() && !answers())
+    if (!prepared_.isEmpty() && (lost_ || (isOpen() && !answers())))
         QSqlDatabase::removeDatabase(connectionName_);
     prepared_.clear();
     levels_.clear();
+    lost_ = false;
     if (QSqlDatabase::contains(connectionName_)) {
         QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
         if (db.isOpen())
@@ -324,7 +327,7 @@ Result<std::shared_ptr<QSqlQuery>> TDMMain::preparedStatement(const QString &sql
         if (query.use_count() == 1)
             return query;
     auto query = std::make_shared<QSqlQuery>(database());
-    query->setForwardOnly(true);
+    query->setForwardOnly(dialect().readsRowsAsTheyCome());
     if (!query->prepare(sql))
         return failed(query->lastError(), sql);
     copies.push_back(query);

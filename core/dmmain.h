@@ -68,6 +68,8 @@ public:
     bool answers();
     // A statement failed inside the open transaction: its commit must not report success.
     void noteStatementFailure();
+    // A statement found the connection gone (the server ended it).
+    void noteConnectionLost() { lost_ = true; }
 
     void makeCurrent();
 
@@ -77,6 +79,7 @@ private:
     Engine engine_ = Engine::SQLite;
     WaitLimits waitLimits_;
     QList<bool> levels_;  // one per open level (outermost first): did a statement fail in it?
+    bool lost_ = false;   // a statement was told the connection is gone
     QHash<QString, std::vector<std::shared_ptr<QSqlQuery>>> prepared_;
 };
 

@@ -57,6 +57,10 @@ public:
     // The cause as the user reads it: the engine's text, with a plain word where the engine's
     // own is misleading.
     virtual QString describe(const QSqlError &error) const;
+    // Whether a statement's rows may be read as they come (forward only). PostgreSQL then
+    // streams them row by row, and another statement run on the connection meanwhile drops
+    // the rest of them unseen: there, every result is fetched whole.
+    virtual bool readsRowsAsTheyCome() const { return engine() == Engine::SQLite; }
 };
 
 // The engine's text of an error (database text, else driver text), never empty.

@@ -317,7 +317,10 @@ private slots:
     // loop) gets a second copy instead of disturbing the first.
     void reusedStatementsDoNotDisturbEachOther()
     {
-        const QString sql = "select itemcode from csm_iteminfo where typecode=? order by itemcode";
+        // several rows, read while other statements run on the same connection
+        for (const char *zone : {"Z1", "Z2", "Z3"})
+            QVERIFY(QueryExec("insert into csm_iteminfo(itemcode,itemname) values(?,?)", {zone, zone}));
+        const QString sql = "select itemcode from csm_iteminfo where itemcode<>? order by itemcode";
         auto outer = QueryOpen(sql, {"001"});
         QVERIFY(outer);
         QStringList outerCodes, innerCodes;
@@ -329,7 +332,7 @@ private slots:
             while (inner->next())
                 innerCodes << TextValue(inner->value(0));
         }
-        QVERIFY(!outerCodes.isEmpty());
+        QVERIFY(outerCodes.size() > 1);
         QCOMPARE(innerCodes, outerCodes);
         for (int i = 0; i < 3; ++i)
             QCOMPARE(QueryValue("select count(*) from csm_iteminfo where itemcode=?", {"001"}).value_or(QVariant()).toInt(), 1);
