@@ -262,6 +262,9 @@ void Tfrm_Collect::LoadBillLines()
     }
     totals_ = ComputeCheckoutTotals(lines_, group_.deposit, SysConInfomation);
     showTotals();
+    // Told at once; the settlement refuses such a bill all the same.
+    if (totals_.outOfRange)
+        ShowWarning(BillOutOfRangeMessage());
 }
 
 void Tfrm_Collect::showTotals()
