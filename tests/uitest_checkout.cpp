@@ -50,6 +50,17 @@ class CheckoutWindowTest : public DatabaseTestCase {
     std::unique_ptr<Tfrm_Collect> window;
 
     Tfrm_Collect &open(const QString &tag) { return ShowDeskWindow(window, tag); }
+    // M02, the stored-value card, typed at the cash desk with its password.
+    static void acceptStoredValueCard(Tfrm_Collect &w)
+    {
+        whenOpen<Tfrm_Inputpass>([](Tfrm_Inputpass &pass) {
+            typeInto(child<QLineEdit>(pass, "Edi_pass1"), "123");
+            typeInto(child<QLineEdit>(pass, "Edi_pass2"), "123");
+            press(pass, "tBtn_ok");
+        });
+        typeInto(child<QLineEdit>(w, "edt_membercode"), "M02");
+        emit child<QLineEdit>(w, "edt_membercode")->returnPressed();
+    }
 
 private slots:
     void init()
@@ -196,13 +207,7 @@ private slots:
     {
         MessageRecorder messages;
         Tfrm_Collect &w = open("A01");
-        whenOpen<Tfrm_Inputpass>([](Tfrm_Inputpass &pass) {
-            typeInto(child<QLineEdit>(pass, "Edi_pass1"), "123");
-            typeInto(child<QLineEdit>(pass, "Edi_pass2"), "123");
-            press(pass, "tBtn_ok");
-        });
-        typeInto(child<QLineEdit>(w, "edt_membercode"), "M02");
-        emit child<QLineEdit>(w, "edt_membercode")->returnPressed();
+        acceptStoredValueCard(w);
         QCOMPARE(text(w, "lblMemname"), QString("李四"));
         QCOMPARE(text(w, "lblCardre"), QString("100.00元"));
         QCOMPARE(text(w, "lblYSJE"), QString("86.40"));
@@ -303,13 +308,7 @@ private slots:
         EXEC("update csm_tmpmaster set deposit=200 where romhandcode='A01'");
         MessageRecorder messages;
         Tfrm_Collect &w = open("A01");
-        whenOpen<Tfrm_Inputpass>([](Tfrm_Inputpass &pass) {
-            typeInto(child<QLineEdit>(pass, "Edi_pass1"), "123");
-            typeInto(child<QLineEdit>(pass, "Edi_pass2"), "123");
-            press(pass, "tBtn_ok");
-        });
-        typeInto(child<QLineEdit>(w, "edt_membercode"), "M02");
-        emit child<QLineEdit>(w, "edt_membercode")->returnPressed();
+        acceptStoredValueCard(w);
         QCOMPARE(text(w, "lblYSJE"), QString("86.40"));
         QCOMPARE(text(w, "lblChange"), QString("113.60"));
         press(w, "btn_check");
@@ -325,13 +324,7 @@ private slots:
     {
         MessageRecorder messages;
         Tfrm_Collect &w = open("A01");
-        whenOpen<Tfrm_Inputpass>([](Tfrm_Inputpass &pass) {
-            typeInto(child<QLineEdit>(pass, "Edi_pass1"), "123");
-            typeInto(child<QLineEdit>(pass, "Edi_pass2"), "123");
-            press(pass, "tBtn_ok");
-        });
-        typeInto(child<QLineEdit>(w, "edt_membercode"), "M02");
-        emit child<QLineEdit>(w, "edt_membercode")->returnPressed();
+        acceptStoredValueCard(w);
         whenOpen<Tfrm_ConCheck>([&messages](Tfrm_ConCheck &joint) {
             QCOMPARE(text(joint, "edt_JSJE"), QString("66.40"));
             child<QCheckBox>(joint, "CCKZFchk")->setChecked(true);
