@@ -28,6 +28,17 @@ qint64 chargedMinutes(qint64 chargeable, const TimeChargeScheme &s)
     return charged;
 }
 
+// numerator / denominator (> 0) half up, or the first value past ±MoneyLimit when the
+// quotient lies beyond it: a huge price running for years must not wrap into a small or
+// negative amount, and every check of the range still sees it as out of range.
+Money quotientOrBeyond(__int128 numerator, qint64 denominator)
+{
+    const __int128 magnitude = numerator < 0 ? -numerator : numerator;
+    if (magnitude / denominator > MoneyLimit.raw())
+        return numerator < 0 ? -BeyondMoneyLimit : BeyondMoneyLimit;
+    return Money::fromRaw(roundedQuotient(numerator, denominator));
+}
+
 } // namespace
 
 Money TURNMNY(const QDateTime &start, const QDateTime &end,
@@ -47,12 +58,10 @@ Money TURNMNY(const QDateTime &start, const QDateTime &end,
 
     const qint64 minutes = chargedMinutes(chargeable, *scheme);
     if (m == u'S')
-        return Money::fromRaw(roundedQuotient(static_cast<__int128>(minutes) * Money::Scale,
-                                              scheme->prjunit));
+        return quotientOrBeyond(static_cast<__int128>(minutes) * Money::Scale, scheme->prjunit);
 
     // From the minutes, not from the rounded units: 20 of 60 minutes at 30 is exactly 10.
-    Money amount = Money::fromRaw(roundedQuotient(
-        static_cast<__int128>(minutes) * scheme->prjprice.raw(), scheme->prjunit));
+    Money amount = quotientOrBeyond(static_cast<__int128>(minutes) * scheme->prjprice.raw(), scheme->prjunit);
     if (scheme->minmny > Money())
         amount = std::max(amount, scheme->minmny);
     if (scheme->maxconsume > Money())

@@ -20,8 +20,14 @@ struct TimeChargeScheme {
     Money minmny;        // least amount once charging has started, when above 0
 };
 
+// What a valuation beyond ±MoneyLimit gives (with its sign): the first value past the limit,
+// which every range check refuses; a valuation never wraps.
+inline constexpr Money BeyondMoneyLimit = Money::fromRaw(MoneyLimit.raw() + 1);
+
 // Mode 'S': charged units (four decimals). Mode 'J': amount. Case-insensitive; any other
-// mode, a missing scheme or one without a positive unit gives 0.
+// mode, a missing scheme or one without a positive unit gives 0. A result beyond ±MoneyLimit
+// (a huge price running for a long time) is BeyondMoneyLimit, unless the scheme's cap
+// (maxconsume) brings the amount back within.
 Money TURNMNY(const QDateTime &start, const QDateTime &end,
               const std::optional<TimeChargeScheme> &scheme, QChar mode);
 

@@ -236,7 +236,6 @@ void Tfrm_AddConsume::showLines()
 {
     const int current = dbg_lines->currentIndex().row();
     linesModel_->removeRows(0, linesModel_->rowCount());
-    Money sum;
     for (const BillLine &l : std::as_const(lines_)) {
         QList<QStandardItem *> row{new QStandardItem(l.brandcode), new QStandardItem(l.shownName()),
                                    new QStandardItem(l.number.toString()), new QStandardItem(l.price.toString()),
@@ -252,8 +251,10 @@ void Tfrm_AddConsume::showLines()
             item->setForeground(QColor(Qt::black));
         }
         linesModel_->appendRow(row);
-        sum += l.xfmny;
     }
+    // A sum beyond the money range (which adding and confirming refuse) shows as the limit,
+    // never as a wrapped amount.
+    const Money sum = LinesTotal(lines_).value_or(MoneyLimit);
     lbl_count->setText(QString::number(lines_.size()));
     lbl_sum->setText(sum.toGroupedString());
     linesModel_->setHeaderData(0, Qt::Horizontal, QStringLiteral("项数："), GridFooterRole);

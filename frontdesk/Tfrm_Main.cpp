@@ -857,7 +857,7 @@ void Tfrm_Main::stopRoom(const QString &code)
     if (stopped) {
         ShowInfo(QStringLiteral("退房成功！"));
         Reselect(true);
-    } else if (stopped.error().is(ErrorKind::Conflict)) {
+    } else if (stopped.error().is(ErrorKind::Conflict) || stopped.error().is(ErrorKind::Refused)) {
         ShowInfo(stopped.error().text);
         Reselect(true);
     } else if (stopped.error().is(ErrorKind::ConnectionLost)) {

@@ -178,8 +178,16 @@ Result<PlaceBill> ReadPlaceBill(const QString &code, bool room, const QDateTime 
     if (!lines)
         return Forward(lines.error());
     bill.lines = std::move(*lines);
-    for (const BoardLine &l : bill.lines)
-        bill.receivable += l.xfmny;
+    // Lines of huge amounts (or a huge price running for long) must not wrap the shown total.
+    for (const BoardLine &l : bill.lines) {
+        const std::optional<Money> sum = l.xfmny.withinLimit() ? bill.receivable.checkedPlus(l.xfmny) : std::nullopt;
+        if (!sum) {
+            bill.receivable = MoneyLimit;
+            bill.outOfRange = true;
+            break;
+        }
+        bill.receivable = *sum;
+    }
     return bill;
 }
 

@@ -82,7 +82,8 @@ struct PlaceBill {
     int persons = 0;           // open tags paying with the same paying tag
     QString payingTag;         // rooms: the paying tag of the running room line
     QList<BoardLine> lines;    // a tag: its own lines; a room: every line of its paying group
-    Money receivable;          // sum of the lines' amounts
+    Money receivable;          // sum of the lines' amounts; MoneyLimit when outOfRange
+    bool outOfRange = false;   // a line or the sum lies beyond ±MoneyLimit
 };
 // Reads the bill of a hand tag or a room; running time-charged lines are valued from their
 // start to `now` (the server clock).

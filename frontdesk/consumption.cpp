@@ -25,6 +25,23 @@ QString QuantityOutOfRangeMessage(const Money &price)
     return QStringLiteral("消费数量不能超过%1！").arg(price.largestFactorWithinLimit().toDecimalText());
 }
 
+QString BillTotalOutOfRangeMessage()
+{
+    return QStringLiteral("消费合计超出范围（不能超过%1）！").arg(MoneyLimitText());
+}
+
+std::optional<Money> LinesTotal(const QList<BillLine> &lines)
+{
+    Money total;
+    for (const BillLine &l : lines) {
+        const std::optional<Money> sum = l.xfmny.withinLimit() ? total.checkedPlus(l.xfmny) : std::nullopt;
+        if (!sum)
+            return std::nullopt;
+        total = *sum;
+    }
+    return total;
+}
+
 QString StockShortAtConfirmMessage(const QString &name)
 {
     return QStringLiteral("商品“") + name + QStringLiteral("”库存数量不足！");
@@ -164,6 +181,10 @@ Result<BillLine> NewConsumptionLine(const SaleGoods &goods, const Money &quantit
     const std::optional<Money> amount = goods.bdprice.checkedTimes(quantity);
     if (quantity > MoneyLimit || !amount)
         return Refusal(QuantityOutOfRangeMessage(goods.bdprice));
+    // Nor may the lines already listed, with this one, leave the range.
+    const std::optional<Money> listed = LinesTotal(lines);
+    if (!listed || !listed->checkedPlus(*amount))
+        return Refusal(BillTotalOutOfRangeMessage());
     if (goods.kcflag) {
         Money wanted = quantity;
         for (const BillLine &l : lines)
@@ -254,6 +275,31 @@ Result<> insertLines(const QString &mpk, const QList<const BillLine *> &lines, c
     return {};
 }
 
+// The stored amounts of every open bill row paying with the same tag as `mpk`, added up in
+// Money (an engine's own sum is a double on SQLite), with the new lines.
+Result<> billStaysInRange(const QString &mpk, const QList<const BillLine *> &added)
+{
+    Result<Rows> rows = QueryOpen(
+        QStringLiteral("select b.xfmny from csm_tmpmaster a join csm_tmpdetail b on a.MPK=b.DPK "
+                       "where coalesce(a.status,0)=0 "
+                       "and (a.MPK=? or a.mromhandcode=(select mromhandcode from csm_tmpmaster where MPK=?)) "
+                       "order by b.id"),
+        {mpk, mpk});
+    if (!rows)
+        return Forward(rows.error());
+    QList<BillLine> lines;
+    while (rows->next()) {
+        BillLine l;
+        l.xfmny = MoneyValue(rows->value(0));
+        lines << l;
+    }
+    for (const BillLine *l : added)
+        lines << *l;
+    if (!LinesTotal(lines))
+        return Refusal(BillTotalOutOfRangeMessage());
+    return {};
+}
+
 } // namespace
 
 Result<> ConfirmConsumption(const QString &tag, const QList<BillLine> &lines, const QString &warehouse,
@@ -279,6 +325,10 @@ Result<> ConfirmConsumption(const QString &tag, const QList<BillLine> &lines, co
         return ConflictError(PlaceChangedMessage);
     if (added.isEmpty())
         return transaction.commit();
+    // The bill as stored, with the new lines, must stay within the money range: another desk
+    // may have added to it since this window listed it.
+    if (Result<> inRange = billStaysInRange(TextValue(*mpk), added); !inRange)
+        return inRange;
 
     const Result<QDateTime> now = ReadServerNow();
     if (!now)

@@ -64,7 +64,8 @@ QString RoomNotFreeMessage(const QString &room);
 QString QuantityOutOfRangeMessage(const Money &price);
 
 // The new line for `quantity` of the goods, or the refusal: a quantity that is zero, negative
-// or beyond the money range, or more stock than the list showed less what the desk has
+// or beyond the money range, lines that with it would add up beyond the range
+// (BillTotalOutOfRangeMessage), or more stock than the list showed less what the desk has
 // already added of the same goods.
 Result<BillLine> NewConsumptionLine(const SaleGoods &goods, const Money &quantity, const QList<BillLine> &lines,
                                     const QString &operatorName, const QDateTime &now);
@@ -74,13 +75,18 @@ Result<> RoomAddable(const QString &room, const QList<BillLine> &lines);
 Result<QList<BillLine>> PackageContentLines(const QString &package, const QString &operatorName, const QDateTime &now);
 
 QString StockShortAtConfirmMessage(const QString &name);
+// The lines' amounts would add up beyond the money range.
+QString BillTotalOutOfRangeMessage();
+// The sum of the lines' amounts, or nullopt when it (or a line) lies beyond ±MoneyLimit.
+std::optional<Money> LinesTotal(const QList<BillLine> &lines);
 
 // Writes the new lines (`added`) onto the tag's open bill, in one transaction, with set-based
 // statements: the technician chosen for a line becomes busy serving the tag, and must still
 // be idle (Conflict, TechnicianTakenMessage); each room line takes its room, which must still
 // be free (Conflict, RoomTakenMessage); the stock-managed lines of each goods, added up, take
 // their stock from the warehouse, which must still hold it (Conflict,
-// StockShortAtConfirmMessage); the tag must still be open (Conflict, PlaceChangedMessage). On
-// any failure nothing is written.
+// StockShortAtConfirmMessage); the tag must still be open (Conflict, PlaceChangedMessage); the
+// open lines of its paying group with the new ones must add up within the money range
+// (Refused, BillTotalOutOfRangeMessage). On any failure nothing is written.
 Result<> ConfirmConsumption(const QString &tag, const QList<BillLine> &lines, const QString &warehouse,
                             const QString &operatorName);

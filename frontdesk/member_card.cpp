@@ -97,12 +97,17 @@ QString CountedUsesShortMessage(const QString &name)
     return QStringLiteral("计次卡的“") + name + QStringLiteral("”剩余次数不足，不能支付此项目！");
 }
 
+QString CountedAmountOutOfRangeMessage()
+{
+    return QStringLiteral("计次卡支付金额超出范围（不能超过%1）！").arg(MoneyLimitText());
+}
+
 Result<CountedChoice> ChooseCountedLines(const QList<CountedCardLine> &lines, const QList<bool> &selected,
                                          int linesToPay, const Money &factor)
 {
     const Money priceFactor = factor.isZero() ? Money::fromInt(1) : factor;
     CountedChoice choice;
-    QHash<QString, int> wanted;
+    QHash<QString, qint64> wanted;  // each line within an int, their sum not always
     QStringList items;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (i >= selected.size() || !selected[i])
@@ -118,13 +123,20 @@ Result<CountedChoice> ChooseCountedLines(const QList<CountedCardLine> &lines, co
         if (wanted[l.brandcode] > l.times)
             return Refusal(CountedUsesShortMessage(l.brandname));
         items << l.brandcode + QLatin1Char('=') + QString::number(quantity);
-        choice.amount += l.xfmny * priceFactor;
+        // Lines of huge amounts would wrap a plain sum into a small or negative payment.
+        const std::optional<Money> amount = l.xfmny.checkedTimes(priceFactor);
+        const std::optional<Money> sum = amount ? choice.amount.checkedPlus(*amount) : std::nullopt;
+        if (!sum)
+            return Refusal(CountedAmountOutOfRangeMessage());
+        choice.amount = *sum;
         ++choice.chosen;
     }
     for (CountedUse &use : choice.uses)
-        use.quantity = wanted.value(use.brandcode);
-    // In whole cents, as the cash desk's amounts.
+        use.quantity = int(wanted.value(use.brandcode));
+    // In whole cents, as the cash desk's amounts; the cents can carry a sum past the limit.
     choice.amount = choice.amount.rounded(2);
+    if (!choice.amount.withinLimit())
+        return Refusal(CountedAmountOutOfRangeMessage());
     choice.items = items.join(QLatin1Char(','));
     choice.jointNeeded = choice.chosen > 0 && choice.chosen != linesToPay;
     return choice;

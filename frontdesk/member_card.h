@@ -64,8 +64,9 @@ struct CountedChoice {
     bool jointNeeded = false;  // some lines chosen, but not every line to pay
 };
 QString CountedUsesShortMessage(const QString &name);
+QString CountedAmountOutOfRangeMessage();
 // The choice of lines out of `linesToPay`, priced at the checkout's factor (0: full price);
-// refused when a line's quantity is not whole or the uses left for an item do not cover the
-// lines chosen of it.
+// refused when a line's quantity is not whole, the uses left for an item do not cover the
+// lines chosen of it, or the amount of the lines chosen lies beyond the money range.
 Result<CountedChoice> ChooseCountedLines(const QList<CountedCardLine> &lines, const QList<bool> &selected,
                                          int linesToPay, const Money &factor = Money());

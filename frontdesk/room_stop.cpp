@@ -19,6 +19,11 @@ Result<std::optional<RunningRoomLine>> FindRunningRoomLine(const QString &roomCo
         RunningRoomLine{IntValue(rows->value(0)), TextValue(rows->value(1)), DateTimeValue(rows->value(2))});
 }
 
+QString TimeChargeOutOfRangeMessage()
+{
+    return QStringLiteral("计时消费金额超出范围（不能超过%1），不能停止计费！").arg(MoneyLimitText());
+}
+
 Result<bool> FixRunningCharge(const RunningRoomLine &line, const QDateTime &now)
 {
     // Without the server's clock the charge cannot be fixed.
@@ -41,11 +46,14 @@ Result<bool> FixRunningCharge(const RunningRoomLine &line, const QDateTime &now)
     }
     if (!timed)
         return true;
+    const Money amount = TURNMNY(line.starttime, now, scheme, QLatin1Char('J'));
+    const Money units = TURNMNY(line.starttime, now, scheme, QLatin1Char('S'));
+    if (!amount.withinLimit() || !units.withinLimit())
+        return Refusal(TimeChargeOutOfRangeMessage());
     const Result<int> stopped =
         QueryExec(QStringLiteral("update csm_tmpdetail set overflag=1,overtime=?,xfmny=?,number=?,price=? "
                                  "where ID=? and coalesce(overflag,0)=0"),
-                  {SqlDateTime(now), TURNMNY(line.starttime, now, scheme, QLatin1Char('J')).toSql(),
-                   TURNMNY(line.starttime, now, scheme, QLatin1Char('S')).toSql(),
+                  {SqlDateTime(now), amount.toSql(), units.toSql(),
                    (scheme ? scheme->prjprice : Money()).toSql(), line.id});
     if (!stopped)
         return Forward(stopped.error());

@@ -26,4 +26,7 @@ Result<> StopRoomCharge(const QString &roomCode, const RunningRoomLine &line, co
 // Inside the caller's transaction: when the line's goods is charged by time, fixes its
 // quantity, amount and price at `now` by its scheme and marks it stopped, only if it is still
 // running; false when it was stopped meanwhile. Without a valid server clock: a DatabaseFailure.
+// An amount beyond the money range (a huge price running for long) is not stored: refused
+// with TimeChargeOutOfRangeMessage, nothing written.
+QString TimeChargeOutOfRangeMessage();
 Result<bool> FixRunningCharge(const RunningRoomLine &line, const QDateTime &now);

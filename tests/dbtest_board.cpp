@@ -187,6 +187,61 @@ private slots:
         QCOMPARE(MoneyValue(VALUE(QueryValue("select xfmny from csm_tmpdetail where brandcode='R1'"))), Money::fromInt(45));
     }
 
+    // The selected place's total never wraps: beyond the money range it shows the limit and
+    // says so. A huge price running for ten years wrapped into a plausible amount.
+    void billBeyondTheMoneyRange_data()
+    {
+        QTest::addColumn<QStringList>("amounts");  // stored lines of T1
+        QTest::addColumn<bool>("hugeRunning");     // a running charge at 10,000,000,000.00 an hour
+        QTest::addColumn<bool>("outOfRange");
+        QTest::addColumn<QString>("receivable");
+        QTest::newRow("two lines just within") << QStringList{"49999999999.99", "49999999999.99"} << false << false
+                                               << "99999999999.98";
+        QTest::newRow("two lines just beyond") << QStringList{"50000000000", "50000000000"} << false << true
+                                               << MoneyLimitText();
+        QTest::newRow("a return keeps it within") << QStringList{"60000000000", "-30000000000", "60000000000"} << false
+                                                 << false << "90000000000";
+        QTest::newRow("a huge price for ten years") << QStringList{"5"} << true << true << MoneyLimitText();
+    }
+    void billBeyondTheMoneyRange()
+    {
+        QFETCH(QStringList, amounts);
+        QFETCH(bool, hugeRunning);
+        QFETCH(bool, outOfRange);
+        QFETCH(QString, receivable);
+        const QString a = openTag("T1", "T1", T0);
+        for (const QString &amount : amounts)
+            line(a, "B1", "1", amount, amount, T0);
+        if (hugeRunning) {
+            exec("update csm_feeproject set prjprice=10000000000 where prjcode='P1'");
+            line(a, "G9", "0", "0", "0", T0, 0);
+        }
+        const PlaceBill bill = VALUE(ReadPlaceBill("T1", false, T0.addYears(10)));
+        QCOMPARE(bill.outOfRange, outOfRange);
+        QCOMPARE(bill.receivable.toDecimalText(), receivable);
+    }
+
+    // Stopping a huge price that ran for ten years would store an amount beyond the money
+    // range: refused, the room still in use and its charge still running.
+    void stoppingAChargeBeyondTheMoneyRange()
+    {
+        const QString a = openTag("T1", "T1", T0);
+        line(a, "R1", "0", "0", "0", T0, 0);
+        exec("update csm_romhandinfo set status=1 where romhandcode='R1'");
+        exec("update csm_feeproject set prjprice=10000000000 where prjcode='P1'");
+        const std::optional<RunningRoomLine> running = VALUE(FindRunningRoomLine("R1"));
+        QVERIFY(running.has_value());
+        const Result<> stopped = StopRoomCharge("R1", *running, T0.addYears(10));
+        QVERIFY(!stopped && stopped.error().is(ErrorKind::Refused));
+        QCOMPARE(stopped.error().text, TimeChargeOutOfRangeMessage());
+        QCOMPARE(TimeChargeOutOfRangeMessage(), QString("计时消费金额超出范围（不能超过99999999999.9999），不能停止计费！"));
+        QCOMPARE(statusOf("R1"), 1);
+        QVERIFY(VALUE(FindRunningRoomLine("R1")).has_value());
+        // five hours at the same price fit, and are stopped
+        QVERIFY(StopRoomCharge("R1", *running, T0.addSecs(600 + 5 * 3600)));
+        QCOMPARE(statusOf("R1"), 0);
+    }
+
     void bookings()
     {
         booking("T4", "王先生", T0.addSecs(7200));

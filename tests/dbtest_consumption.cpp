@@ -230,6 +230,38 @@ private slots:
         QCOMPARE(writtenLines(), QString());
     }
 
+    // Each desk's lines stay within the money range, but another desk has meanwhile put a
+    // large line on a tag of the same paying group: the bill would leave the range, so the
+    // confirmation is refused and writes nothing (no line, no stock). A tag paying alone is
+    // another bill.
+    void aBillLeavingTheMoneyRangeTakesNoLines_data()
+    {
+        QTest::addColumn<QString>("otherPayingTag");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("a tag of the same group") << "A01" << BillTotalOutOfRangeMessage();
+        QTest::newRow("a tag paying alone") << "A02" << "";
+    }
+    void aBillLeavingTheMoneyRangeTakesNoLines()
+    {
+        QFETCH(QString, otherPayingTag);
+        QFETCH(QString, refusal);
+        WriteOpenBill("A02", otherPayingTag);
+        EXEC("update csm_brandinfo set bdprice=60000000000 where brandcode='2001'");
+        const QList<BillLine> mine = add(add({}, "1002", "1"), "2001", "1");
+        OtherDesk other(*db);
+        QVERIFY(other.ok());
+        QCOMPARE(other.run([&] { return outcome(ConfirmConsumption("A02", add({}, "2001", "1"), Warehouse, "前台二")); }),
+                 QString());
+        QCOMPARE(outcome(ConfirmConsumption("A01", mine, Warehouse, Operator)), refusal);
+        if (refusal.isEmpty()) {
+            QCOMPARE(billTotal(), Money::fromInt(60'000'000'006));
+            QCOMPARE(StockOf("1002"), Money::fromInt(2));
+        } else {
+            QCOMPARE(writtenLines(), QString());
+            QCOMPARE(StockOf("1002"), Money::fromInt(3));
+        }
+    }
+
     // A bill another desk has put into checkout takes no more lines.
     void aBillInCheckoutTakesNoLines()
     {

@@ -1,7 +1,9 @@
 // Amounts beyond what both engines keep exactly are refused where they arise, never wrapped:
-// a new consumption line, the lines and totals of a bill at the cash desk.
+// a new consumption line and the lines listed with it, the lines and totals of a bill at the
+// cash desk, the lines a counted card pays.
 #include "frontdesk/checkout_bill.h"
 #include "frontdesk/consumption.h"
+#include "frontdesk/member_card.h"
 #include "support/result_outcome.h"
 
 #include <QtTest>
@@ -52,6 +54,78 @@ private slots:
             QCOMPARE(l->xfmny.toString(), amount);
             QVERIFY(l->xfmny.withinLimit());
         }
+    }
+
+    // The lines already listed in the window count: with the new line they must stay within
+    // the range too (9,300 lines at the largest price wrapped the window's sum).
+    void newLineWithListedLines_data()
+    {
+        QTest::addColumn<QStringList>("listed");  // amounts of the lines listed
+        QTest::addColumn<QString>("price");       // of the new line, once
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("just within") << QStringList{"49999999999.9999"} << "50000000000" << "";
+        QTest::newRow("just beyond") << QStringList{"50000000000"} << "50000000000" << BillTotalOutOfRangeMessage();
+        QTest::newRow("a return brings it back") << QStringList{"60000000000", "-20000000000"} << "50000000000" << "";
+        QTest::newRow("a listed line beyond already") << QStringList{"100000000000"} << "0" << BillTotalOutOfRangeMessage();
+    }
+    void newLineWithListedLines()
+    {
+        QFETCH(QStringList, listed);
+        QFETCH(QString, price);
+        QFETCH(QString, refusal);
+        QList<BillLine> lines;
+        for (const QString &amount : listed) {
+            BillLine l;
+            l.xfmny = m(amount);
+            lines << l;
+        }
+        SaleGoods goods;
+        goods.brandcode = "2001";
+        goods.bdprice = m(price);
+        QCOMPARE(outcome(NewConsumptionLine(goods, Money::fromInt(1), lines, "收银员", QDateTime::currentDateTime())),
+                 refusal);
+        QCOMPARE(BillTotalOutOfRangeMessage(), QString("消费合计超出范围（不能超过99999999999.9999）！"));
+    }
+    void linesTotal()
+    {
+        QList<BillLine> lines(9300);
+        for (BillLine &l : lines)
+            l.xfmny = MoneyLimit;
+        QVERIFY(!LinesTotal(lines));
+        QCOMPARE(*LinesTotal(lines.mid(0, 1)), MoneyLimit);
+        QCOMPARE(*LinesTotal({}), Money());
+    }
+
+    // The lines a counted card pays, at the checkout's factor: their amount is refused beyond
+    // the range, never wrapped into a small or negative payment.
+    void countedCardAmount_data()
+    {
+        QTest::addColumn<QStringList>("amounts");  // one line each, one use
+        QTest::addColumn<QString>("factor");
+        QTest::addColumn<QString>("result");       // the amount, or the refusal
+        QTest::newRow("two lines just within") << QStringList{"49999999999.99", "49999999999.99"} << "0"
+                                               << "99999999999.98";
+        QTest::newRow("two lines just beyond") << QStringList{"50000000000", "50000000000"} << "0"
+                                               << CountedAmountOutOfRangeMessage();
+        QTest::newRow("a factor takes a line beyond") << QStringList{"60000000000"} << "2" << CountedAmountOutOfRangeMessage();
+        QTest::newRow("halved within") << QStringList{"60000000000", "60000000000"} << "0.5" << "60000000000.00";
+        QTest::newRow("cents rounded past the limit") << QStringList{MoneyLimitText()} << "0" << CountedAmountOutOfRangeMessage();
+        QTest::newRow("9,300 lines at the largest amount") << QStringList(9300, "99999999999.99") << "0"
+                                                           << CountedAmountOutOfRangeMessage();
+    }
+    void countedCardAmount()
+    {
+        QFETCH(QStringList, amounts);
+        QFETCH(QString, factor);
+        QFETCH(QString, result);
+        QList<CountedCardLine> lines;
+        for (const QString &amount : amounts)
+            lines << CountedCardLine{int(lines.size()) + 1, "A01", "2001", "足疗", m(amount), Money::fromInt(1), m(amount),
+                                     Money(), 100000};
+        const Result<CountedChoice> choice =
+            ChooseCountedLines(lines, QList<bool>(lines.size(), true), int(lines.size()), m(factor));
+        QCOMPARE(choice ? choice->amount.toString() : outcome(choice), result);
+        QCOMPARE(CountedAmountOutOfRangeMessage(), QString("计次卡支付金额超出范围（不能超过99999999999.9999）！"));
     }
 
     // 9,300 lines at the largest price: a plain sum wraps into a negative bill. Here the bill is

@@ -87,6 +87,25 @@ void TestTurnMny::valuation_data()
     QTest::newRow("unit zero") << qint64(120 * 60) << hourlyWith([](auto &s) { s.prjunit = 0; }) << "0" << "0";
     QTest::newRow("unit negative") << qint64(120 * 60) << hourlyWith([](auto &s) { s.prjunit = -60; }) << "0" << "0";
     QTest::newRow("missing scheme") << qint64(120 * 60) << Scheme() << "0" << "0";
+
+    // At the money range: an amount beyond it is the first value past the limit, never a
+    // wrapped one (ten years at 10,000,000,000.00 an hour wrapped into a plausible amount).
+    const auto perMinute = [](Money price) {
+        return hourlyWith([price](auto &s) { s.prjunit = 1; s.prjprice = price; s.minminute = 0; });
+    };
+    const qint64 tenYears = qint64(10) * 365 * 24 * 3600;
+    QTest::newRow("the largest price, one unit") << qint64(60) << perMinute(MoneyLimit) << "1" << MoneyLimitText();
+    QTest::newRow("the largest price, two units") << qint64(120) << perMinute(MoneyLimit) << "2" << "100000000000";
+    QTest::newRow("a huge price for ten years")
+        << tenYears << hourlyWith([](auto &s) { s.prjprice = Money::fromInt(10'000'000'000); }) << "87600"
+        << "100000000000";
+    QTest::newRow("a huge price for ten years, capped")
+        << tenYears
+        << hourlyWith([](auto &s) { s.prjprice = Money::fromInt(10'000'000'000); s.maxconsume = Money::fromInt(100); })
+        << "87600" << "100";
+    QTest::newRow("a huge negative price for ten years")
+        << tenYears << hourlyWith([](auto &s) { s.prjprice = Money::fromInt(-10'000'000'000); }) << "87600"
+        << "-100000000000";
 }
 
 void TestTurnMny::valuation()

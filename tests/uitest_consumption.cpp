@@ -197,6 +197,25 @@ private slots:
         QVERIFY(!child<QTableView>(w, "dbg_goods")->currentIndex().isValid());
     }
 
+    // A bill at the edge of the money range: a line that would take it beyond is refused as it
+    // is added, and a sum already beyond (from stored lines) shows the limit, never a wrapped
+    // amount.
+    void sumAtTheMoneyRange()
+    {
+        WriteBillLine("A01", "2001", Money::fromInt(1), Money::fromInt(60'000'000'000));
+        WriteBillLine("A01", "2001", Money::fromInt(1), *Money::parse("39999999999.99"));
+        MessageRecorder messages;
+        Tfrm_AddConsume &w = open("A01");
+        QCOMPARE(child<QLabel>(w, "lbl_sum")->text(), QString("99,999,999,999.99"));
+        addGoods(w, "kl");
+        QCOMPARE(messages.texts(), QStringList{BillTotalOutOfRangeMessage()});
+        QCOMPARE(child<QLabel>(w, "lbl_count")->text(), QString("2"));
+
+        WriteBillLine("A01", "2001", Money::fromInt(1), Money::fromInt(60'000'000'000));
+        Tfrm_AddConsume &again = open("A01");
+        QCOMPARE(child<QLabel>(again, "lbl_sum")->text(), MoneyLimit.toGroupedString());
+    }
+
     // Enter in "技师编码：" finds and highlights the technician, and an unknown code says so;
     // neither chooses anybody, "确认" does.
     void technicianFoundWithEnter()
