@@ -26,6 +26,7 @@
 #include "core/basic_services.h"
 #include "core/dmmain.h"
 #include "core/money.h"
+#include "core/numbering.h"
 #include "core/records.h"
 #include "core/sql_values.h"
 #include "frontdesk/board.h"
@@ -295,9 +296,24 @@ const QString GroupLinesSql = QStringLiteral(
 constexpr int GroupColumns = 4;
 constexpr int LineColumns = 28;
 
-// The statements of SettleBill (frontdesk/settlement.cpp) and of the hold it ends
-// (frontdesk/checkout_claim.cpp), copied like the ones above.
+// The statements of SettleBill (frontdesk/settlement.cpp), of the hold it ends
+// (frontdesk/checkout_claim.cpp) and of the bill number it draws (NewBillNo, core/numbering.cpp),
+// copied like the ones above.
 const QString EndHoldSql = QStringLiteral("delete from csm_checkoutlease where mromhandcode=? and token=?");
+const QString BillSchemeSql =
+    QStringLiteral("select tablename,fieldname,prefix from csm_billregister where classname=?");
+// The number draw is a write sequence of its own, begun inside the settlement's: a savepoint.
+const QString NumberSavepointSql = QStringLiteral("SAVEPOINT velmora_1");
+const QString NumberReleaseSql = QStringLiteral("RELEASE SAVEPOINT velmora_1");
+// In the registered table and column: the highest number of the day.
+const QString HighestNumberSql =
+    QStringLiteral("select %2 from %1 where %2 like ? order by length(%2) desc, %2 desc limit 1");
+const QString DropOldCountersSql = QStringLiteral("delete from csm_pkcounter where prefix=? and codeheader<>?");
+const QString NextNumberSql = QStringLiteral(
+    "insert into csm_pkcounter(prefix,codeheader,lastno) values(?,?,?) "
+    "on conflict(prefix,codeheader) do update set lastno = case "
+    "when csm_pkcounter.lastno + 1 > excluded.lastno then csm_pkcounter.lastno + 1 "
+    "else excluded.lastno end returning lastno");
 const QString BillRowSql = QStringLiteral(
     "insert into csm_billmaster (billcode,feebodys,membercode,primny,billstatus,feemny,deposit,"
     "actmny,acctbody,acctdate,bmemo) values (?,?,?,?,?,?,?,?,?,?,?)");
@@ -314,7 +330,10 @@ const QString StoredValueSql =
     QStringLiteral("update csm_memberinfo set cardbalace=cardbalace-? where membercode=? and cardbalace>=?");
 const QString PointsSql =
     QStringLiteral("update csm_memberinfo set dqjf=coalesce(dqjf,0)+? where membercode=? and allowjf=1");
-const QString FreeRoomSql = QStringLiteral("update csm_romhandinfo set status=? where romhandcode=? and status in (?,?)");
+const QString FreeRoomSql = QStringLiteral(
+    "update csm_romhandinfo set status=? where romhandcode=? and status in (?,?) "
+    "and exists (select 1 from csm_tmpdetail a join csm_tmpmaster b on a.DPK=b.MPK "
+    "where a.brandcode=? and coalesce(a.overflag,0)=0 and b.billcode=?)");
 const QString FreeTechnicianSql = QStringLiteral(
     "update csm_serverinfo set status=0,serverobj=null where servercode=? "
     "and (serverobj is null or serverobj in (select romhandcode from csm_tmpmaster where billcode=?))");
@@ -333,11 +352,12 @@ const QString FreezeSql = QStringLiteral(
     "from (values %1) as v where csm_tmpdetail.id=v.column1");
 constexpr int LinesPerFreeze = 50;
 
-// A statement prepared once on the current connection, forward-only.
+// A statement prepared once on the current connection, its rows fetched as the data module
+// fetches them: as they come on SQLite, whole on PostgreSQL.
 std::unique_ptr<QSqlQuery> prepareOnce(const QString &sql)
 {
     auto q = std::make_unique<QSqlQuery>(DMMain().database());
-    q->setForwardOnly(true);
+    q->setForwardOnly(DMMain().dialect().readsRowsAsTheyCome());
     if (!q->prepare(sql))
         throw BenchFailure(SqlErrorText(q->lastError()));
     return q;
@@ -405,12 +425,15 @@ private:
 // SettleBill's writes for the same settlement with plain queries, in one transaction. The
 // values to bind are ready beforehand (the amounts as SQL values, the rooms and technicians
 // the lines free, the points, the frozen line values), so what is timed is the statements
-// alone; the hold's token and the bill number, new for every run, are handed in by the
-// untimed setup.
+// alone; the hold's token, new for every run, is handed in by the untimed setup. The bill
+// number is drawn inside the transaction, as SettleBill draws it.
 class BareSettlement {
 public:
     BareSettlement(const Settlement &s, const Money &pointsRate, const QDateTime &now)
-        : begin_(DMMain().dialect().beginWrite()), endHold_(prepareOnce(EndHoldSql)), billRow_(prepareOnce(BillRowSql)),
+        : begin_(DMMain().dialect().beginWrite()), endHold_(prepareOnce(EndHoldSql)),
+          scheme_(prepareOnce(BillSchemeSql)), clock_(prepareOnce(DMMain().dialect().serverNowQuery())),
+          dropCounters_(prepareOnce(DropOldCountersSql)), nextNumber_(prepareOnce(NextNumberSql)),
+          billRow_(prepareOnce(BillRowSql)),
           closeRows_(prepareOnce(CloseRowsSql)), freePlaces_(prepareOnce(FreePlacesSql)),
           placeBack_(prepareOnce(PlaceBackSql)), ledger_(prepareOnce(LedgerSql)),
           storedValue_(prepareOnce(StoredValueSql)), points_(prepareOnce(PointsSql)),
@@ -419,6 +442,15 @@ public:
     {
         if (!s.countedUses.isEmpty())
             throw BenchFailure(QStringLiteral("bare statements: a counted card is not among them"));
+        // The table and column of the bill numbers, as registered (SettleBill reads them anew
+        // for every bill, and so does run()).
+        scheme_->bindValue(0, BillNumberKind);
+        execute(*scheme_);
+        if (!scheme_->next())
+            throw BenchFailure(QStringLiteral("bare statements: no registered bill numbers"));
+        highest_ = prepareOnce(HighestNumberSql.arg(scheme_->value(0).toString().trimmed(),
+                                                    scheme_->value(1).toString().trimmed()));
+        scheme_->finish();
         const QString at = DateTimeText(now);
         billValues_ = {s.personCount, s.membercode, s.totals.discount.toSql(), s.outcome, s.totals.consumption.toSql(),
                        s.totals.deposit.toSql(), s.received.toSql(), Operator, at, s.memo};
@@ -459,12 +491,8 @@ public:
         }
     }
 
-    // The hold and the bill number of the next run.
-    void prepareRun(const CheckoutClaim &claim, const QString &billcode)
-    {
-        claim_ = claim;
-        billcode_ = billcode;
-    }
+    // The hold of the next run.
+    void prepareRun(const CheckoutClaim &claim) { claim_ = claim; }
 
     void run()
     {
@@ -476,16 +504,19 @@ public:
             if (endHold_->numRowsAffected() != 1)
                 throw BenchFailure(QStringLiteral("bare statements: the hold is gone"));
             endHold_->finish();
+            const QString billcode = drawBillNumber();
 
-            billRow_->bindValue(0, billcode_);
+            billRow_->bindValue(0, billcode);
             for (int i = 0; i < billValues_.size(); ++i)
                 billRow_->bindValue(i + 1, billValues_[i]);
             execute(*billRow_);
             billRow_->finish();
 
-            closeRows_->bindValue(0, billcode_);
+            closeRows_->bindValue(0, billcode);
             closeRows_->bindValue(1, claim_.payingTag);
             execute(*closeRows_);
+            if (closeRows_->numRowsAffected() == 0)
+                throw BenchFailure(QStringLiteral("bare statements: the bill is settled already"));
             if (closeRows_->numRowsAffected() != personCount_)
                 throw BenchFailure(QStringLiteral("bare statements: the open rows changed"));
             closeRows_->finish();
@@ -493,7 +524,7 @@ public:
             freePlaces_->bindValue(0, int(StatusFree));
             freePlaces_->bindValue(1, int(StatusOccupied));
             freePlaces_->bindValue(2, int(StatusCheckout));
-            freePlaces_->bindValue(3, billcode_);
+            freePlaces_->bindValue(3, billcode);
             execute(*freePlaces_);
             freePlaces_->finish();
             for (const ClaimedPlace &place : std::as_const(claim_.places)) {
@@ -505,7 +536,7 @@ public:
             }
 
             for (const QVariantList &row : std::as_const(ledgerRows_)) {
-                ledger_->bindValue(0, billcode_);
+                ledger_->bindValue(0, billcode);
                 for (int i = 0; i < row.size(); ++i)
                     ledger_->bindValue(i + 1, row[i]);
                 execute(*ledger_);
@@ -532,16 +563,18 @@ public:
                 freeRoom_->bindValue(1, room);
                 freeRoom_->bindValue(2, int(StatusOccupied));
                 freeRoom_->bindValue(3, int(StatusCheckout));
+                freeRoom_->bindValue(4, room);
+                freeRoom_->bindValue(5, billcode);
                 execute(*freeRoom_);
                 freeRoom_->finish();
             }
             for (const QString &technician : std::as_const(technicians_)) {
                 freeTechnician_->bindValue(0, technician);
-                freeTechnician_->bindValue(1, billcode_);
+                freeTechnician_->bindValue(1, billcode);
                 execute(*freeTechnician_);
                 freeTechnician_->finish();
                 endService_->bindValue(0, technician);
-                endService_->bindValue(1, billcode_);
+                endService_->bindValue(1, billcode);
                 execute(*endService_);
                 endService_->finish();
             }
@@ -568,8 +601,50 @@ private:
             throw BenchFailure(SqlErrorText(control_.lastError()));
     }
 
+    // The next bill number of the day, drawn as NewBillNo draws it: the registered prefix, in
+    // a write sequence of its own the day by the server's clock, one above the day's highest
+    // number in the bills and the day's counter.
+    QString drawBillNumber()
+    {
+        QSqlQuery &scheme = *scheme_;
+        scheme.bindValue(0, BillNumberKind);
+        execute(scheme);
+        if (!scheme.next())
+            throw BenchFailure(QStringLiteral("bare statements: no registered bill numbers"));
+        KeepValue(scheme.value(0).isNull() + scheme.value(1).isNull());
+        const QString prefix = scheme.value(2).toString().trimmed();
+        scheme.finish();
+        control(NumberSavepointSql);
+        execute(*clock_);
+        if (!clock_->next())
+            throw BenchFailure(QStringLiteral("bare statements: no server time"));
+        const QString today = clock_->value(0).toString().left(10).remove(QLatin1Char('-'));
+        clock_->finish();
+        const QString head = prefix + today;
+        highest_->bindValue(0, head + QLatin1Char('%'));
+        execute(*highest_);
+        qint64 used = 0;
+        if (highest_->next())
+            used = highest_->value(0).toString().mid(head.size()).trimmed().toLongLong();
+        highest_->finish();
+        dropCounters_->bindValue(0, prefix);
+        dropCounters_->bindValue(1, today);
+        execute(*dropCounters_);
+        dropCounters_->finish();
+        nextNumber_->bindValue(0, prefix);
+        nextNumber_->bindValue(1, today);
+        nextNumber_->bindValue(2, used + 1);
+        execute(*nextNumber_);
+        if (!nextNumber_->next())
+            throw BenchFailure(QStringLiteral("bare statements: the day's counter gave no number"));
+        const qint64 number = nextNumber_->value(0).toLongLong();
+        nextNumber_->finish();
+        control(NumberReleaseSql);
+        return head + CounterText(number);
+    }
+
     QString begin_;
-    std::unique_ptr<QSqlQuery> endHold_, billRow_, closeRows_, freePlaces_, placeBack_, ledger_, storedValue_,
+    std::unique_ptr<QSqlQuery> endHold_, scheme_, clock_, highest_, dropCounters_, nextNumber_, billRow_, closeRows_, freePlaces_, placeBack_, ledger_, storedValue_,
         points_, freeRoom_, freeTechnician_, endService_;
     std::map<int, std::unique_ptr<QSqlQuery>> freezes_;  // by lines per statement
     QSqlQuery control_;
@@ -582,7 +657,6 @@ private:
     QVariant nowValue_;
     QList<QVariantList> freezeValues_;
     CheckoutClaim claim_;
-    QString billcode_;
 };
 
 // ---------------------------------------------------------------------------------------
@@ -610,9 +684,9 @@ public:
         TransactionGuard transaction;
         succeeded(transaction.begun());
         (void)valueOf(QueryExec(QStringLiteral("delete from csm_checkoutlease where mromhandcode=?"), {PayingTag}));
-        if (!lastBill_.isEmpty()) {
-            (void)valueOf(QueryExec(QStringLiteral("delete from csm_billmaster where billcode=?"), {lastBill_}));
-            (void)valueOf(QueryExec(QStringLiteral("delete from csm_collect where bancode=?"), {lastBill_}));
+        if (const QString settled = settledBill(); !settled.isEmpty()) {
+            (void)valueOf(QueryExec(QStringLiteral("delete from csm_billmaster where billcode=?"), {settled}));
+            (void)valueOf(QueryExec(QStringLiteral("delete from csm_collect where bancode=?"), {settled}));
         }
         (void)valueOf(QueryExec(QStringLiteral("update csm_tmpmaster set status=0,billcode=null where MPK in (%1)")
                                     .arg(placeholders(keys_.size())),
@@ -632,28 +706,25 @@ public:
         succeeded(transaction.commit());
     }
 
-    struct Run {
-        CheckoutClaim claim;
-        QString billcode;
-    };
-    // Reopened, claimed by the desk as the board claims it, and a bill number of its own.
-    Run next()
+    // Reopened and claimed by the desk as the board claims it.
+    CheckoutClaim next()
     {
         reopen();
-        Run run;
-        run.claim = valueOf(ClaimCheckout(PayingTag, PlaceKind::Tag, Desk));
-        if (run.claim.payingTag != PayingTag || run.claim.places.size() != GroupTags)
-            throw BenchFailure(QStringLiteral("the claim holds %1 places of %2")
-                                   .arg(run.claim.places.size())
-                                   .arg(run.claim.payingTag));
-        run.billcode = lastBill_ = QStringLiteral("BK%1").arg(++bills_, 7, 10, QLatin1Char('0'));
-        return run;
+        const CheckoutClaim claim = valueOf(ClaimCheckout(PayingTag, PlaceKind::Tag, Desk));
+        if (claim.payingTag != PayingTag || claim.places.size() != GroupTags)
+            throw BenchFailure(
+                QStringLiteral("the claim holds %1 places of %2").arg(claim.places.size()).arg(claim.payingTag));
+        return claim;
     }
 
-    // What a settlement wrote, without the bill number (every run has its own) and the
+    // The number the group's rows were settled under; empty while they are open.
+    QString settledBill() const { return valueOf(SettledBillNumber(keys_.first())); }
+
+    // What a settlement wrote, without the bill number (every run draws its own) and the
     // hold's token.
     QString state() const
     {
+        const QString bill = settledBill();
         QStringList out;
         const auto rows = [&](const QString &kinds, const QString &sql, const QVariantList &args) {
             Result<Rows> r = QueryOpen(sql, args);
@@ -670,7 +741,7 @@ public:
                     switch (kinds[c].toLatin1()) {
                     case 'm': columns << MoneyValue(v).toDecimalText(); break;
                     case 'd': columns << DateTimeText(DateTimeValue(v)); break;
-                    case 'b': columns << (TextValue(v).trimmed() == lastBill_ ? QStringLiteral("<bill>")
+                    case 'b': columns << (TextValue(v).trimmed() == bill ? QStringLiteral("<bill>")
                                                                                 : TextValue(v).trimmed());
                               break;
                     default: columns << TextValue(v).trimmed(); break;
@@ -682,11 +753,11 @@ public:
         };
         const QVariantList keys(keys_.begin(), keys_.end());
         rows(QStringLiteral("btttttt"), QStringLiteral("select billcode,feebodys,membercode,billstatus,acctbody,acctdate,bmemo "
-                                                       "from csm_billmaster where billcode=?"), {lastBill_});
+                                                       "from csm_billmaster where billcode=?"), {bill});
         rows(QStringLiteral("mmmm"), QStringLiteral("select primny,feemny,deposit,actmny from csm_billmaster where billcode=?"),
-             {lastBill_});
+             {bill});
         rows(QStringLiteral("btttmtdt"), QStringLiteral("select bancode,type,paycode,cardcode,banmny,banbody,bandate,bmemo "
-                                                        "from csm_collect where bancode=? order by id"), {lastBill_});
+                                                        "from csm_collect where bancode=? order by id"), {bill});
         rows(QStringLiteral("ttb"), QStringLiteral("select romhandcode,status,billcode from csm_tmpmaster where MPK in (%1) "
                                                    "order by romhandcode").arg(placeholders(keys.size())), keys);
         const QStringList places = party_.tags + party_.rooms;
@@ -705,8 +776,6 @@ public:
 private:
     PartyData party_;
     QList<QString> keys_;
-    QString lastBill_;
-    int bills_ = 0;
 };
 
 
@@ -728,7 +797,7 @@ struct OpenedCheckout {
 OpenedCheckout openCheckout(const Money &factor, const QDateTime &now)
 {
     OpenedCheckout opened;
-    opened.group = valueOf(ReadOpenBillGroup(PayingTag));
+    opened.group = valueOf(ReadOpenBillGroup(PayingTag, PayingTag));
     opened.lines = PriceCheckoutLines(valueOf(ReadBillGroupLines(PayingTag, now)), factor);
     opened.totals = ComputeCheckoutTotals(opened.lines, opened.group.deposit, SysConInfomation);
     return opened;
@@ -812,27 +881,30 @@ bool runEngine(Engine engine, const BenchSettings &settings, BenchTable &table, 
         BareSettlement bareSettle(settlement, pointsRate, now);
 
         Settlement current = settlement;
-        const auto logicSetup = [&] {
-            const PartyBill::Run run = bill.next();
-            current.claim = run.claim;
-            current.billcode = run.billcode;
-        };
+        const auto logicSetup = [&] { current.claim = bill.next(); };
         const auto logicSettle = [&] { succeeded(SettleBill(current, pointsRate, Operator, now)); };
-        const auto bareSetup = [&] {
-            const PartyBill::Run run = bill.next();
-            bareSettle.prepareRun(run.claim, run.billcode);
+        const auto bareSetup = [&] { bareSettle.prepareRun(bill.next()); };
+        // Both settle under the number the desk would show as the next one.
+        const auto numbered = [&](const QString &who, const QString &expected) {
+            if (bill.settledBill() != expected)
+                throw BenchFailure(QStringLiteral("%1 settled under the number %2, not the next one, %3")
+                                       .arg(who, bill.settledBill(), expected));
         };
 
         bill.reopen();
         const QString open = bill.state();
         logicSetup();
+        const QString logicNumber = valueOf(ExpectedBillNo(BillNumberKind));
         const std::optional<QStringList> logicStatements = StatementsOf(engine, logicSettle);
+        numbered(SettleCase, logicNumber);
         const QString logicWrote = bill.state();
         bill.reopen();
         if (bill.state() != open)
             throw BenchFailure(QStringLiteral("the bill is not put back as it was:\n  %1\n  %2").arg(open, bill.state()));
         bareSetup();
+        const QString bareNumber = valueOf(ExpectedBillNo(BillNumberKind));
         const std::optional<QStringList> bareStatements = StatementsOf(engine, [&] { bareSettle.run(); });
+        numbered(BareSettle, bareNumber);
         const QString bareWrote = bill.state();
         if (logicWrote != bareWrote || logicWrote == open)
             throw BenchFailure(QStringLiteral("the bare statements wrote otherwise than SettleBill:\n  %1\n  %2")
