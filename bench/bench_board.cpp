@@ -2,7 +2,7 @@
 //   refresh      ReadBoardPlaces(AllStates) + CountBoardTotals, what every refresh tick reads
 //   select tag   ReadPlaceBill of a tag with an open bill
 //   select room  ReadPlaceBill of a room charged by time on a group's bill
-// The bare reads run the same statements with a plain forward-only QSqlQuery, each prepared
+// The bare reads run the same statements with a plain QSqlQuery, each prepared
 // once on the connection as the data module keeps its statements, and only take the values
 // out of the rows: the least any reading of those rows can cost. Each measure
 // also times the round trip of "select 1" on the same connection, prepared once: the least
@@ -10,6 +10,7 @@
 //
 // bench_board [--warmup N] [--reps N] [--engine sqlite|postgresql]...
 // Without --engine: SQLite, and PostgreSQL too when VELMORA_BENCH_PGHOST is set.
+#include "bare_statement.h"
 #include "bench_database.h"
 #include "bench_steps.h"
 #include "board_data.h"
@@ -49,7 +50,7 @@ class TrivialStatement {
 public:
     TrivialStatement() : query_(DMMain().database())
     {
-        query_.setForwardOnly(true);
+        FetchAsTheDeskDoes(query_);
         if (!query_.prepare(QStringLiteral("select 1")))
             throw BenchFailure(SqlErrorText(query_.lastError()));
     }
@@ -75,7 +76,7 @@ QSqlQuery &bareStatement(const QString &sql, const QVariantList &args)
     std::unique_ptr<QSqlQuery> &q = bareStatements[sql];
     if (!q) {
         q = std::make_unique<QSqlQuery>(DMMain().database());
-        q->setForwardOnly(true);
+        FetchAsTheDeskDoes(*q);
         if (!q->prepare(sql))
             throw BenchFailure(SqlErrorText(q->lastError()));
     }

@@ -17,6 +17,7 @@
 //
 // bench_checkout [--warmup N] [--reps N] [--engine sqlite|postgresql]...
 // Without --engine: SQLite, and PostgreSQL too when VELMORA_BENCH_PGHOST is set.
+#include "bare_statement.h"
 #include "bench_database.h"
 #include "bench_steps.h"
 #include "board_data.h"
@@ -351,23 +352,6 @@ const QString FreezeSql = QStringLiteral(
     "overflag=case when v.column7=1 then 1 else csm_tmpdetail.overflag end "
     "from (values %1) as v where csm_tmpdetail.id=v.column1");
 constexpr int LinesPerFreeze = 50;
-
-// A statement prepared once on the current connection, its rows fetched as the data module
-// fetches them: as they come on SQLite, whole on PostgreSQL.
-std::unique_ptr<QSqlQuery> prepareOnce(const QString &sql)
-{
-    auto q = std::make_unique<QSqlQuery>(DMMain().database());
-    q->setForwardOnly(DMMain().dialect().readsRowsAsTheyCome());
-    if (!q->prepare(sql))
-        throw BenchFailure(SqlErrorText(q->lastError()));
-    return q;
-}
-
-void execute(QSqlQuery &q)
-{
-    if (!q.exec())
-        throw BenchFailure(SqlErrorText(q.lastError()));
-}
 
 // A statement takes the columns a bare case reads of it, no more and no fewer: reading past
 // them reads nothing (and Qt warns on every row), fewer leaves work out of the base.

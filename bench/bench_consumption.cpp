@@ -15,6 +15,7 @@
 //
 // bench_consumption [--warmup N] [--reps N] [--engine sqlite|postgresql]...
 // Without --engine: SQLite, and PostgreSQL too when VELMORA_BENCH_PGHOST is set.
+#include "bare_statement.h"
 #include "bench_database.h"
 #include "bench_steps.h"
 #include "harness.h"
@@ -287,6 +288,12 @@ const QString HoldTagSql =
     QStringLiteral("update csm_romhandinfo set status=status where romhandcode=? and status=?");
 const QString OpenBillSql =
     QStringLiteral("select MPK from csm_tmpmaster where coalesce(status,0)=0 and romhandcode=? order by billdate,MPK");
+// The amounts of the paying group's lines, which with the new ones must stay within range.
+const QString BillAmountsSql = QStringLiteral(
+    "select b.xfmny from csm_tmpmaster a join csm_tmpdetail b on a.MPK=b.DPK "
+    "where coalesce(a.status,0)=0 "
+    "and (a.MPK=? or a.mromhandcode=(select mromhandcode from csm_tmpmaster where MPK=?)) "
+    "order by b.id");
 const QString TakeTechnicianSql =
     QStringLiteral("update csm_serverinfo set status=?,serverobj=? where servercode=? and status=?");
 const QString TakeStockSql =
@@ -296,22 +303,6 @@ const QString InsertHead = QStringLiteral(
     "remaintime,stopflag,roundflag,overflag,xfstatus) values ");
 const QString InsertRow = QStringLiteral("(?,?,?,?,?,1,?,?,?,?,?,?,?,?,0)");
 constexpr int LinesPerInsert = 50;
-
-// A statement prepared once on the current connection, forward-only.
-std::unique_ptr<QSqlQuery> prepareOnce(const QString &sql)
-{
-    auto q = std::make_unique<QSqlQuery>(DMMain().database());
-    q->setForwardOnly(true);
-    if (!q->prepare(sql))
-        throw BenchFailure(SqlErrorText(q->lastError()));
-    return q;
-}
-
-void execute(QSqlQuery &q)
-{
-    if (!q.exec())
-        throw BenchFailure(SqlErrorText(q.lastError()));
-}
 
 // The goods list read with a plain query: every value of every row taken, nothing converted.
 class BareGoodsRead {
@@ -358,6 +349,7 @@ class BareConfirmation {
 public:
     explicit BareConfirmation(const QList<BillLine> &lines)
         : begin_(DMMain().dialect().beginWrite()), hold_(prepareOnce(HoldTagSql)), bill_(prepareOnce(OpenBillSql)),
+          amounts_(prepareOnce(BillAmountsSql)),
           clock_(prepareOnce(DMMain().dialect().serverNowQuery())), technician_(prepareOnce(TakeTechnicianSql)),
           stock_(prepareOnce(TakeStockSql)),
           control_(DMMain().database()), warehouse_(WarehouseKey(Warehouse))
@@ -403,6 +395,14 @@ public:
                 throw BenchFailure(QStringLiteral("bare statements: no open bill on %1").arg(tag));
             const QVariant mpk = bill_->value(0);
             bill_->finish();
+            amounts_->bindValue(0, mpk);
+            amounts_->bindValue(1, mpk);
+            execute(*amounts_);
+            long long kept = 0;
+            while (amounts_->next())
+                kept += amounts_->value(0).isNull();
+            KeepValue(kept);
+            amounts_->finish();
             execute(*clock_);
             if (!clock_->next())
                 throw BenchFailure(QStringLiteral("bare statements: no clock"));
@@ -468,7 +468,7 @@ private:
     }
 
     QString begin_;
-    std::unique_ptr<QSqlQuery> hold_, bill_, clock_, technician_, stock_;
+    std::unique_ptr<QSqlQuery> hold_, bill_, amounts_, clock_, technician_, stock_;
     std::map<int, std::unique_ptr<QSqlQuery>> inserts_;  // by rows per statement
     QSqlQuery control_;
     QVariant warehouse_;

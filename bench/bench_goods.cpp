@@ -9,6 +9,7 @@
 //
 // bench_goods [--warmup N] [--reps N] [--engine sqlite|postgresql]...
 // Without --engine: SQLite, and PostgreSQL too when VELMORA_BENCH_PGHOST is set.
+#include "bare_statement.h"
 #include "bench_database.h"
 #include "bench_steps.h"
 #include "harness.h"
@@ -95,11 +96,11 @@ bool writeGoods(QString *error)
     return true;
 }
 
-// Runs the statement with a plain forward-only query and takes every value of every row.
+// Runs the statement with a plain query and takes every value of every row.
 int bareRead(const QString &sql, const QVariantList &args = {})
 {
     QSqlQuery q(DMMain().database());
-    q.setForwardOnly(true);
+    FetchAsTheDeskDoes(q);
     if (!q.prepare(sql))
         throw BenchFailure(SqlErrorText(q.lastError()));
     for (const QVariant &a : args)
