@@ -11,7 +11,7 @@ class QLineEdit;
 
 // What the cash desk hands the joint settlement.
 struct JointSettlementInput {
-    Settlement bill;                       // hold, number, persons, totals, lines
+    Settlement bill;                       // hold, persons, totals, lines (the number is drawn when it settles)
     Money due;                             // 结算金额
     std::optional<CheckoutMember> member;
     bool collectsPoints = false;
