@@ -70,6 +70,8 @@ CheckoutTotals ComputeCheckoutTotals(const QList<CheckoutLine> &lines, const Mon
 {
     CheckoutTotals t;
     t.deposit = deposit.rounded(2);
+    // Each tag's deposit is within the range, a group's together need not be.
+    t.outOfRange = !t.deposit.withinLimit();
     if (lines.isEmpty())
         return t;
     // Thousands of lines at a large price would wrap a plain sum into a plausible amount.

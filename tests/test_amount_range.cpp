@@ -146,16 +146,22 @@ private slots:
         QTest::addColumn<QString>("factor");
         QTest::addColumn<bool>("outOfRange");
         QTest::addColumn<QString>("receivable");
+        QTest::addColumn<QString>("deposit");  // of the whole paying group
         QTest::newRow("two lines just within") << QStringList{"49999999999.99", "49999999999.99"} << "0" << false
-                                               << "99999999999.98";
-        QTest::newRow("two lines just beyond") << QStringList{"50000000000", "50000000000"} << "0" << true << "";
+                                               << "99999999999.98" << "0";
+        QTest::newRow("two lines just beyond") << QStringList{"50000000000", "50000000000"} << "0" << true << "" << "0";
         QTest::newRow("a factor above one takes a line beyond")
-            << QStringList{"60000000000"} << "2" << true << "";
+            << QStringList{"60000000000"} << "2" << true << "" << "0";
         QTest::newRow("halved within, but not before the discount")
-            << QStringList{"60000000000", "60000000000"} << "0.5" << true << "";
+            << QStringList{"60000000000", "60000000000"} << "0.5" << true << "" << "0";
         QTest::newRow("halved within") << QStringList{"60000000000", "30000000000"} << "0.5" << false
-                                       << "45000000000.00";
-        QTest::newRow("cents rounded past the limit") << QStringList{MoneyLimitText()} << "0" << true << "";
+                                       << "45000000000.00" << "0";
+        QTest::newRow("cents rounded past the limit") << QStringList{MoneyLimitText()} << "0" << true << "" << "0";
+        QTest::newRow("a group's deposits beyond, what is due within")
+            << QStringList{"99999999999"} << "0" << true << "" << "150000000000";
+        QTest::newRow("the same deposits, no lines") << QStringList() << "0" << true << "" << "199999999999.9998";
+        QTest::newRow("a large deposit within") << QStringList{"10"} << "0" << false << "10.00"
+                                                << "99999999999.99";
     }
     void whereABillLeavesTheRange()
     {
@@ -163,10 +169,11 @@ private slots:
         QFETCH(QString, factor);
         QFETCH(bool, outOfRange);
         QFETCH(QString, receivable);
+        QFETCH(QString, deposit);
         QList<BoardLine> lines;
         for (const QString &amount : amounts)
             lines << line(m(amount), Money::fromInt(1));
-        const CheckoutTotals t = ComputeCheckoutTotals(PriceCheckoutLines(lines, m(factor)), Money(), SysConInfomationRecord());
+        const CheckoutTotals t = ComputeCheckoutTotals(PriceCheckoutLines(lines, m(factor)), m(deposit), SysConInfomationRecord());
         QCOMPARE(t.outOfRange, outOfRange);
         if (!outOfRange)
             QCOMPARE(t.receivable.toString(), receivable);
