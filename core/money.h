@@ -77,6 +77,22 @@ private:
 // SQLite keeps NUMERIC as a double, which round-trips fifteen significant digits exactly.
 // Input beyond ±MoneyLimit is refused rather than stored rounded.
 inline constexpr Money MoneyLimit = Money::fromRaw(999'999'999'999'999);
+
+// The sum of what `amountOf` gives for each item, added in order (as the cash desk adds a
+// bill's lines), or nullopt as soon as an amount or a partial sum lies beyond ±MoneyLimit.
+template <typename Items, typename AmountOf>
+std::optional<Money> CheckedSum(const Items &items, AmountOf amountOf)
+{
+    Money total;
+    for (const auto &item : items) {
+        const Money amount = amountOf(item);
+        const std::optional<Money> sum = amount.withinLimit() ? total.checkedPlus(amount) : std::nullopt;
+        if (!sum)
+            return std::nullopt;
+        total = *sum;
+    }
+    return total;
+}
 // The limit as messages name it: "99999999999.9999" (rounded to two decimals it would read
 // as a value beyond the limit).
 QString MoneyLimitText();

@@ -179,15 +179,9 @@ Result<PlaceBill> ReadPlaceBill(const QString &code, bool room, const QDateTime 
         return Forward(lines.error());
     bill.lines = std::move(*lines);
     // Lines of huge amounts (or a huge price running for long) must not wrap the shown total.
-    for (const BoardLine &l : bill.lines) {
-        const std::optional<Money> sum = l.xfmny.withinLimit() ? bill.receivable.checkedPlus(l.xfmny) : std::nullopt;
-        if (!sum) {
-            bill.receivable = MoneyLimit;
-            bill.outOfRange = true;
-            break;
-        }
-        bill.receivable = *sum;
-    }
+    const std::optional<Money> sum = CheckedSum(bill.lines, [](const BoardLine &l) { return l.xfmny; });
+    bill.outOfRange = !sum;
+    bill.receivable = sum.value_or(MoneyLimit);
     return bill;
 }
 

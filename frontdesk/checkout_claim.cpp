@@ -326,6 +326,28 @@ Result<> ReleaseCheckout(const CheckoutClaim &claim)
     return transaction.commit();
 }
 
+Result<> HoldBillOfLine(int lineId, const QString &goneMessage)
+{
+    const Result<QString> tag = TagOfOpenLine(lineId);
+    if (!tag)
+        return Forward(tag.error());
+    if (tag->isEmpty())
+        return ConflictError(goneMessage);
+    return HoldBillForChange(*tag);
+}
+
+Result<> HoldRoomOfLine(int lineId)
+{
+    const Result<int> held = QueryExec(
+        QStringLiteral("update csm_romhandinfo set status=status where romhandcode in "
+                       "(select a.brandcode from csm_tmpdetail a join csm_brandinfo b on a.brandcode=b.brandcode "
+                       "join csm_brandtype t on b.brandtypecode=t.brandtypecode where a.id=? and coalesce(t.roomflag,0)=1)"),
+        {lineId});
+    if (!held)
+        return Forward(held.error());
+    return {};
+}
+
 Result<> HoldBillForChange(const QString &tag)
 {
     if (!HasDMMain() || !DMMain().inTransaction())

@@ -63,3 +63,10 @@ Result<> EndCheckoutHold(const CheckoutClaim &claim);
 // Conflict with BillAtCashDeskMessage while the bill is being checked out, with
 // PlaceChangedMessage when the place is in no use any more.
 Result<> HoldBillForChange(const QString &tag);
+// The same for a written line: the bill of the tag whose open row holds it. A line that is
+// gone or whose bill is closed is a Conflict with `goneMessage`.
+Result<> HoldBillOfLine(int lineId, const QString &goneMessage);
+// Before HoldBillOfLine in a change that may free the room a room line charges: holds that
+// room first, as every write sequence that takes a room and tags does, so that two desks never
+// wait for each other; nothing for other lines.
+Result<> HoldRoomOfLine(int lineId);

@@ -32,14 +32,7 @@ QString BillTotalOutOfRangeMessage()
 
 std::optional<Money> LinesTotal(const QList<BillLine> &lines)
 {
-    Money total;
-    for (const BillLine &l : lines) {
-        const std::optional<Money> sum = l.xfmny.withinLimit() ? total.checkedPlus(l.xfmny) : std::nullopt;
-        if (!sum)
-            return std::nullopt;
-        total = *sum;
-    }
-    return total;
+    return CheckedSum(lines, [](const BillLine &l) { return l.xfmny; });
 }
 
 QString StockShortAtConfirmMessage(const QString &name)
@@ -287,15 +280,12 @@ Result<> billStaysInRange(const QString &mpk, const QList<const BillLine *> &add
         {mpk, mpk});
     if (!rows)
         return Forward(rows.error());
-    QList<BillLine> lines;
-    while (rows->next()) {
-        BillLine l;
-        l.xfmny = MoneyValue(rows->value(0));
-        lines << l;
-    }
+    QList<Money> amounts;
+    while (rows->next())
+        amounts << MoneyValue(rows->value(0));
     for (const BillLine *l : added)
-        lines << *l;
-    if (!LinesTotal(lines))
+        amounts << l->xfmny;
+    if (!CheckedSum(amounts, [](const Money &amount) { return amount; }))
         return Refusal(BillTotalOutOfRangeMessage());
     return {};
 }

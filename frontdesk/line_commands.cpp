@@ -50,12 +50,7 @@ Result<HeldLine> holdLine(int lineId)
 {
     // Nothing changes a bill a cash desk is pricing; the place held here keeps it from going
     // to one until this change commits.
-    const Result<QString> tag = TagOfOpenLine(lineId);
-    if (!tag)
-        return Forward(tag.error());
-    if (tag->isEmpty())
-        return ConflictError(LineChangedMessage);
-    if (Result<> bill = HoldBillForChange(*tag); !bill)
+    if (Result<> bill = HoldBillOfLine(lineId, LineChangedMessage); !bill)
         return Forward(bill.error());
     const Result<int> held = QueryExec(
         QStringLiteral("update csm_tmpdetail set xfstatus=xfstatus where id=? and coalesce(tdid,0)=0 "
@@ -96,20 +91,6 @@ Result<HeldLine> holdLine(int lineId)
     l.returned = -MoneyValue(rows->value(13));
     h.returnedAmount = -MoneyValue(rows->value(14));
     return h;
-}
-
-// The room a room line charges, held before the line's tag as every write sequence that takes
-// both does, so that two desks never wait for each other; nothing for other lines.
-Result<> holdRoomOfLine(int lineId)
-{
-    const Result<int> held = QueryExec(
-        QStringLiteral("update csm_romhandinfo set status=status where romhandcode in "
-                       "(select a.brandcode from csm_tmpdetail a join csm_brandinfo b on a.brandcode=b.brandcode "
-                       "join csm_brandtype t on b.brandtypecode=t.brandtypecode where a.id=? and coalesce(t.roomflag,0)=1)"),
-        {lineId});
-    if (!held)
-        return Forward(held.error());
-    return {};
 }
 
 } // namespace
@@ -198,7 +179,7 @@ Result<> StopLineCharge(int lineId, const QDateTime &now)
     TransactionGuard transaction;
     if (!transaction.begun())
         return Forward(transaction.begun().error());
-    if (Result<> room = holdRoomOfLine(lineId); !room)
+    if (Result<> room = HoldRoomOfLine(lineId); !room)
         return room;
     const Result<HeldLine> held = holdLine(lineId);
     if (!held)

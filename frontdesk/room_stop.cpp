@@ -78,12 +78,7 @@ Result<> StopRoomCharge(const QString &roomCode, const RunningRoomLine &line, co
         return ConflictError(*inCheckout ? BillAtCashDeskMessage : RoomAlreadyStoppedMessage);
     }
     // The bill the charge runs on must not be at a cash desk, which prices the room as running.
-    const Result<QString> tag = TagOfOpenLine(line.id);
-    if (!tag)
-        return Forward(tag.error());
-    if (tag->isEmpty())
-        return ConflictError(RoomAlreadyStoppedMessage);
-    if (Result<> held = HoldBillForChange(*tag); !held)
+    if (Result<> held = HoldBillOfLine(line.id, RoomAlreadyStoppedMessage); !held)
         return held;
     const Result<bool> fixed = FixRunningCharge(line, now);
     if (!fixed)
