@@ -18,6 +18,7 @@
 
 #include "core/dmmain.h"
 #include "frontdesk/board.h"
+#include "bills/bill_lines.h"
 #include "core/turnmny.h"
 
 #include <QCommandLineParser>

@@ -30,12 +30,13 @@
 #include "core/numbering.h"
 #include "core/records.h"
 #include "core/sql_values.h"
-#include "frontdesk/board.h"
-#include "frontdesk/checkout_bill.h"
-#include "frontdesk/checkout_claim.h"
+#include "bills/bill_lines.h"
+#include "places/place_states.h"
+#include "bills/checkout_bill.h"
+#include "bills/checkout_claim.h"
 #include "frontdesk/checkout_plan.h"
-#include "frontdesk/member_card.h"
-#include "frontdesk/settlement.h"
+#include "members/member_card.h"
+#include "bills/settlement.h"
 #include "schema/row_writer.h"
 
 #include <QCoreApplication>

@@ -29,9 +29,9 @@
 #include "core/records.h"
 #include "core/sql_values.h"
 #include "frontdesk/Tfrm_AddConsume.h"
-#include "frontdesk/board.h"
-#include "frontdesk/consumption.h"
-#include "frontdesk/technician_assignment.h"
+#include "places/place_states.h"
+#include "bills/consumption.h"
+#include "technicians/technician_assignment.h"
 #include "schema/row_writer.h"
 
 #include <QAbstractItemModel>

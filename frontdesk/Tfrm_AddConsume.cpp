@@ -1,15 +1,15 @@
 #include "frontdesk/Tfrm_AddConsume.h"
 
 #include "core/basic_services.h"
-#include "core/grid_export.h"
+#include "output/grid_export.h"
 #include "core/messages.h"
 #include "core/records.h"
 #include "core/window_code_lists.h"
-#include "core/window_grid_output.h"
+#include "output/window_grid_output.h"
 #include "core/window_registry.h"
 #include "frontdesk/Tfrm_ChoiceServer.h"
 #include "frontdesk/Tfrm_xftd.h"
-#include "frontdesk/line_commands.h"
+#include "bills/line_commands.h"
 #include "maintenance/window_failures.h"
 
 #include <QAction>

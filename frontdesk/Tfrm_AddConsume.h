@@ -1,5 +1,5 @@
 #pragma once
-#include "frontdesk/consumption.h"
+#include "bills/consumption.h"
 
 #include <QDialog>
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "frontdesk/consumption.h"
-#include "frontdesk/technician_assignment.h"
+#include "bills/consumption.h"
+#include "technicians/technician_assignment.h"
 
 #include <QDialog>
 

@@ -6,7 +6,7 @@
 #include "core/numbering.h"
 #include "core/records.h"
 #include "core/window_registry.h"
-#include "core/window_report_render.h"
+#include "output/window_report_render.h"
 #include "frontdesk/Tfrm_ConCheck.h"
 #include "frontdesk/Tfrm_Inputpass.h"
 #include "frontdesk/Tfrm_JCarditem.h"

@@ -1,10 +1,10 @@
 #pragma once
-#include "frontdesk/checkout_bill.h"
-#include "frontdesk/checkout_claim.h"
+#include "bills/checkout_bill.h"
+#include "bills/checkout_claim.h"
 #include "frontdesk/checkout_plan.h"
-#include "frontdesk/member_card.h"
+#include "members/member_card.h"
 #include "frontdesk/receipt.h"
-#include "frontdesk/settlement.h"
+#include "bills/settlement.h"
 
 #include <QDialog>
 #include <optional>

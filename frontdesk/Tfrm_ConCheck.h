@@ -1,6 +1,6 @@
 #pragma once
 #include "frontdesk/checkout_plan.h"
-#include "frontdesk/settlement.h"
+#include "bills/settlement.h"
 
 #include <QDialog>
 #include <optional>

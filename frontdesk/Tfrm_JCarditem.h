@@ -1,5 +1,5 @@
 #pragma once
-#include "frontdesk/member_card.h"
+#include "members/member_card.h"
 
 #include <QDialog>
 

@@ -9,10 +9,11 @@
 #include "core/window_application.h"
 #include "core/window_registry.h"
 #include "frontdesk/board.h"
-#include "frontdesk/checkout_claim.h"
+#include "bills/bill_lines.h"
+#include "bills/checkout_claim.h"
 #include "frontdesk/main_menu.h"
-#include "frontdesk/place_bookings.h"
-#include "frontdesk/room_stop.h"
+#include "places/place_bookings.h"
+#include "bills/room_stop.h"
 #include "frontdesk/window_board_icons.h"
 
 #include <QApplication>

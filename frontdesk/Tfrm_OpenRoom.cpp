@@ -3,7 +3,7 @@
 #include "core/messages.h"
 #include "core/records.h"
 #include "core/window_registry.h"
-#include "frontdesk/bill_opening.h"
+#include "bills/bill_opening.h"
 #include "frontdesk/window_tag_grid.h"
 #include "maintenance/window_failures.h"
 

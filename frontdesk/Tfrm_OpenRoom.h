@@ -1,5 +1,5 @@
 #pragma once
-#include "frontdesk/room_opening.h"
+#include "bills/room_opening.h"
 
 #include <QDialog>
 

@@ -3,7 +3,7 @@
 #include "core/messages.h"
 #include "core/records.h"
 #include "core/window_registry.h"
-#include "frontdesk/board.h"
+#include "places/place_states.h"
 #include "frontdesk/window_tag_grid.h"
 #include "maintenance/TCodeComboBox.h"
 #include "maintenance/window_column_width.h"

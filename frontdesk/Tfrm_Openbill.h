@@ -1,5 +1,5 @@
 #pragma once
-#include "frontdesk/bill_opening.h"
+#include "bills/bill_opening.h"
 
 #include <QDialog>
 

@@ -1,7 +1,7 @@
 #include "frontdesk/Tfrm_xftd.h"
 
 #include "core/messages.h"
-#include "frontdesk/line_commands.h"
+#include "bills/line_commands.h"
 #include "frontdesk/window_dialog_buttons.h"
 #include "maintenance/window_column_width.h"
 

@@ -10,9 +10,9 @@
 // a deposit larger than what it pays). The ledger rows of a settled bill add up to what it
 // received, and points are earned on what the cards really paid.
 #include "core/money.h"
-#include "frontdesk/checkout_bill.h"
-#include "frontdesk/member_card.h"
-#include "frontdesk/settlement.h"
+#include "bills/checkout_bill.h"
+#include "members/member_card.h"
+#include "bills/settlement.h"
 
 #include <optional>
 

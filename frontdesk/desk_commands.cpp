@@ -1,6 +1,6 @@
 #include "frontdesk/desk_commands.h"
 
-#include "frontdesk/board.h"
+#include "places/place_states.h"
 #include "frontdesk/rights.h"
 
 namespace {
@@ -52,7 +52,7 @@ bool DeskCommandAllowed(DeskCommand command, int status)
     // the claim decides (and tells the desk otherwise).
     case DeskCommand::Checkout:
     case DeskCommand::RoomCheckout:
-        return status == StatusOccupied || status == StatusCheckout;
+        return CheckoutStates().contains(status);
     // Everything else needs an open bill; a place in checkout or out of service allows nothing.
     case DeskCommand::AddConsume:
     case DeskCommand::ChangeTag:
@@ -72,15 +72,6 @@ QList<DeskCommand> AllowedDeskCommands(int status, PlaceKind kind)
         if (DeskCommandAllowed(e.command, status))
             allowed.append(e.command);
     return allowed;
-}
-
-QList<int> CheckoutStates()
-{
-    QList<int> states;
-    for (int s = 0; s < AllStates; ++s)
-        if (DeskCommandAllowed(DeskCommand::Checkout, s))
-            states.append(s);
-    return states;
 }
 
 bool BookingCommandCancels(int status) { return status == StatusBooked; }

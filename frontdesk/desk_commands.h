@@ -2,12 +2,12 @@
 // The desk's commands on a hand tag or a room: the context menu of each kind, the right and
 // window of each command, which commands a place's state allows, and what a double click
 // runs. Pure: no database, no widgets.
+#include "places/place_states.h"
+
 #include <QList>
 #include <QString>
 #include <optional>
 #include <span>
-
-enum class PlaceKind { Tag, Room };
 
 enum class DeskCommand {
     // hand tags
@@ -35,8 +35,6 @@ const DeskCommandEntry &DeskCommandInfo(DeskCommand command);
 bool DeskCommandAllowed(DeskCommand command, int status);
 // The allowed commands of a kind, in menu order.
 QList<DeskCommand> AllowedDeskCommands(int status, PlaceKind kind);
-// The states in which a place may be checked out.
-QList<int> CheckoutStates();
 
 // On a booked place the booking command cancels the booking (no window); otherwise it opens
 // the booking window.

@@ -9,9 +9,9 @@
 // The bill is settled before its receipt is printed: a receipt that cannot be printed (no
 // printer, a lost or broken template) is a message, never a reason to undo the settlement.
 #include "core/money.h"
-#include "core/report_template.h"
+#include "output/report_template.h"
 #include "core/system_ini.h"
-#include "frontdesk/checkout_bill.h"
+#include "bills/checkout_bill.h"
 
 #include <QDateTime>
 #include <QList>

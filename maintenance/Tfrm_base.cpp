@@ -8,7 +8,7 @@
 #include "maintenance/window_failures.h"
 #include "core/dmmain.h"
 #include "core/messages.h"
-#include "core/window_grid_output.h"
+#include "output/window_grid_output.h"
 #include "schema/tables.h"
 
 #include <QAction>

@@ -7,9 +7,9 @@
 #include "support/result_outcome.h"
 #include "support/waiting_desk.h"
 #include "core/sql_values.h"
-#include "frontdesk/line_commands.h"
-#include "frontdesk/room_stop.h"
-#include "frontdesk/settlement.h"
+#include "bills/line_commands.h"
+#include "bills/room_stop.h"
+#include "bills/settlement.h"
 
 #include <QtTest>
 #include <functional>

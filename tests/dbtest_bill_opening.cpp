@@ -4,9 +4,9 @@
 #include "support/board_fixture.h"
 #include "support/result_outcome.h"
 #include "core/records.h"
-#include "frontdesk/bill_opening.h"
-#include "frontdesk/board.h"
-#include "frontdesk/room_opening.h"
+#include "bills/bill_opening.h"
+#include "places/place_states.h"
+#include "bills/room_opening.h"
 
 #include <QtTest>
 

@@ -3,9 +3,10 @@
 #include "support/board_fixture.h"
 #include "core/sql_values.h"
 #include "frontdesk/board.h"
-#include "frontdesk/checkout_claim.h"
-#include "frontdesk/place_bookings.h"
-#include "frontdesk/room_stop.h"
+#include "bills/bill_lines.h"
+#include "bills/checkout_claim.h"
+#include "places/place_bookings.h"
+#include "bills/room_stop.h"
 #include "support/test_database.h"
 
 #include <QtTest>

@@ -7,7 +7,7 @@
 #include "support/board_fixture.h"
 #include "support/result_outcome.h"
 #include "frontdesk/checkout_plan.h"
-#include "frontdesk/line_commands.h"
+#include "bills/line_commands.h"
 
 #include <QtTest>
 

@@ -6,8 +6,8 @@
 #include "support/result_outcome.h"
 #include "support/waiting_desk.h"
 #include "core/sql_values.h"
-#include "frontdesk/board.h"
-#include "frontdesk/checkout_claim.h"
+#include "places/place_states.h"
+#include "bills/checkout_claim.h"
 
 #include <QtTest>
 

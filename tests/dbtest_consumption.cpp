@@ -8,11 +8,11 @@
 #include "core/basic_services.h"
 #include "core/records.h"
 #include "core/sql_values.h"
-#include "frontdesk/checkout_claim.h"
-#include "frontdesk/consumption.h"
-#include "frontdesk/line_commands.h"
-#include "frontdesk/room_opening.h"
-#include "frontdesk/technician_assignment.h"
+#include "bills/checkout_claim.h"
+#include "bills/consumption.h"
+#include "bills/line_commands.h"
+#include "bills/room_opening.h"
+#include "technicians/technician_assignment.h"
 
 #include <QtTest>
 

@@ -4,7 +4,7 @@
 // them by the upgrade without losing a row, also when its own means had taken a card's code.
 #include "catalogue/schemes_packages.h"
 #include "core/sql_values.h"
-#include "frontdesk/settlement.h"
+#include "bills/settlement.h"
 #include "schema/installer.h"
 #include "schema/tables.h"
 #include "schema/upgrades.h"

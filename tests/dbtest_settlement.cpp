@@ -9,7 +9,7 @@
 #include "core/basic_services.h"
 #include "core/numbering.h"
 #include "core/sql_values.h"
-#include "frontdesk/settlement.h"
+#include "bills/settlement.h"
 
 #include <QtTest>
 

@@ -4,7 +4,7 @@
 #include "support/bill_fixture.h"
 #include "support/board_fixture.h"
 #include "support/result_outcome.h"
-#include "frontdesk/technician_assignment.h"
+#include "technicians/technician_assignment.h"
 
 #include <QtTest>
 

@@ -5,10 +5,10 @@
 #include "support/board_fixture.h"
 #include "support/result_outcome.h"
 #include "core/sql_values.h"
-#include "frontdesk/bill_opening.h"
-#include "frontdesk/checkout_claim.h"
-#include "frontdesk/line_commands.h"
-#include "frontdesk/settlement.h"
+#include "bills/bill_opening.h"
+#include "bills/checkout_claim.h"
+#include "bills/line_commands.h"
+#include "bills/settlement.h"
 #include "schema/tables.h"
 
 #include <QtTest>

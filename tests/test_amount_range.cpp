@@ -1,9 +1,9 @@
 // Amounts beyond what both engines keep exactly are refused where they arise, never wrapped:
 // a new consumption line and the lines listed with it, the lines and totals of a bill at the
 // cash desk, the lines a counted card pays.
-#include "frontdesk/checkout_bill.h"
-#include "frontdesk/consumption.h"
-#include "frontdesk/member_card.h"
+#include "bills/checkout_bill.h"
+#include "bills/consumption.h"
+#include "members/member_card.h"
 #include "support/result_outcome.h"
 
 #include <QtTest>

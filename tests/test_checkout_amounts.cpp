@@ -1,6 +1,6 @@
 // The amounts of a bill at the cash desk: discount factors, dropping small change, rounding
 // and the deposit, as a table of the desk's cases.
-#include "frontdesk/checkout_bill.h"
+#include "bills/checkout_bill.h"
 
 #include <QtTest>
 

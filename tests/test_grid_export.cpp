@@ -1,7 +1,7 @@
 // Grid contents written to files that office programs open, the texts printed around a grid,
 // and the report paper read from the settings.
-#include "core/grid_export.h"
-#include "core/report_paper.h"
+#include "output/grid_export.h"
+#include "output/report_paper.h"
 #include "core/system_ini.h"
 
 #include <QAbstractTableModel>

@@ -2,7 +2,7 @@
 // or a damaged one and for a mistake on a given line, how field values print, and how long the
 // paper gets.
 #include "core/money.h"
-#include "core/report_template.h"
+#include "output/report_template.h"
 #include "support/result_outcome.h"
 
 #include <QDateTime>

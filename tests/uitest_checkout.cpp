@@ -19,7 +19,7 @@
 #include "frontdesk/Tfrm_ConCheck.h"
 #include "frontdesk/Tfrm_Inputpass.h"
 #include "frontdesk/Tfrm_JCarditem.h"
-#include "frontdesk/line_commands.h"
+#include "bills/line_commands.h"
 
 #include <QAction>
 #include <QApplication>

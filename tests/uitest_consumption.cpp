@@ -14,7 +14,7 @@
 #include "frontdesk/Tfrm_Openbill.h"
 #include "frontdesk/Tfrm_ChoiceServer.h"
 #include "frontdesk/Tfrm_xftd.h"
-#include "frontdesk/technician_assignment.h"
+#include "technicians/technician_assignment.h"
 
 #include <QAction>
 #include <QApplication>

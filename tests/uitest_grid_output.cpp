@@ -1,6 +1,6 @@
 // Exporting and printing a real grid: the messages the user sees, what lands in the file, the
 // pages a long list prints on, and the report paper taken from the settings.
-#include "core/window_grid_output.h"
+#include "output/window_grid_output.h"
 #include "support/message_recorder.h"
 
 #include <QApplication>

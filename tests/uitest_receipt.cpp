@@ -7,7 +7,7 @@
 #include "core/money.h"
 #include "core/program_folder.h"
 #include "core/system_ini.h"
-#include "core/window_report_render.h"
+#include "output/window_report_render.h"
 #include "frontdesk/receipt.h"
 #include "support/message_recorder.h"
 #include "support/result_outcome.h"

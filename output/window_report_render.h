@@ -2,7 +2,7 @@
 // Putting a report document (core/report_template.h) on paper: drawn with QPainter in
 // millimetres on one page as long as its content, printed on the default printer without a
 // dialog, shown in a print preview, or saved as a PDF file.
-#include "core/report_template.h"
+#include "output/report_template.h"
 #include "core/result.h"
 
 #include <functional>

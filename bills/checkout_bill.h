@@ -5,7 +5,7 @@
 // of the paying group (ReadBillGroupLines), valued when it was read.
 #include "core/money.h"
 #include "core/records.h"
-#include "frontdesk/board.h"
+#include "bills/bill_lines.h"
 
 #include <QList>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Printing and exporting what a grid shows: its visible columns in their order, with their
 // titles, widths and, when the model gives them, the sums under the columns.
-#include "core/grid_export.h"
+#include "output/grid_export.h"
 
 #include <QList>
 #include <QString>

@@ -6,7 +6,7 @@
 // it while it is open, and a bill whose hold has lapsed (or, on PostgreSQL, whose holding
 // connection is gone) can be checked out by another desk, which takes the hold over.
 #include "core/result.h"
-#include "frontdesk/desk_commands.h"
+#include "places/place_states.h"
 
 #include <QList>
 #include <QString>

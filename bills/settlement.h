@@ -7,9 +7,9 @@
 #include "core/lookups.h"
 #include "core/money.h"
 #include "core/result.h"
-#include "frontdesk/checkout_bill.h"
-#include "frontdesk/checkout_claim.h"
-#include "frontdesk/member_card.h"
+#include "bills/checkout_bill.h"
+#include "bills/checkout_claim.h"
+#include "members/member_card.h"
 
 #include <QList>
 #include <QString>

@@ -1,10 +1,11 @@
-#include "frontdesk/room_opening.h"
+#include "bills/room_opening.h"
 
 #include "core/basic_services.h"
 #include "core/dmmain.h"
 #include "core/sql_values.h"
-#include "frontdesk/bill_opening.h"
-#include "frontdesk/board.h"
+#include "bills/bill_opening.h"
+#include "bills/bill_lines.h"
+#include "places/place_states.h"
 
 QString RoomTakenMessage(const QString &room)
 {

@@ -1,4 +1,4 @@
-#include "core/report_paper.h"
+#include "output/report_paper.h"
 
 #include "core/system_ini.h"
 

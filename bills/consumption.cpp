@@ -1,13 +1,14 @@
-#include "frontdesk/consumption.h"
+#include "bills/consumption.h"
 
 #include "core/basic_services.h"
 #include "core/dmmain.h"
 #include "core/lookups.h"
 #include "core/sql_values.h"
-#include "frontdesk/board.h"
-#include "frontdesk/checkout_claim.h"
-#include "frontdesk/room_opening.h"
-#include "frontdesk/technician_assignment.h"
+#include "bills/bill_lines.h"
+#include "places/place_states.h"
+#include "bills/checkout_claim.h"
+#include "bills/room_opening.h"
+#include "technicians/technician_assignment.h"
 
 #include <QHash>
 

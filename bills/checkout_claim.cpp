@@ -1,10 +1,11 @@
-#include "frontdesk/checkout_claim.h"
+#include "bills/checkout_claim.h"
 
 #include "core/basic_services.h"
 #include "core/computer_name.h"
 #include "core/dmmain.h"
 #include "core/sql_values.h"
-#include "frontdesk/board.h"
+#include "bills/bill_lines.h"
+#include "places/place_states.h"
 
 #include <algorithm>
 #include <optional>

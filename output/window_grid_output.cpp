@@ -1,11 +1,11 @@
-#include "core/window_grid_output.h"
+#include "output/window_grid_output.h"
 
 #include "core/ini_file.h"
 #include "core/logging.h"
 #include "core/messages.h"
 #include "core/program_folder.h"
 #include "core/records.h"
-#include "core/report_paper.h"
+#include "output/report_paper.h"
 #include "core/system_ini.h"
 
 #include <QAbstractItemModel>

@@ -1,12 +1,12 @@
-#include "frontdesk/line_commands.h"
+#include "bills/line_commands.h"
 
 #include "core/basic_services.h"
 #include "core/dmmain.h"
 #include "core/lookups.h"
 #include "core/sql_values.h"
-#include "frontdesk/board.h"
-#include "frontdesk/checkout_claim.h"
-#include "frontdesk/room_stop.h"
+#include "places/place_states.h"
+#include "bills/checkout_claim.h"
+#include "bills/room_stop.h"
 #include "schema/tables.h"
 
 Result<> GiftAllowed(const BillLine &line)

@@ -1,9 +1,11 @@
-#include "frontdesk/settlement.h"
+#include "bills/settlement.h"
 
 #include "core/dmmain.h"
 #include "core/numbering.h"
 #include "core/sql_values.h"
-#include "frontdesk/board.h"
+#include "core/write_sequence.h"
+#include "bills/bill_lines.h"
+#include "places/place_states.h"
 #include "schema/tables.h"
 
 #include <algorithm>
@@ -14,25 +16,6 @@ QString CountedUsesGoneMessage(const QString &brandcode)
 }
 
 namespace {
-
-Result<> exec(const QString &sql, const QVariantList &args)
-{
-    const Result<int> done = QueryExec(sql, args);
-    if (!done)
-        return Forward(done.error());
-    return {};
-}
-
-// Exactly one row must change, otherwise another desk got there first.
-Result<> execOne(const QString &sql, const QVariantList &args, const QString &conflict)
-{
-    const Result<int> done = QueryExec(sql, args);
-    if (!done)
-        return Forward(done.error());
-    if (*done != 1)
-        return ConflictError(conflict);
-    return {};
-}
 
 // Lines are written back in batches of this many rows per statement.
 constexpr int LinesPerUpdate = 50;
@@ -53,7 +36,7 @@ Result<> freezeLines(const QList<CheckoutLine> &lines, const QDateTime &now)
             args << l.line.id << l.price.toSql() << l.zkrate.toSql() << l.zkmny.toSql() << l.xfmny.toSql()
                  << l.line.number.toSql() << int(stops);
         }
-        if (Result<> frozen = exec(
+        if (Result<> frozen = Exec(
                 QStringLiteral("update csm_tmpdetail set price=v.column2,zkrate=v.column3,"
                                "zkmny=case when coalesce(csm_tmpdetail.xfstatus,0)=2 then csm_tmpdetail.zkmny else v.column4 end,"
                                "xfmny=v.column5,number=v.column6,"
@@ -85,7 +68,7 @@ Result<> endRunningLines(const Settlement &s, const QString &billcode)
     }
     const QString billLines = QStringLiteral("DPK in (select MPK from csm_tmpmaster where billcode=?)");
     for (const QString &room : std::as_const(rooms)) {
-        if (Result<> freed = exec(QStringLiteral("update csm_romhandinfo set status=? where romhandcode=? and status in (?,?) "
+        if (Result<> freed = Exec(QStringLiteral("update csm_romhandinfo set status=? where romhandcode=? and status in (?,?) "
                                                  "and exists (select 1 from csm_tmpdetail a join csm_tmpmaster b on a.DPK=b.MPK "
                                                  "where a.brandcode=? and coalesce(a.overflag,0)=0 and b.billcode=?)"),
                                   {int(StatusFree), room, int(StatusOccupied), int(StatusCheckout), room, billcode});
@@ -93,13 +76,13 @@ Result<> endRunningLines(const Settlement &s, const QString &billcode)
             return freed;
     }
     for (const QString &technician : std::as_const(technicians)) {
-        if (Result<> freed = exec(QStringLiteral("update csm_serverinfo set status=0,serverobj=null where servercode=? "
+        if (Result<> freed = Exec(QStringLiteral("update csm_serverinfo set status=0,serverobj=null where servercode=? "
                                                  "and (serverobj is null or serverobj in "
                                                  "(select romhandcode from csm_tmpmaster where billcode=?))"),
                                   {technician, billcode});
             !freed)
             return freed;
-        if (Result<> ended = exec(QStringLiteral("update csm_tmpdetail set overflag=1 "
+        if (Result<> ended = Exec(QStringLiteral("update csm_tmpdetail set overflag=1 "
                                                  "where coalesce(overflag,0)=0 and servercode=? and ")
                                       + billLines,
                                   {technician, billcode});
@@ -140,7 +123,7 @@ Result<> SettleBill(const Settlement &s, const Money &pointsRate, const QString 
         return Forward(number.error());
     const QString &billcode = *number;
     const QString at = DateTimeText(now);
-    if (Result<> written = exec(
+    if (Result<> written = Exec(
             QStringLiteral("insert into csm_billmaster (billcode,feebodys,membercode,primny,billstatus,feemny,deposit,"
                            "actmny,acctbody,acctdate,bmemo) values (?,?,?,?,?,?,?,?,?,?,?)"),
             {billcode, s.personCount, s.membercode, s.totals.discount.toSql(), s.outcome, s.totals.consumption.toSql(),
@@ -158,14 +141,14 @@ Result<> SettleBill(const Settlement &s, const Money &pointsRate, const QString 
         return ConflictError(BillAlreadySettledMessage);
     if (*closed != s.personCount)
         return ConflictError(BillChangedMessage);
-    if (Result<> freed = exec(QStringLiteral("update csm_romhandinfo set status=? where status in (?,?) and romhandcode in "
+    if (Result<> freed = Exec(QStringLiteral("update csm_romhandinfo set status=? where status in (?,?) and romhandcode in "
                                              "(select romhandcode from csm_tmpmaster where billcode=?)"),
                               {int(StatusFree), int(StatusOccupied), int(StatusCheckout), billcode});
         !freed)
         return freed;
     for (const ClaimedPlace &place : s.claim.places) {
         // A room the bill was checked out from goes back to its own state; its charge ends below.
-        if (Result<> back = exec(QStringLiteral("update csm_romhandinfo set status=? where romhandcode=? and status=?"),
+        if (Result<> back = Exec(QStringLiteral("update csm_romhandinfo set status=? where romhandcode=? and status=?"),
                                  {place.previousStatus, place.code, int(StatusCheckout)});
             !back)
             return back;
@@ -174,7 +157,7 @@ Result<> SettleBill(const Settlement &s, const Money &pointsRate, const QString 
     for (const PaymentPart &p : s.payments) {
         if (p.amount.isZero())
             continue;
-        if (Result<> ledger = exec(
+        if (Result<> ledger = Exec(
                 QStringLiteral("insert into csm_collect (bancode,type,paycode,cardcode,banmny,banbody,bandate,bmemo) "
                                "values (?,'0',?,?,?,?,?,?)"),
                 {billcode, p.paycode, s.membercode, p.amount.toSql(), operatorName, at, s.memo});
@@ -182,14 +165,14 @@ Result<> SettleBill(const Settlement &s, const Money &pointsRate, const QString 
             return ledger;
     }
     if (!s.storedValue.isZero()) {
-        if (Result<> paid = execOne(QStringLiteral("update csm_memberinfo set cardbalace=cardbalace-? "
+        if (Result<> paid = ExecOne(QStringLiteral("update csm_memberinfo set cardbalace=cardbalace-? "
                                                    "where membercode=? and cardbalace>=?"),
                                     {s.storedValue.toSql(), s.membercode, s.storedValue.toSql()}, StoredValueShortMessage);
             !paid)
             return paid;
     }
     for (const CountedUse &use : s.countedUses) {
-        if (Result<> used = execOne(QStringLiteral("update csm_cardrecord set times=times-? "
+        if (Result<> used = ExecOne(QStringLiteral("update csm_cardrecord set times=times-? "
                                                    "where membercode=? and brandcode=? and times>=?"),
                                     {use.quantity, s.membercode, use.brandcode, use.quantity},
                                     CountedUsesGoneMessage(use.brandcode));
@@ -198,7 +181,7 @@ Result<> SettleBill(const Settlement &s, const Money &pointsRate, const QString 
     }
     const int64_t points = (s.pointsEarnedOn * pointsRate).wholeQuotient(Money::fromInt(1));
     if (!s.membercode.isEmpty() && points > 0) {
-        if (Result<> earned = exec(QStringLiteral("update csm_memberinfo set dqjf=coalesce(dqjf,0)+? "
+        if (Result<> earned = Exec(QStringLiteral("update csm_memberinfo set dqjf=coalesce(dqjf,0)+? "
                                                   "where membercode=? and allowjf=1"),
                                    {qlonglong(points), s.membercode});
             !earned)
@@ -213,7 +196,7 @@ Result<> SettleBill(const Settlement &s, const Money &pointsRate, const QString 
 
 Result<> RemoveAbandonedBillRows()
 {
-    return exec(QStringLiteral("delete from csm_billmaster where coalesce(billstatus,0)=0"), {});
+    return Exec(QStringLiteral("delete from csm_billmaster where coalesce(billstatus,0)=0"), {});
 }
 
 Result<QString> SettledBillNumber(const QString &openingKey)

@@ -1,4 +1,4 @@
-#include "frontdesk/checkout_bill.h"
+#include "bills/checkout_bill.h"
 
 #include "core/basic_rules.h"
 

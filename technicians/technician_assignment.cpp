@@ -1,4 +1,4 @@
-#include "frontdesk/technician_assignment.h"
+#include "technicians/technician_assignment.h"
 
 #include "core/dmmain.h"
 #include "core/sql_values.h"

@@ -1,4 +1,4 @@
-#include "core/report_template.h"
+#include "output/report_template.h"
 
 #include "core/logging.h"
 #include "core/money.h"

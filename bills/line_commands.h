@@ -5,7 +5,7 @@
 // with BillAtCashDeskMessage (frontdesk/checkout_claim.h) while its tag is in checkout.
 #include "core/money.h"
 #include "core/result.h"
-#include "frontdesk/consumption.h"
+#include "bills/consumption.h"
 
 #include <QDateTime>
 #include <QString>

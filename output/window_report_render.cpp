@@ -1,7 +1,7 @@
-#include "core/window_report_render.h"
+#include "output/window_report_render.h"
 
 #include "core/messages.h"
-#include "core/window_grid_output.h"
+#include "output/window_grid_output.h"
 
 #include <QAction>
 #include <QDir>

@@ -4,7 +4,7 @@
 // format is described with an example in report/RTM/README.md. This is the logic half: reading
 // a template, looking up and formatting the values of its fields, and the size of the paper.
 // Drawing it is core/window_report_render.h.
-#include "core/report_paper.h"
+#include "output/report_paper.h"
 #include "core/result.h"
 
 #include <QList>

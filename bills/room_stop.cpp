@@ -1,10 +1,10 @@
-#include "frontdesk/room_stop.h"
+#include "bills/room_stop.h"
 
 #include "core/dmmain.h"
 #include "core/sql_values.h"
 #include "core/turnmny.h"
-#include "frontdesk/board.h"
-#include "frontdesk/checkout_claim.h"
+#include "places/place_states.h"
+#include "bills/checkout_claim.h"
 
 Result<std::optional<RunningRoomLine>> FindRunningRoomLine(const QString &roomCode)
 {

@@ -1,4 +1,4 @@
-#include "core/grid_export.h"
+#include "output/grid_export.h"
 
 #include <QAbstractItemModel>
 #include <QDateTime>

@@ -1,4 +1,4 @@
-#include "frontdesk/member_card.h"
+#include "members/member_card.h"
 
 #include "core/dmmain.h"
 #include "core/passwords.h"

@@ -1,10 +1,10 @@
-#include "frontdesk/bill_opening.h"
+#include "bills/bill_opening.h"
 
 #include "core/basic_services.h"
 #include "core/dmmain.h"
 #include "core/sql_values.h"
-#include "frontdesk/board.h"
-#include "frontdesk/place_bookings.h"
+#include "places/place_states.h"
+#include "places/place_bookings.h"
 #include "schema/tables.h"
 
 namespace {

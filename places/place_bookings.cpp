@@ -1,4 +1,4 @@
-#include "frontdesk/place_bookings.h"
+#include "places/place_bookings.h"
 
 #include "core/dmmain.h"
 #include "core/sql_values.h"

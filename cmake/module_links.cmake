@@ -1,0 +1,22 @@
+# Writes module_links.txt into the build folder: one line per module target, its name and the
+# module targets it links directly. tests/check_layers.sh reads it, so the includes a file
+# may use follow the links declared in CMake and nothing else.
+set(VELMORA_MODULE_FOLDERS core output schema maintenance catalogue places members technicians bills frontdesk client)
+set(_module_links "")
+foreach(folder IN LISTS VELMORA_MODULE_FOLDERS)
+  foreach(target velmora_${folder} velmora_${folder}_windows)
+    if(NOT TARGET ${target})
+      continue()
+    endif()
+    get_target_property(links ${target} LINK_LIBRARIES)
+    set(direct "")
+    foreach(link IN LISTS links)
+      if(link MATCHES "^velmora_")
+        list(APPEND direct ${link})
+      endif()
+    endforeach()
+    list(JOIN direct " " direct)
+    string(APPEND _module_links "${target} ${direct}\n")
+  endforeach()
+endforeach()
+file(WRITE ${CMAKE_BINARY_DIR}/module_links.txt "${_module_links}")
