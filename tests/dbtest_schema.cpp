@@ -120,12 +120,12 @@ int count(const QString &sql, const QVariantList &args = {})
 // version and of the first one (the older databases in use), and each upgrade step.
 QStringList schemaStatementsOfTestEngine()
 {
-    const Engine engine = TestEngine();
+    const SqlDialect &dialect = DialectOf(TestEngine());
     QStringList lines{QStringLiteral("-- installation of version %1").arg(CurrentSchemaVersion())};
-    lines << SchemaStatements(engine);
-    lines << QStringLiteral("-- installation of version 1") << SchemaStatements(engine, 1);
+    lines << SchemaStatements(dialect);
+    lines << QStringLiteral("-- installation of version 1") << SchemaStatements(dialect, 1);
     for (int version = 2; version <= CurrentSchemaVersion(); ++version)
-        lines << QStringLiteral("-- upgrade to version %1").arg(version) << UpgradeStatements(engine, version);
+        lines << QStringLiteral("-- upgrade to version %1").arg(version) << UpgradeStatements(dialect, version);
     return lines;
 }
 
@@ -586,6 +586,22 @@ private slots:
         QVERIFY(!installed.error().text.isEmpty());
         QCOMPARE(folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList({"VELM_DATA.db"}));
         QVERIFY(QFileInfo(folder.filePath("VELM_DATA.db/keep")).isDir());
+    }
+
+    // A failed installation drops the database it was building, also for the longest name a
+    // database may have (the name it is built under is longer still).
+    void databaseBuiltForALongNameIsDroppedAgain()
+    {
+        const SqlDialect &dialect = DMMain().dialect();
+        ConnectionTarget target = db->target();
+        target.database = QString("velmora_").leftJustified(40, 'x');
+        QVERIFY(IsValidDatabaseName(target.database));
+        target.sqliteFile = dialect.databaseFile(QDir(db->home()).filePath("data"), target.database);
+        const ConnectionTarget building = dialect.buildingTarget(target);
+        QCOMPARE(failure(dialect.createDatabase(building)), QString());
+        QCOMPARE(dialect.databaseExists(building).value_or(false), true);
+        QCOMPARE(failure(dialect.dropDatabase(building)), QString());
+        QCOMPARE(dialect.databaseExists(building).value_or(true), false);
     }
 
     void unsafeDatabaseNamesAreRefused()
