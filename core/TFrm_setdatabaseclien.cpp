@@ -123,10 +123,11 @@ void TFrm_setdatabaseclien::btn_testClick()
         connected = probe.open(target);
         probe.close();
     }
+    const SqlDialect &dialect = DialectOf(target.engine);
     if (!connected) {
-        // The embedded database is a file: its failures are about the file, not the network.
-        const QString advice = target.engine == Engine::SQLite ? QStringLiteral("连接失败！")
-                                                               : QStringLiteral("连接失败，请检查网络和服务器名称！！");
+        // A database file's failures are about the file, not the network.
+        const QString advice = dialect.hasServer() ? QStringLiteral("连接失败，请检查网络和服务器名称！！")
+                                                   : QStringLiteral("连接失败！");
         ShowInfo(advice + QStringLiteral("\n出错原因：") + connected.error().text);
         return;
     }
@@ -135,7 +136,7 @@ void TFrm_setdatabaseclien::btn_testClick()
     // Whatever the password, the login window must drop the connection that failed and use
     // the one just tested (a server may well accept an empty password).
     reconnectRequested_ = true;
-    if (!edt_password->text().isEmpty() || target.engine == Engine::SQLite)
+    if (!edt_password->text().isEmpty() || !dialect.hasServer())
         accept();
 }
 

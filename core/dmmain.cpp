@@ -7,8 +7,6 @@
 #include "core/sql_values.h"
 
 #include <QAtomicInt>
-#include <QDir>
-#include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -58,7 +56,8 @@ Error classify(const QSqlError &sqlError, const SqlDialect &dialect)
 
 std::unexpected<Error> failed(const QSqlError &sqlError, const QString &sql)
 {
-    const SqlDialect &dialect = DialectOf(HasDMMain() ? DMMain().engine() : Engine::SQLite);
+    // Without a current module, the unconnected one's (see DMMain()).
+    const SqlDialect &dialect = DMMain().dialect();
     const Error error = classify(sqlError, dialect);
     if (error.kind == ErrorKind::ConnectionLost && HasDMMain())
         DMMain().noteConnectionLost();
@@ -141,14 +140,12 @@ ConnectionTarget TDMMain::targetFromConnectionString(const QString &text)
 {
     const DatabaseIni ini = ParseConnectionString(text);
     ConnectionTarget target;
-    target.engine = ini.engine.compare(QLatin1String("postgresql"), Qt::CaseInsensitive) == 0
-        ? Engine::PostgreSQL : Engine::SQLite;
+    target.engine = EngineNamed(ini.engine);
     target.host = ini.servername;
     target.user = ini.username;
     target.password = ini.password;
     target.database = ini.s_datebase;
-    if (target.engine == Engine::SQLite)
-        target.sqliteFile = QDir(DataFolder()).filePath(ini.s_datebase + QStringLiteral(".db"));
+    target.sqliteFile = DialectOf(target.engine).databaseFile(DataFolder(), ini.s_datebase);
     return target;
 }
 
@@ -168,66 +165,12 @@ Result<> TDMMain::open(const ConnectionTarget &target)
     if (QSqlDatabase::contains(connectionName_))
         QSqlDatabase::removeDatabase(connectionName_);
     engine_ = target.engine;
-    QString failure;
-    if (target.engine == Engine::SQLite) {
-        // Opening a missing file would silently create an empty database.
-        if (target.sqliteFile.isEmpty() || !QFileInfo::exists(target.sqliteFile))
-            return ConnectionLostError(QStringLiteral("数据库文件不存在：%1").arg(target.sqliteFile));
-        // SQLite writes its journal beside the file: a read-only folder or file would only
-        // show later as a failed save.
-        const QFileInfo file(target.sqliteFile);
-        if (!file.isWritable() || !QFileInfo(file.absolutePath()).isWritable())
-            return DatabaseFailure(QStringLiteral("数据库文件或其所在文件夹是只读的：%1").arg(file.absolutePath()));
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
-        db.setDatabaseName(target.sqliteFile);
-        if (!db.open()) {
-            failure = SqlErrorText(db.lastError());
-        } else {
-            // Writers wait for each other, up to the bound.
-            failure = dialect().applyWaitLimits(db, waitLimits_);
-            // WAL lets other desks read while one writes.
-            execRaw(db, QStringLiteral("PRAGMA journal_mode=WAL"), nullptr);
-            execRaw(db, QStringLiteral("PRAGMA synchronous=NORMAL"), nullptr);
-            QSqlQuery probe(db);
-            if (failure.isEmpty() && !probe.exec(QStringLiteral("select count(*) from sqlite_master")))
-                failure = SqlErrorText(probe.lastError());
-        }
-    } else {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName_);
-        QString host = target.host.trimmed();
-        int port = 5432;
-        const int colon = host.lastIndexOf(QLatin1Char(':'));
-        if (colon > 0) {
-            bool ok = false;
-            const int p = host.mid(colon + 1).toInt(&ok);
-            if (ok) {
-                port = p;
-                host.truncate(colon);
-            }
-        }
-        db.setHostName(host);
-        db.setPort(port);
-        db.setUserName(target.user);
-        db.setPassword(target.password);
-        db.setDatabaseName(target.database);
-        db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(qMax(1, target.connectTimeoutSeconds)));
-        if (!db.open()) {
-            failure = SqlErrorText(db.lastError());
-        } else {
-            execRaw(db, QStringLiteral("SET client_min_messages TO warning"), nullptr);
-            failure = dialect().applyWaitLimits(db, waitLimits_);
-        }
-        // numeric comes back as text and is parsed exactly, never through a double.
-        db.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    }
-    if (!failure.isEmpty()) {
+    if (auto opened = dialect().open(connectionName_, target, waitLimits_); !opened) {
         close();
-        return ConnectionLostError(failure);
+        return opened;
     }
     return {};
 }
-
-
 
 Result<> TDMMain::setWaitLimits(const WaitLimits &limits)
 {

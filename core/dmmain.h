@@ -76,7 +76,7 @@ public:
 private:
     QString connectionName_;
     QString connectionString_;
-    Engine engine_ = Engine::SQLite;
+    Engine engine_ = ConnectionTarget().engine;  // until opened, the engine a target has by default
     WaitLimits waitLimits_;
     QList<bool> levels_;  // one per open level (outermost first): did a statement fail in it?
     bool lost_ = false;   // a statement was told the connection is gone
@@ -86,6 +86,25 @@ private:
 // The current data module of this thread (each thread works on its own connection).
 TDMMain &DMMain();
 bool HasDMMain();
+
+// Makes a data module the thread's current one for a scope and puts the previous one back.
+class CurrentModuleScope {
+public:
+    explicit CurrentModuleScope(TDMMain &module) : previous_(HasDMMain() ? &DMMain() : nullptr)
+    {
+        module.makeCurrent();
+    }
+    ~CurrentModuleScope()
+    {
+        if (previous_)
+            previous_->makeCurrent();
+    }
+    CurrentModuleScope(const CurrentModuleScope &) = delete;
+    CurrentModuleScope &operator=(const CurrentModuleScope &) = delete;
+
+private:
+    TDMMain *previous_;
+};
 
 // A fresh query on the current connection.
 QSqlQuery NewQuery();

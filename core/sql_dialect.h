@@ -1,14 +1,21 @@
 #pragma once
-// What differs between the two engines, in one place: statement forms, the clock, date
-// grouping, row locking and what an engine's error means. Code that needs an engine's own
-// form asks the current connection's dialect (DMMain().dialect()) instead of testing the
-// engine itself, so a new difference is a new method here, not a branch at each caller.
+// What differs between the two engines, in one place: how a connection is opened; how a
+// database is created, found, put in place and dropped; the column types of the schema, how
+// a table is looked up and how references are enforced; statement forms, the clock, date
+// grouping, row locking and what an engine's error means. Backing a database up and
+// restoring it belong here as well. Code that needs an engine's own form asks the current
+// connection's dialect (DMMain().dialect()), or DialectOf(target.engine) before a
+// connection exists, instead of testing the engine itself, so a new difference is a new
+// method here, not a branch at each caller. Each engine's dialect lives in a file of its own
+// (sql_dialect_sqlite.cpp, sql_dialect_postgresql.cpp).
 #include "core/result.h"
 
 #include <QString>
+#include <QStringList>
 
 enum class Engine { SQLite, PostgreSQL };
 
+struct ConnectionTarget;  // core/dmmain.h
 class QSqlDatabase;
 class QSqlError;
 
@@ -24,10 +31,78 @@ struct WaitLimits {
 
 enum class DatePart { Day, Month, Year };
 
+// The kinds of column the schema is described in; each engine spells them its own way.
+enum class ColumnKind {
+    Str,       // short text of at most `length` characters
+    Text,      // unbounded text
+    Money,     // exact, four decimals
+    Int,
+    SmallInt,
+    Flag,      // 0/1, may be NULL (read as 0); smallint on both engines
+    DateTime,  // whole seconds
+    Identity,  // integer numbered by the database; the table's key
+};
+
 class SqlDialect {
 public:
     virtual ~SqlDialect() = default;
     virtual Engine engine() const = 0;
+
+    // ---- Connections and databases
+
+    // Whether the database is reached through a server, with a host, a user and a password;
+    // else it is a file on this computer.
+    virtual bool hasServer() const = 0;
+    // The file of the database of that name in a data folder, for an engine that keeps its
+    // database in a file; empty for a server's.
+    virtual QString databaseFile(const QString &dataFolder, const QString &name) const = 0;
+    // Where the target's database is, as a person reads it: its file, or its name on the
+    // server.
+    virtual QString placeOf(const ConnectionTarget &target) const = 0;
+    // Opens the connection of that name, added here with the engine's driver, on the target's
+    // database, with the limits put on it. A missing database is never created on the way.
+    // Errors: ConnectionLost with the cause, DatabaseFailure when the database can be read
+    // but not written.
+    virtual Result<> open(const QString &connectionName, const ConnectionTarget &target,
+                          const WaitLimits &limits) const = 0;
+
+    // Refused when the target names no database the installer may create or drop.
+    virtual Result<> checkInstallable(const ConnectionTarget &target) const = 0;
+    virtual Result<bool> databaseExists(const ConnectionTarget &target) const = 0;
+    // The target of a database to be built beside the target's under a name of its own, and
+    // put in its place when complete, so that a failed installation leaves nothing behind.
+    virtual ConnectionTarget buildingTarget(const ConnectionTarget &target) const = 0;
+    // Creates the target's database, empty.
+    virtual Result<> createDatabase(const ConnectionTarget &target) const = 0;
+    // On the current connection, to a database just built: makes it ready to be moved.
+    virtual Result<> finishBuilding() const = 0;
+    // Puts the database built at `built` in the place of the target's, replacing that one
+    // whole (desks still connected to it are disconnected).
+    virtual Result<> replaceDatabase(const ConnectionTarget &built, const ConnectionTarget &target) const = 0;
+    // Removes the target's database, also while desks are connected to it.
+    virtual Result<> dropDatabase(const ConnectionTarget &target) const = 0;
+
+    // ---- Schema
+
+    // The column type as the engine spells it, e.g. "numeric(19,4)" or "TEXT"; `length` is
+    // the width of a Str column.
+    virtual QString columnType(ColumnKind kind, int length) const = 0;
+    // A row when the connection's database has a table of that name (one bound value).
+    virtual QString tableExistsQuery() const = 0;
+    // "alter table … add constraint … foreign key …" for a reference of `columns` of `table`
+    // to `key` of `master`, which the database then enforces; empty where the engine needs
+    // none (the single writer orders a referring desk's own check and any delete).
+    virtual QString foreignKeyStatement(const QString &name, const QString &table, const QStringList &columns,
+                                        const QString &master, const QStringList &key) const = 0;
+    // Whether a statement failed on a foreign key: a row refers to what it changed.
+    virtual bool failedOnForeignKey(const Error &error) const = 0;
+    // Takes a lock named by one bound number until the write sequence ends, so that desks
+    // doing the same work one at a time (upgrading the schema) wait for each other; empty
+    // where a write sequence keeps every other writer out already.
+    virtual QString sequenceLockQuery() const = 0;
+
+    // ---- Statements
+
     // Begins a write sequence. SQLite takes its writer lock at once, so two desks cannot both
     // read a state and then both fail to upgrade their lock.
     virtual QString beginWrite() const = 0;
@@ -60,10 +135,22 @@ public:
     // Whether a statement's rows may be read as they come (forward only). PostgreSQL then
     // streams them row by row, and another statement run on the connection meanwhile drops
     // the rest of them unseen: there, every result is fetched whole.
-    virtual bool readsRowsAsTheyCome() const { return engine() == Engine::SQLite; }
+    virtual bool readsRowsAsTheyCome() const = 0;
+
+protected:
+    // Runs a statement without values directly on a connection; the engine's text on
+    // failure, empty on success.
+    static QString execDirect(const QSqlDatabase &db, const QString &sql);
 };
 
 // The engine's text of an error (database text, else driver text), never empty.
 QString SqlErrorText(const QSqlError &error);
 
 const SqlDialect &DialectOf(Engine engine);
+// The engine of a name as the settings file and the install tool write it ("sqlite",
+// "postgresql", in any case); SQLite for any other.
+Engine EngineNamed(const QString &name);
+
+// Letters, digits and underscore, at most 40: the names a database (PostgreSQL) or a
+// database file (SQLite, data/<name>.db) may have.
+bool IsValidDatabaseName(const QString &name);

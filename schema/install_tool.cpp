@@ -49,7 +49,7 @@ bool writeConnection(const QString &iniPath, const ConnectionTarget &target, con
     // The demo's goods are stocked in the default warehouse: let this desk sell from it.
     if (demoData && ReadDatabaseIni(ini).warehouseid.isEmpty())
         ini.setValue(IniNames::Database, IniNames::WarehouseId, QStringLiteral("1000"));
-    if (target.engine == Engine::PostgreSQL)
+    if (DialectOf(target.engine).hasServer())
         return WriteConnectionKeys(ini, target.user, target.password, target.database, target.host, engineName);
     ini.setValue(IniNames::Database, IniNames::EngineKey, engineName);
     ini.setValue(IniNames::Database, IniNames::DatabaseName, target.database);
@@ -94,21 +94,17 @@ int main(int argc, char *argv[])
     if (!IsValidDatabaseName(name))
         return fail(QStringLiteral("invalid database name: %1 (up to 40 letters, digits and _)").arg(name));
 
+    // What the engine does not use (a file, or a server) it leaves aside.
     ConnectionTarget target;
+    target.engine = EngineNamed(engineName);
+    const SqlDialect &dialect = DialectOf(target.engine);
     target.database = name;
-    QString where;
-    if (engineName == IniNames::EngineSqlite) {
-        target.engine = Engine::SQLite;
-        target.sqliteFile = QDir(homeDir).filePath(QStringLiteral("data/%1.db").arg(name));
-        where = QDir::toNativeSeparators(target.sqliteFile);
-    } else {
-        target.engine = Engine::PostgreSQL;
-        target.host = parser.value(server).trimmed();
-        target.user = parser.value(user);
-        target.password = parser.value(password);
-        target.connectTimeoutSeconds = 10;
-        where = QStringLiteral("%1 on %2").arg(name, target.host);
-    }
+    target.sqliteFile = dialect.databaseFile(QDir(homeDir).filePath(QStringLiteral("data")), name);
+    target.host = parser.value(server).trimmed();
+    target.user = parser.value(user);
+    target.password = parser.value(password);
+    target.connectTimeoutSeconds = 10;
+    const QString where = dialect.placeOf(target);
 
     InstallOptions options;
     options.demoData = parser.isSet(demo);

@@ -25,10 +25,8 @@ enum class InstallOutcome {
 // CREATE DATABASE through the server's "postgres" database), then the schema, built-in rows,
 // optional demo data and the schema version, all in one transaction. An existing database
 // is left alone (AlreadyExists) unless replaceExisting; on failure nothing is left behind.
+// The name a database may have: IsValidDatabaseName (core/sql_dialect.h).
 Result<InstallOutcome> InstallDatabase(const ConnectionTarget &target, const InstallOptions &options);
-// Letters, digits and underscore, at most 40: the names a database (PostgreSQL) or a
-// database file (SQLite, data/<name>.db) may have.
-bool IsValidDatabaseName(const QString &name);
 // Removes the database named by the target (used by tests and by replaceExisting).
 Result<> DropDatabase(const ConnectionTarget &target);
 // Whether the target's database exists.

@@ -103,20 +103,17 @@ const MasterReferences *FindReferences(const QString &masterTable)
     return nullptr;
 }
 
-QStringList ForeignKeyStatements(Engine engine, int fromVersion, int toVersion)
+QStringList ForeignKeyStatements(const SqlDialect &dialect, int fromVersion, int toVersion)
 {
     QStringList statements;
-    if (engine != Engine::PostgreSQL)
-        return statements;
     for (const MasterReferences &master : ReferenceTable())
         for (const Reference &r : master.referencedBy) {
             if (r.enforcedSince == 0 || r.enforcedSince < fromVersion || r.enforcedSince > toVersion)
                 continue;
             const QString name = (QStringLiteral("fk_%1_%2").arg(r.table, r.columns.join(QLatin1Char('_')))).toLower();
-            statements << QStringLiteral("alter table %1 add constraint %2 foreign key (%3) references %4 (%5) "
-                                         "on delete no action")
-                              .arg(r.table, name, r.columns.join(QLatin1Char(',')), master.table,
-                                   master.key.join(QLatin1Char(',')));
+            if (const QString sql = dialect.foreignKeyStatement(name, r.table, r.columns, master.table, master.key);
+                !sql.isEmpty())
+                statements << sql;
         }
     return statements;
 }
@@ -161,7 +158,7 @@ Result<> DeleteUnreferenced(const QString &masterTable, const QVariantList &keyV
     if (!deleted) {
         // A referring row that another desk wrote after this statement looked (PostgreSQL's
         // foreign key caught it): the row is referred to.
-        if (deleted.error().code == QLatin1String("23503"))
+        if (DMMain().dialect().failedOnForeignKey(deleted.error()))
             return Refusal(master.refusal);
         return Forward(deleted.error());
     }

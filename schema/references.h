@@ -35,8 +35,8 @@ const QList<MasterReferences> &ReferenceTable();
 const MasterReferences *FindReferences(const QString &masterTable);
 
 // "alter table … add constraint … foreign key …" of the references enforced from a version
-// in [fromVersion, toVersion]; none on SQLite.
-QStringList ForeignKeyStatements(Engine engine, int fromVersion, int toVersion);
+// in [fromVersion, toVersion], where the engine declares foreign keys.
+QStringList ForeignKeyStatements(const SqlDialect &dialect, int fromVersion, int toVersion);
 
 // What a delete reports when the row is no longer there.
 inline const QString RowGoneConflict = QStringLiteral("记录已被其他操作员删除或修改");

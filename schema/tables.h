@@ -1,7 +1,7 @@
 #pragma once
 // The database schema, described once: every table with its columns, keys and indexes.
-// The DDL of both engines is generated from this description, so the two can never drift
-// apart. Names are written unquoted everywhere: PostgreSQL folds them to lower case and
+// The DDL of both engines is generated from this description, each engine's dialect spelling
+// the column types, so the two can never drift apart. Names are written unquoted everywhere: PostgreSQL folds them to lower case and
 // SQLite compares them without regard to case, so mixed-case names such as `warehouseId`
 // work the same on both.
 #include "core/dmmain.h"
@@ -10,17 +10,6 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-
-enum class ColumnKind {
-    Str,       // short text of at most `length` characters
-    Text,      // unbounded text
-    Money,     // exact, four decimals
-    Int,
-    SmallInt,
-    Flag,      // 0/1, may be NULL (read as 0); smallint on both engines
-    DateTime,  // whole seconds
-    Identity,  // integer numbered by the database; the table's key
-};
 
 // Every part of the schema carries the schema version that brought it (`since`), so that a fresh installation of version N and
 // an older database upgraded to N end up alike (see schema/upgrades.h). A column added later
@@ -60,18 +49,18 @@ const QList<TableDef> &SchemaTables();
 const TableDef *FindSchemaTable(const QString &name);
 
 // The column type as the engine spells it, e.g. "numeric(19,4)" or "TEXT".
-QString ColumnTypeSql(const ColumnDef &column, Engine engine);
+QString ColumnTypeSql(const ColumnDef &column, const SqlDialect &dialect);
 // "create table …" for the table as of `version`, optionally under another name and as a
 // temporary table (the stock documents' work tables are copies of a template table).
-QString CreateTableStatement(const TableDef &table, Engine engine, const QString &name = QString(),
+QString CreateTableStatement(const TableDef &table, const SqlDialect &dialect, const QString &name = QString(),
                              bool temporary = false, int version = CurrentSchemaVersion());
 // "create [unique] index …" statements of the table's indexes as of `version`.
 QStringList CreateIndexStatements(const TableDef &table, int version = CurrentSchemaVersion());
 // The whole schema of `version`: every table followed by its indexes, then the foreign keys.
-QStringList SchemaStatements(Engine engine, int version = CurrentSchemaVersion());
+QStringList SchemaStatements(const SqlDialect &dialect, int version = CurrentSchemaVersion());
 // What turns a database of version `version - 1` into one of `version`: new tables, new
 // columns, new indexes, new foreign keys, in that order.
-QStringList UpgradeStatements(Engine engine, int version);
+QStringList UpgradeStatements(const SqlDialect &dialect, int version);
 
 // "insert into <table> (c1,c2,…) values (?,?,…)" for binding one row's values in order.
 QString InsertStatement(const QString &table, const QStringList &columns);

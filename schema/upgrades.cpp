@@ -140,16 +140,13 @@ Result<> freeTechniciansWithoutLine()
     return {};
 }
 
-Result<bool> versionTableExists(Engine engine)
+Result<bool> versionTableExists()
 {
-    const QString sql = engine == Engine::SQLite
-        ? QStringLiteral("select 1 from sqlite_master where type='table' and name=?")
-        : QStringLiteral("select 1 from information_schema.tables where table_schema=current_schema() and table_name=?");
-    return QueryExists(sql, {QStringLiteral("sys_schemaversion")});
+    return QueryExists(DMMain().dialect().tableExistsQuery(), {QStringLiteral("sys_schemaversion")});
 }
 
 // Keeps two desks logging in at once from both upgrading: the second waits and then finds
-// the database current. On SQLite the writing transaction is exclusive already.
+// the database current (where a writing transaction is not exclusive already).
 constexpr qint64 UpgradeLockKey = 0x56454c4d4f5241;  // "VELMORA"
 
 } // namespace
@@ -185,7 +182,7 @@ Result<int> ReadSchemaVersion()
 {
     if (!HasDMMain() || !DMMain().isOpen())
         return ConnectionLostError(QStringLiteral("the database is not open"));
-    auto hasTable = versionTableExists(DMMain().engine());
+    auto hasTable = versionTableExists();
     if (!hasTable)
         return Forward(hasTable.error());
     if (!*hasTable)
@@ -222,13 +219,10 @@ Result<> UpgradeDatabase()
     TransactionGuard transaction;
     if (!transaction.begun())
         return Forward(transaction.begun().error());
-    const Engine engine = DMMain().engine();
-    if (engine == Engine::PostgreSQL) {
-        if (auto locked = QueryExists(QStringLiteral("select 1 from (select pg_advisory_xact_lock(?)) l"),
-                                      {UpgradeLockKey});
-            !locked)
+    const SqlDialect &dialect = DMMain().dialect();
+    if (const QString lock = dialect.sequenceLockQuery(); !lock.isEmpty())
+        if (auto locked = QueryExists(lock, {UpgradeLockKey}); !locked)
             return Forward(locked.error());
-    }
     // Read again under the lock: another desk may have upgraded meanwhile.
     found = ReadSchemaVersion();
     if (!found)
@@ -245,7 +239,7 @@ Result<> UpgradeDatabase()
         if (step.prepare)
             if (auto prepared = step.prepare(); !prepared)
                 return prepared;
-        for (const QString &statement : UpgradeStatements(engine, step.version))
+        for (const QString &statement : UpgradeStatements(dialect, step.version))
             if (auto done = QueryExec(statement); !done)
                 return Forward(done.error());
         if (auto written = WriteSchemaVersion(step.version); !written)

@@ -22,7 +22,7 @@ Result<> CreateTempTable(const QString &name)
         return ConnectionLostError(QStringLiteral("the database is not open"));
     if (auto dropped = QueryExec(QStringLiteral("drop table if exists %1").arg(table)); !dropped)
         return Forward(dropped.error());
-    auto created = QueryExec(CreateTableStatement(*shape, DMMain().engine(), table, true));
+    auto created = QueryExec(CreateTableStatement(*shape, DMMain().dialect(), table, true));
     return created ? Result<>() : Forward(created.error());
 }
 

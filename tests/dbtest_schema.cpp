@@ -6,9 +6,12 @@
 #include "core/passwords.h"
 #include "core/sql_values.h"
 #include "schema/installer.h"
+#include "schema/tables.h"
+#include "schema/upgrades.h"
 #include "support/test_database.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QtTest>
 
@@ -113,6 +116,19 @@ int count(const QString &sql, const QVariantList &args = {})
     return IntValue(valueOf(sql, args), -1);
 }
 
+// Every statement that makes this engine's schema: a fresh installation of this program's
+// version and of the first one (the older databases in use), and each upgrade step.
+QStringList schemaStatementsOfTestEngine()
+{
+    const SqlDialect &dialect = DialectOf(TestEngine());
+    QStringList lines{QStringLiteral("-- installation of version %1").arg(CurrentSchemaVersion())};
+    lines << SchemaStatements(dialect);
+    lines << QStringLiteral("-- installation of version 1") << SchemaStatements(dialect, 1);
+    for (int version = 2; version <= CurrentSchemaVersion(); ++version)
+        lines << QStringLiteral("-- upgrade to version %1").arg(version) << UpgradeStatements(dialect, version);
+    return lines;
+}
+
 } // namespace
 
 class SchemaTest : public QObject {
@@ -126,6 +142,38 @@ private slots:
         QVERIFY2(db->ok(), qPrintable(db->error()));
     }
     void cleanupTestCase() { db.reset(); }
+
+    // An installed centre and a new one must get the same schema, statement for statement,
+    // whatever is reworked in how the statements are made. After a deliberate change of the
+    // schema (a new upgrade step), VELMORA_WRITE_SCHEMA_STATEMENTS=1 rewrites the files.
+    void schemaStatementsAreTheRecordedOnes()
+    {
+        const QString path = QDir(QStringLiteral(VELMORA_TESTS_SOURCE_DIR)).filePath(
+            QStringLiteral("schema_statements.%1.sql").arg(TestEngineName()));
+        const QStringList statements = schemaStatementsOfTestEngine();
+        QFile file(path);
+        if (qEnvironmentVariableIsSet("VELMORA_WRITE_SCHEMA_STATEMENTS")) {
+            QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
+            file.write((statements.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+            return;
+        }
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
+        const QStringList recorded = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        for (qsizetype i = 0; i < std::min(recorded.size(), statements.size()); ++i)
+            QCOMPARE(statements[i], recorded[i]);
+        QCOMPARE(statements.size(), recorded.size());
+    }
+
+    // The server's database keeps UTF-8 and sorts by bytes, as the embedded engine does:
+    // codes such as "001" and "A010" list the same on both.
+    void serverDatabaseSortsAsTheEmbeddedOne()
+    {
+        if (TestEngine() != Engine::PostgreSQL)
+            QSKIP("the server's database only");
+        QCOMPARE(column("select pg_encoding_to_char(encoding)||' '||datcollate||' '||datctype from pg_database "
+                        "where datname=current_database()"),
+                 QStringList({"UTF8 C C"}));
+    }
 
     void everyColumnExists_data()
     {
@@ -538,6 +586,22 @@ private slots:
         QVERIFY(!installed.error().text.isEmpty());
         QCOMPARE(folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList({"VELM_DATA.db"}));
         QVERIFY(QFileInfo(folder.filePath("VELM_DATA.db/keep")).isDir());
+    }
+
+    // A failed installation drops the database it was building, also for the longest name a
+    // database may have (the name it is built under is longer still).
+    void databaseBuiltForALongNameIsDroppedAgain()
+    {
+        const SqlDialect &dialect = DMMain().dialect();
+        ConnectionTarget target = db->target();
+        target.database = QString("velmora_").leftJustified(40, 'x');
+        QVERIFY(IsValidDatabaseName(target.database));
+        target.sqliteFile = dialect.databaseFile(QDir(db->home()).filePath("data"), target.database);
+        const ConnectionTarget building = dialect.buildingTarget(target);
+        QCOMPARE(failure(dialect.createDatabase(building)), QString());
+        QCOMPARE(dialect.databaseExists(building).value_or(false), true);
+        QCOMPARE(failure(dialect.dropDatabase(building)), QString());
+        QCOMPARE(dialect.databaseExists(building).value_or(true), false);
     }
 
     void unsafeDatabaseNamesAreRefused()
