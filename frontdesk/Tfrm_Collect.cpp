@@ -503,7 +503,7 @@ void Tfrm_Collect::renewHold()
     qCWarning(lcDesk).noquote() << "checkout hold not renewed:" << renewed.error().text;
     // Another desk took the bill over: this window can no longer settle it. A renewal that
     // only waited too long for another desk is tried again at the next tick.
-    if (renewed.error().is(ErrorKind::Conflict) && renewed.error().text == CheckoutTakenOverMessage) {
+    if (renewed.error().is(ErrorReason::CheckoutTakenOver)) {
         holdTimer_->stop();
         ShowWarning(renewed.error().text);
         reject();

@@ -284,7 +284,7 @@ Result<> RenewCheckout(const CheckoutClaim &claim)
     if (!renewed)
         return Forward(renewed.error());
     if (*renewed != 1)
-        return ConflictError(CheckoutTakenOverMessage);
+        return ConflictError(CheckoutTakenOverMessage, ErrorReason::CheckoutTakenOver);
     return {};
 }
 
@@ -297,7 +297,7 @@ Result<> EndCheckoutHold(const CheckoutClaim &claim)
     if (!ended)
         return Forward(ended.error());
     if (*ended != 1)
-        return ConflictError(CheckoutTakenOverMessage);
+        return ConflictError(CheckoutTakenOverMessage, ErrorReason::CheckoutTakenOver);
     return {};
 }
 

@@ -216,6 +216,7 @@ private slots:
         auto duplicate = QueryExec("insert into csm_iteminfo(itemcode,itemname,typecode) values(?,?,?)", {"001", "dup", "001"});
         QVERIFY(!duplicate);
         QCOMPARE(duplicate.error().kind, ErrorKind::Conflict);
+        QVERIFY(!IsOtherDeskBusy(duplicate.error()));
 
         DMMain().close();
         auto gone = QueryValue("select 1");
@@ -278,6 +279,7 @@ private slots:
         QVERIFY(!DMMain().inTransaction());
         QCOMPARE(outcome(QueryExec(write, {"mine", "001"})), "conflict: " + OtherDeskBusyMessage);
         QCOMPARE(ErrorMessage(sequence.error()), OtherDeskBusyMessage);
+        QVERIFY(IsOtherDeskBusy(sequence.error()));
 
         stalled.makeCurrent();
         stalled.rollbackTransaction();
