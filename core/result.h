@@ -49,8 +49,9 @@ std::unexpected<Error> ConnectionLostError(const QString &cause);
 // Passes an error on unchanged (for results of another value type).
 inline std::unexpected<Error> Forward(const Error &error) { return std::unexpected<Error>(error); }
 
-// The message shown to the user for an error whose window has no message of its own: the
-// rule's text, the lost-connection text, or "出错原因：" with the cause.
+// The text of an error that no window words for itself: the rule's text, the lost-connection
+// text, or "出错原因：" with the cause. Windows show errors with ShowFailure
+// (core/window_failures.h); the login hands this text to its window.
 QString ErrorMessage(const Error &error);
 // The text every window shows when the database can no longer be reached.
 inline const QString ConnectionLostMessage = QStringLiteral("网络连接失败，请与管理员联系！");

@@ -10,7 +10,7 @@
 #include "frontdesk/Tfrm_ChoiceServer.h"
 #include "frontdesk/Tfrm_xftd.h"
 #include "frontdesk/line_commands.h"
-#include "maintenance/window_failures.h"
+#include "core/window_failures.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -436,8 +436,6 @@ void Tfrm_AddConsume::stopCharge()
     loadLines();
     if (stopped)
         ShowInfo(QStringLiteral("计费停止成功！"));
-    else if (stopped.error().is(ErrorKind::Conflict))
-        ShowInfo(stopped.error().text);
     else
         ShowFailure(QStringLiteral("计费停止失败！"), stopped.error());
 }
@@ -447,10 +445,7 @@ void Tfrm_AddConsume::btn_OkClick()
     const Result<> written =
         ConfirmConsumption(tag_, lines_, SysConInfomation.warehouseid, SystemInfomation.OperatorName);
     if (!written) {
-        if (written.error().is(ErrorKind::Conflict))
-            ShowWarning(written.error().text);
-        else
-            ShowFailure(QStringLiteral("消费保存失败！"), written.error());
+        ShowFailure({QStringLiteral("消费保存失败！"), ConflictShown::AsWarning}, written.error());
         return;
     }
     accept();

@@ -11,7 +11,7 @@
 #include "frontdesk/Tfrm_Inputpass.h"
 #include "frontdesk/Tfrm_JCarditem.h"
 #include "maintenance/window_column_width.h"
-#include "maintenance/window_failures.h"
+#include "core/window_failures.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -417,10 +417,7 @@ bool Tfrm_Collect::settle(const SettlePlan &plan)
 {
     const Result<> done = SettleBill(SettlementOf(settlementBase(), plan), SysConInfomation.standard, SystemInfomation.OperatorName, ServerNow());
     if (!done) {
-        if (done.error().is(ErrorKind::Conflict))
-            ShowWarning(done.error().text);
-        else
-            ShowFailure(QStringLiteral("结账失败，请检查!"), done.error());
+        ShowFailure({QStringLiteral("结账失败，请检查!"), ConflictShown::AsWarning}, done.error());
         return false;
     }
     return true;

@@ -4,7 +4,7 @@
 #include "core/messages.h"
 #include "core/records.h"
 #include "maintenance/window_column_width.h"
-#include "maintenance/window_failures.h"
+#include "core/window_failures.h"
 
 #include <QCheckBox>
 #include <QDoubleValidator>

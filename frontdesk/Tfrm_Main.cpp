@@ -834,10 +834,8 @@ void Tfrm_Main::cancelBooking(const QString &code, bool room)
     const Result<> cancelled = CancelBooking(code, **booking);
     if (cancelled)
         ShowInfo(QStringLiteral("预订取消成功！"));
-    else if (cancelled.error().is(ErrorKind::ConnectionLost))
-        ShowFailure(cancelled.error());
     else
-        ShowInfo(QStringLiteral("预订取消失败！"));
+        ShowFailure(cancelled.error(), QStringLiteral("预订取消失败！"));
 }
 
 void Tfrm_Main::stopRoom(const QString &code)
@@ -854,17 +852,11 @@ void Tfrm_Main::stopRoom(const QString &code)
     if (AskYesNo(QStringLiteral("确认要停上此房间的计费吗？")) != MsgYes)
         return;
     const Result<> stopped = StopRoomCharge(code, **line, ServerNow());
-    if (stopped) {
+    if (stopped)
         ShowInfo(QStringLiteral("退房成功！"));
-        Reselect(true);
-    } else if (stopped.error().is(ErrorKind::Conflict) || stopped.error().is(ErrorKind::Refused)) {
-        ShowInfo(stopped.error().text);
-        Reselect(true);
-    } else if (stopped.error().is(ErrorKind::ConnectionLost)) {
-        ShowFailure(stopped.error());
-    } else {
-        ShowWarning(QStringLiteral("退房失败！"));
-    }
+    else
+        ShowFailure(stopped.error(), QStringLiteral("退房失败！"));
+    Reselect(true);
 }
 
 void Tfrm_Main::toolbarOpenBill()
@@ -960,10 +952,10 @@ void Tfrm_Main::BookingTick()
 
 void Tfrm_Main::ShowUncaughtError(const QString &message)
 {
-    ShowFailure(Error{ErrorKind::DatabaseFailure, message, QString()});
+    ShowFailure(Error{ErrorKind::DatabaseFailure, message, QString(), ErrorReason::None});
 }
 
-void Tfrm_Main::ShowFailure(const Error &error)
+void Tfrm_Main::ShowFailure(const Error &error, const FailureWording &wording)
 {
     // A lasting error must not stack a box on every tick.
     static bool showing = false;
@@ -977,14 +969,11 @@ void Tfrm_Main::ShowFailure(const Error &error)
         boardTimer->stop();
         bookingTimer->stop();
         if (first)
-            ShowError(ConnectionLostMessage);
+            ::ShowFailure({}, error);
         return;
     }
     PauseTimers();
-    if (error.is(ErrorKind::DatabaseFailure))
-        ShowMessage(MessageKind::Error, QStringLiteral("错误，请与管理员联系！"), QStringLiteral("出错原因：\n   ") + error.text);
-    else
-        ShowInfo(error.text);
+    ::ShowFailure(wording, error);
     ResumeTimers();
 }
 
