@@ -328,10 +328,11 @@ void Tfrm_AddConsume::addConsumption()
             return;
         }
     }
-    const QDateTime now = ServerNow();
+    const Result<QDateTime> now = ReadServerNow();
     // An empty or unreadable quantity counts as none.
     const Money quantity = goods->roomflag ? Money::fromInt(1) : Money::fromText(edt_number->text());
-    Result<BillLine> line = NewConsumptionLine(*goods, quantity, lines_, SystemInfomation.OperatorName, now);
+    Result<BillLine> line =
+        now ? NewConsumptionLine(*goods, quantity, lines_, SystemInfomation.OperatorName, *now) : Forward(now.error());
     if (!line) {
         ShowFailure(QStringLiteral("添加消费失败！"), line.error());
         return;
@@ -340,7 +341,7 @@ void Tfrm_AddConsume::addConsumption()
         return;
     lines_ << *line;
     if (goods->isPackage()) {
-        Result<QList<BillLine>> contents = PackageContentLines(goods->brandcode, SystemInfomation.OperatorName, now);
+        Result<QList<BillLine>> contents = PackageContentLines(goods->brandcode, SystemInfomation.OperatorName, *now);
         if (!contents)
             ShowFailure(QStringLiteral("套票内容读取失败！"), contents.error());
         else
@@ -432,7 +433,8 @@ void Tfrm_AddConsume::stopCharge()
         return;
     if (AskYesNo(QStringLiteral("确认要停止此项目计费吗？")) == MsgNo)
         return;
-    const Result<> stopped = StopLineCharge(line->id, ServerNow());
+    const Result<QDateTime> now = ReadServerNow();
+    const Result<> stopped = now ? StopLineCharge(line->id, *now) : Forward(now.error());
     loadLines();
     if (stopped)
         ShowInfo(QStringLiteral("计费停止成功！"));

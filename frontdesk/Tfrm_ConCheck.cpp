@@ -180,7 +180,9 @@ void Tfrm_ConCheck::btn_addClick()
     }
     Settlement s = SettlementOf(input_.bill, plan);
     s.memo = edt_memo->text().trimmed();
-    const Result<> settled = SettleBill(s, SysConInfomation.standard, SystemInfomation.OperatorName, ServerNow());
+    const Result<QDateTime> now = ReadServerNow();
+    const Result<> settled =
+        now ? SettleBill(s, SysConInfomation.standard, SystemInfomation.OperatorName, *now) : Forward(now.error());
     if (!settled) {
         ShowFailure(QStringLiteral("结账失败，请检查!"), settled.error());
         return;

@@ -486,7 +486,10 @@ void Tfrm_Main::showEvent(QShowEvent *event)
     showOperator();
     clockTimer->start();
     tickClock();
-    lbl_logintime->setText(QStringLiteral("登陆时间：") + ServerNow().toString(QStringLiteral("HH:mm:ss")));
+    if (const Result<QDateTime> now = ReadServerNow(); now)
+        lbl_logintime->setText(QStringLiteral("登陆时间：") + now->toString(QStringLiteral("HH:mm:ss")));
+    else
+        ShowFailure(now.error());
 }
 
 void Tfrm_Main::tickClock()
@@ -676,7 +679,8 @@ void Tfrm_Main::fillStatePanel(const QString &code, bool room, int status)
     clearStatePanel();
     lbl_starttitle->setText(room ? QStringLiteral("开房时间：") : QStringLiteral("开单时间："));
     lbl_state->setText(PlaceStatusCaption(status));
-    const Result<PlaceBill> read = ReadPlaceBill(code, room, ServerNow());
+    const Result<QDateTime> now = ReadServerNow();
+    const Result<PlaceBill> read = now ? ReadPlaceBill(code, room, *now) : Forward(now.error());
     if (!read) {
         ShowFailure(read.error());
         return;
@@ -851,7 +855,8 @@ void Tfrm_Main::stopRoom(const QString &code)
     }
     if (AskYesNo(QStringLiteral("确认要停上此房间的计费吗？")) != MsgYes)
         return;
-    const Result<> stopped = StopRoomCharge(code, **line, ServerNow());
+    const Result<QDateTime> now = ReadServerNow();
+    const Result<> stopped = now ? StopRoomCharge(code, **line, *now) : Forward(now.error());
     if (stopped)
         ShowInfo(QStringLiteral("退房成功！"));
     else
@@ -946,7 +951,9 @@ void Tfrm_Main::BoardTick()
 void Tfrm_Main::BookingTick()
 {
     // Any other failure rolls back silently: the next tick tries again.
-    if (const Result<> expired = ExpireBookings(ServerNow()); !expired && expired.error().is(ErrorKind::ConnectionLost))
+    const Result<QDateTime> now = ReadServerNow();
+    if (const Result<> expired = now ? ExpireBookings(*now) : Forward(now.error());
+        !expired && expired.error().is(ErrorKind::ConnectionLost))
         ShowFailure(expired.error());
 }
 

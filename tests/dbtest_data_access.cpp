@@ -144,17 +144,21 @@ private slots:
 
     void serverClockAndKeys()
     {
-        const QDateTime now = ServerNow();
+        const QDateTime now = ReadServerNow().value_or(QDateTime());
         QVERIFY(qAbs(now.secsTo(QDateTime::currentDateTime())) < 120);
         QCOMPARE(now.time().msec(), 0);
-        QCOMPARE(TodayCode(), now.date().toString("yyyyMMdd"));
-        QVERIFY(MonthStart() <= now.date() && now.date() <= MonthEnd());
+        QCOMPARE(TodayCode().value_or(QString()), now.date().toString("yyyyMMdd"));
+        QVERIFY(MonthStart().value_or(QDate()) <= now.date() && now.date() <= MonthEnd().value_or(QDate()));
         const QString a = NewGuid(), b = NewGuid();
         QCOMPARE(a.size(), 38);
         QVERIFY(a.startsWith('{') && a.endsWith('}') && a != b);
 
+        // A clock that cannot be read is a failure, never a made-up date to compute with.
         DMMain().close();
-        QCOMPARE(ServerNow(), ZeroDate());
+        const Result<QDateTime> gone = ReadServerNow();
+        QVERIFY(!gone);
+        QCOMPARE(gone.error().kind, ErrorKind::ConnectionLost);
+        QVERIFY(!TodayCode() && !MonthStart() && !MonthEnd());
         QCOMPARE(QueryExists("select 1").error().kind, ErrorKind::ConnectionLost);
     }
 
