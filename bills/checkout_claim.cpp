@@ -285,7 +285,7 @@ Result<> RenewCheckout(const CheckoutClaim &claim)
     if (!renewed)
         return Forward(renewed.error());
     if (*renewed != 1)
-        return ConflictError(CheckoutTakenOverMessage);
+        return ConflictError(CheckoutTakenOverMessage, ErrorReason::CheckoutTakenOver);
     return {};
 }
 
@@ -298,7 +298,7 @@ Result<> EndCheckoutHold(const CheckoutClaim &claim)
     if (!ended)
         return Forward(ended.error());
     if (*ended != 1)
-        return ConflictError(CheckoutTakenOverMessage);
+        return ConflictError(CheckoutTakenOverMessage, ErrorReason::CheckoutTakenOver);
     return {};
 }
 

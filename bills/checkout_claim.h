@@ -45,14 +45,16 @@ struct CheckoutClaim {
 // checkout without any hold row is taken over only that way. A place in another state than a
 // checkout allows is a Conflict with PlaceChangedMessage. Nothing is written on a refusal.
 Result<CheckoutClaim> ClaimCheckout(const QString &code, PlaceKind kind, const QString &desk = QString());
-// Extends the hold; a Conflict with CheckoutTakenOverMessage when another desk took it over.
+// Extends the hold; a Conflict with CheckoutTakenOverMessage (reason CheckoutTakenOver) when another
+// desk took it over.
 Result<> RenewCheckout(const CheckoutClaim &claim);
 // Ends the hold and puts the claimed places back into the state they had, each only while it
 // is still in checkout (a settled bill has freed them already), in one transaction. A hold
 // another desk took over is left to that desk, places and all.
 Result<> ReleaseCheckout(const CheckoutClaim &claim);
 // Inside the settling transaction: ends the hold, which must still be this desk's
-// (otherwise a Conflict with CheckoutTakenOverMessage, and the settling must not commit).
+// (otherwise a Conflict with CheckoutTakenOverMessage, reason CheckoutTakenOver, and the
+// settling must not commit).
 Result<> EndCheckoutHold(const CheckoutClaim &claim);
 
 // Inside the write sequence of every change to an open bill's lines or places (a return, a

@@ -2,7 +2,7 @@
 
 #include "maintenance/TCodeComboBox.h"
 #include "catalogue/zones_rooms.h"
-#include "maintenance/window_failures.h"
+#include "core/window_failures.h"
 #include "core/messages.h"
 #include "core/window_code_lists.h"
 

@@ -3,7 +3,7 @@
 #include "maintenance/TDBEdit.h"
 #include "catalogue/schemes_packages.h"
 #include "core/messages.h"
-#include "maintenance/window_failures.h"
+#include "core/window_failures.h"
 
 Tfrm_Paytype::Tfrm_Paytype(QWidget *parent)
     : Tfrm_base(parent)

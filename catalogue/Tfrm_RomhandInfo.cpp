@@ -4,7 +4,7 @@
 #include "maintenance/TDBEdit.h"
 #include "catalogue/Tfrm_BatchAdd.h"
 #include "catalogue/zones_rooms.h"
-#include "maintenance/window_failures.h"
+#include "core/window_failures.h"
 #include "core/messages.h"
 #include "core/window_code_lists.h"
 

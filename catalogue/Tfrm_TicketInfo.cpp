@@ -4,7 +4,7 @@
 #include "maintenance/Tfrm_BaseRC.h"
 #include "catalogue/goods.h"
 #include "catalogue/schemes_packages.h"
-#include "maintenance/window_failures.h"
+#include "core/window_failures.h"
 #include "core/messages.h"
 #include "core/pinyin.h"
 #include "core/sql_values.h"
@@ -111,7 +111,7 @@ void Tfrm_TicketInfo::loadContents()
 {
     adoTick->setStatement(PackageContentsSql, {storedCode()});
     if (const Result<> loaded = adoTick->refresh(); !loaded)
-        ShowError(ErrorMessage(loaded.error()));
+        ShowFailure({}, loaded.error());
     Money sum;
     for (int row = 0; row < adoTick->count(); ++row)
         sum += MoneyValue(adoTick->valueAt(row, QStringLiteral("price")));

@@ -6,7 +6,7 @@
 #include "maintenance/Tfrm_BaseRC.h"
 #include "catalogue/goods.h"
 #include "maintenance/reference_values.h"
-#include "maintenance/window_failures.h"
+#include "core/window_failures.h"
 #include "core/messages.h"
 #include "core/pinyin.h"
 #include "core/sql_values.h"

@@ -5,7 +5,7 @@
 #include "catalogue/goods.h"
 #include "core/sql_values.h"
 #include "core/messages.h"
-#include "maintenance/window_failures.h"
+#include "core/window_failures.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

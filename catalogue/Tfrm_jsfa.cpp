@@ -2,7 +2,7 @@
 
 #include "maintenance/TDBEdit.h"
 #include "catalogue/schemes_packages.h"
-#include "maintenance/window_failures.h"
+#include "core/window_failures.h"
 #include "core/messages.h"
 #include "core/sql_values.h"
 
@@ -113,7 +113,7 @@ bool Tfrm_jsfa::CheckInput()
     // Input that is not a number at all is named by its column first.
     const Result<> valid = adobase->validate(WriteTable, [this](const QString &field) { return fieldLabel(field); });
     if (!valid) {
-        ShowInfo(valid.error().text);
+        ShowFailure(QStringLiteral("信息保存失败！"), valid.error());
         return false;
     }
     // A scheme that charges nothing would leave every room on it free.

@@ -6,6 +6,7 @@
 #include "core/messages.h"
 #include "core/program_folder.h"
 #include "core/system_ini.h"
+#include "core/window_failures.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -79,7 +80,7 @@ void TFrm_setdatabaseclien::FormShow()
     // A missing file reads as defaults; saving creates it.
     IniFile ini(SystemIniPath());
     if (ini.readFailed()) {
-        ShowInfo(QStringLiteral("配置文件丢失，请检查！"));
+        ShowInfo(SettingsFileMessage);
         return;
     }
     const DatabaseIni db = ReadDatabaseIni(ini);
@@ -95,12 +96,10 @@ void TFrm_setdatabaseclien::FormShow()
 bool TFrm_setdatabaseclien::btn_saveClick()
 {
     IniFile ini(SystemIniPath());
-    if (WriteConnectionKeys(ini, edt_user->text().trimmed(), edt_password->text().trimmed(),
-                            edt_database->text().trimmed(), edt_server->text().trimmed(),
-                            cmb_engine->currentData().toString()))
-        return true;
-    ShowInfo(QStringLiteral("配置文件丢失，请检查！"));
-    return false;
+    return Succeeded(WriteConnectionKeys(ini, edt_user->text().trimmed(), edt_password->text().trimmed(),
+                                         edt_database->text().trimmed(), edt_server->text().trimmed(),
+                                         cmb_engine->currentData().toString()),
+                     SettingsFileMessage);
 }
 
 void TFrm_setdatabaseclien::btn_testClick()
@@ -132,7 +131,9 @@ void TFrm_setdatabaseclien::btn_testClick()
         return;
     }
     ShowInfo(QStringLiteral("连接成功！！"));
-    btn_saveClick();
+    // Settings that were not saved would not be the ones the login window connects with.
+    if (!btn_saveClick())
+        return;
     // Whatever the password, the login window must drop the connection that failed and use
     // the one just tested (a server may well accept an empty password).
     reconnectRequested_ = true;

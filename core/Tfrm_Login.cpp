@@ -7,6 +7,7 @@
 #include "core/messages.h"
 #include "core/program_folder.h"
 #include "core/system_ini.h"
+#include "core/window_failures.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -157,6 +158,9 @@ void Tfrm_Login::btn_okClick()
     const LoginResult result = AttemptLogin(edt_user->text(), edt_password->text(), edt_server->text(), *ini_);
     switch (result.outcome) {
     case LoginOutcome::Success:
+        // The desk works all the same; only the next login does not find its operator filled in.
+        if (!result.remembered)
+            ShowFailure(SettingsFileMessage, result.remembered.error());
         accept();
         return;
     case LoginOutcome::WrongPassword:

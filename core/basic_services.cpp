@@ -44,15 +44,12 @@ Result<QDateTime> ReadServerNow()
     return now;
 }
 
-QDateTime ServerNow()
+Result<QString> TodayCode()
 {
-    auto now = ReadServerNow();
-    return now ? *now : ZeroDate();
-}
-
-QString TodayCode()
-{
-    return ServerNow().date().toString(QStringLiteral("yyyyMMdd"));
+    const Result<QDateTime> now = ReadServerNow();
+    if (!now)
+        return Forward(now.error());
+    return now->date().toString(QStringLiteral("yyyyMMdd"));
 }
 
 QString NewGuid()
@@ -60,12 +57,18 @@ QString NewGuid()
     return QUuid::createUuid().toString(QUuid::WithBraces).toUpper();
 }
 
-QDate MonthStart()
+Result<QDate> MonthStart()
 {
-    return MonthStartOf(ServerNow().date());
+    const Result<QDateTime> now = ReadServerNow();
+    if (!now)
+        return Forward(now.error());
+    return MonthStartOf(now->date());
 }
 
-QDate MonthEnd()
+Result<QDate> MonthEnd()
 {
-    return MonthEndOf(ServerNow().date());
+    const Result<QDateTime> now = ReadServerNow();
+    if (!now)
+        return Forward(now.error());
+    return MonthEndOf(now->date());
 }

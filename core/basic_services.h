@@ -12,14 +12,15 @@
 bool HoldsRight(const QString &code);
 // A row in syslogin, at the server's time, by the logged-in operator.
 Result<> WriteOperationLog(const QString &type, const QString &contents);
-// The database clock, to the second.
+// The database clock, to the second. A clock that cannot be read is a failure like any
+// other: no time of record is ever made up.
 Result<QDateTime> ReadServerNow();
-// The database clock, to the second; the zero date (1899-12-30 0:00) when it cannot be read.
-QDateTime ServerNow();
+// 1899-12-30 0:00, the day on which a time of day alone is stored.
 QDateTime ZeroDate();
 // The server date as yyyymmdd.
-QString TodayCode();
+Result<QString> TodayCode();
 // A new unique key in its 38-character text form "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}".
 QString NewGuid();
-QDate MonthStart();
-QDate MonthEnd();
+// The first and the last day of the server's month.
+Result<QDate> MonthStart();
+Result<QDate> MonthEnd();

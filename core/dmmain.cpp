@@ -47,6 +47,7 @@ Error classify(const QSqlError &sqlError, const SqlDialect &dialect)
         // timeout") mean nothing at the desk.
         error.kind = ErrorKind::Conflict;
         error.text = OtherDeskBusyMessage;
+        error.reason = ErrorReason::OtherDeskBusy;
     }
     // An error without the engine's own code may be a connection that went away under us.
     if (error.kind == ErrorKind::DatabaseFailure && error.code.isEmpty() && HasDMMain() && !DMMain().answers())

@@ -56,7 +56,7 @@ QString storableValue(QString value)
 
 IniFile::IniFile(const QString &path) : path_(path)
 {
-    readFailed_ = load(path_, &lines_, &crlf_) == Load::Failed;
+    load(path_, &lines_, &crlf_, &readProblem_);
 }
 
 bool IniFile::exists() const
@@ -64,19 +64,28 @@ bool IniFile::exists() const
     return QFileInfo(path_).isFile();
 }
 
-IniFile::Load IniFile::load(const QString &path, QList<Line> *lines, bool *crlf)
+IniFile::Load IniFile::load(const QString &path, QList<Line> *lines, bool *crlf, QString *problem)
 {
     lines->clear();
     *crlf = false;
+    problem->clear();
+    const auto failed = [&](const QString &why) {
+        *problem = QStringLiteral("%1 cannot be read: %2").arg(QDir::toNativeSeparators(path), why);
+        return Load::Failed;
+    };
     QFileInfo info(path);
     if (!info.exists())
         return Load::Missing;
+    if (!info.isFile())
+        return failed(QStringLiteral("it is not a file"));
     QFile file(path);
-    if (!info.isFile() || !file.open(QIODevice::ReadOnly))
-        return Load::Failed;
+    if (!file.open(QIODevice::ReadOnly))
+        return failed(file.errorString());
     const QByteArray bytes = file.read(MaxFileBytes + 1);
-    if (bytes.size() > MaxFileBytes || file.error() != QFileDevice::NoError)
-        return Load::Failed;
+    if (file.error() != QFileDevice::NoError)
+        return failed(file.errorString());
+    if (bytes.size() > MaxFileBytes)
+        return failed(QStringLiteral("it is far too large for a settings file"));
     *lines = parse(decode(bytes), crlf);
     return Load::Read;
 }
@@ -227,18 +236,20 @@ bool IniFile::setValue(const QString &section, const QString &key, const QString
     return true;
 }
 
-bool IniFile::flush()
+Result<> IniFile::flush()
 {
-    if (readFailed_)
-        return false;
+    // What could not be read is not overwritten from what little was.
+    if (readFailed())
+        return DatabaseFailure(readProblem_);
 
     // Start from the file as it is now, so that what others wrote since we read it stays.
     // Gone meanwhile: our own copy is the best there is.
     QList<Line> lines;
     bool crlf = false;
-    switch (load(path_, &lines, &crlf)) {
+    QString problem;
+    switch (load(path_, &lines, &crlf, &problem)) {
     case Load::Failed:
-        return false;
+        return DatabaseFailure(problem);
     case Load::Missing:
         lines = lines_;
         crlf = crlf_;
@@ -251,7 +262,11 @@ bool IniFile::flush()
 
     const QString folder = QFileInfo(path_).absolutePath();
     if (!QDir().mkpath(folder))
-        return false;
+        return DatabaseFailure(QStringLiteral("the folder %1 cannot be created").arg(QDir::toNativeSeparators(folder)));
+    const auto notWritten = [this](const QFileDevice &file) {
+        return DatabaseFailure(
+            QStringLiteral("%1 cannot be written: %2").arg(QDir::toNativeSeparators(path_), file.errorString()));
+    };
 
     const QString eol = crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
     QString text;
@@ -261,13 +276,13 @@ bool IniFile::flush()
     }
     QSaveFile file(path_);
     if (!file.open(QIODevice::WriteOnly))
-        return false;
+        return notWritten(file);
     const QByteArray bytes = text.toUtf8();
     if (file.write(bytes) != bytes.size() || !file.commit())
-        return false;
+        return notWritten(file);
 
     lines_ = lines;
     crlf_ = crlf;
     pending_.clear();
-    return true;
+    return {};
 }

@@ -15,6 +15,8 @@
 // ended so, LF otherwise and for new files). flush() writes atomically and merges: it re-reads
 // the file and applies only the changes made through this object, so keys written meanwhile
 // by another window or program are not lost.
+#include "core/result.h"
+
 #include <QList>
 #include <QString>
 
@@ -27,8 +29,9 @@ public:
     // The file exists on disk now.
     bool exists() const;
     // The file exists but could not be read (no permission, far too large to be a settings
-    // file). Reads then yield defaults, and flush() refuses to overwrite it.
-    bool readFailed() const { return readFailed_; }
+    // file, a folder in its place). Reads then yield defaults, and flush() refuses to
+    // overwrite it.
+    bool readFailed() const { return !readProblem_.isEmpty(); }
 
     // The trimmed value, or `defaultValue` when the section or key is absent. A key that is
     // present with an empty value reads as empty.
@@ -45,9 +48,11 @@ public:
     // containing a line break, ']' in a section name, '=' in a key name).
     bool setValue(const QString &section, const QString &key, const QString &value);
 
-    // Writes the file (creating its folder when missing). False when it cannot be written or
-    // when readFailed(); the changes then stay pending for a later flush().
-    bool flush();
+    // Writes the file (creating its folder when missing). A failure (DatabaseFailure) says why
+    // the file was not written: it could not be read, its folder could not be made, the file
+    // could not be written (no permission, disk full); the changes then stay pending for a
+    // later flush().
+    Result<> flush();
 
 private:
     struct Line {
@@ -62,7 +67,8 @@ private:
     };
     enum class Load { Missing, Read, Failed };
 
-    static Load load(const QString &path, QList<Line> *lines, bool *crlf);
+    // On Failed, `problem` says why.
+    static Load load(const QString &path, QList<Line> *lines, bool *crlf, QString *problem);
     static QList<Line> parse(const QString &text, bool *crlf);
     static void apply(QList<Line> &lines, const Edit &edit);
     // Index of the first key line `key` in the first section `section`, or -1.
@@ -72,5 +78,5 @@ private:
     QList<Line> lines_;
     QList<Edit> pending_;
     bool crlf_ = false;
-    bool readFailed_ = false;
+    QString readProblem_;  // why the file could not be read; empty when it could
 };

@@ -11,7 +11,7 @@
 #include "core/system_ini.h"
 
 namespace {
-LoginResult refuse(LoginOutcome outcome, const QString &text) { return {outcome, text}; }
+LoginResult refuse(LoginOutcome outcome, const QString &text) { return {outcome, text, {}}; }
 
 std::function<Result<>()> &schemaUpgrade()
 {
@@ -108,7 +108,6 @@ LoginResult AttemptLogin(const QString &operatorAsTyped, const QString &password
         return refuseAndRestore(logged.error());
     if (auto opened = OpenShiftRecord(name); !opened)
         return refuseAndRestore(opened.error());
-    // Remembered only once the login stands.
-    WriteLoginKeys(ini, operatorAsTyped, serverField);
-    return {LoginOutcome::Success, {}};
+    // Remembered only once the login stands; a file that cannot be written does not undo it.
+    return {LoginOutcome::Success, {}, WriteLoginKeys(ini, operatorAsTyped, serverField)};
 }

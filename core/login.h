@@ -13,12 +13,15 @@ enum class LoginOutcome { Success, UnknownOperator, WrongPassword, NoRights, Too
 struct LoginResult {
     LoginOutcome outcome = LoginOutcome::Failed;
     QString message; // the text to show; empty on success
+    // After a successful login, whether the operator and server were remembered in the
+    // settings file; the login stands either way.
+    Result<> remembered;
 };
 
 // Checks the operator code (trimmed) and password (trimmed) and, on success, fills
-// SystemInfomation and SysConInfomation, writes userid (as typed) and servername to the
-// ini file, logs "登录", and opens the shift record. A password still stored as plain text
-// is replaced by its hash. Failures come back as outcome Failed with the message to show
+// SystemInfomation and SysConInfomation, logs "登录", opens the shift record, and writes
+// userid (as typed) and servername to the ini file (`remembered`). A password still stored
+// as plain text is replaced by its hash. Failures come back as outcome Failed with the message to show
 // ("出错原因：" and the cause, the lost-connection text, or a refusal such as a newer database).
 // After repeated wrong passwords the operator must wait before the next try (TooManyTries,
 // checked before the password); every wrong password is logged.

@@ -14,12 +14,22 @@ enum class ErrorKind {
                       // the text is its cause
 };
 
+// The few failures a caller reacts to in a way of its own, named so that they are told apart
+// by value; the text stays what the user reads and may be reworded freely.
+enum class ErrorReason {
+    None,
+    OtherDeskBusy,       // a write waited too long for another desk; nothing written, try again
+    CheckoutTakenOver,   // another cash desk took over this desk's checkout
+};
+
 struct Error {
     ErrorKind kind = ErrorKind::DatabaseFailure;
     QString text;   // Refused / Conflict: the message for the user; otherwise the cause
     QString code;   // the engine's own code (SQLSTATE, SQLite result code), when there is one
+    ErrorReason reason = ErrorReason::None;
 
     bool is(ErrorKind k) const { return kind == k; }
+    bool is(ErrorReason r) const { return reason == r; }
 };
 
 template <typename T = void>
@@ -33,14 +43,15 @@ public:
 // The failures, ready to return from any Result function. Database failures and lost
 // connections are logged with their cause where they arise (core/logging.h).
 std::unexpected<Error> Refusal(const QString &message);
-std::unexpected<Error> ConflictError(const QString &message);
+std::unexpected<Error> ConflictError(const QString &message, ErrorReason reason = ErrorReason::None);
 std::unexpected<Error> DatabaseFailure(const QString &cause, const QString &code = QString());
 std::unexpected<Error> ConnectionLostError(const QString &cause);
 // Passes an error on unchanged (for results of another value type).
 inline std::unexpected<Error> Forward(const Error &error) { return std::unexpected<Error>(error); }
 
-// The message shown to the user for an error whose window has no message of its own: the
-// rule's text, the lost-connection text, or "出错原因：" with the cause.
+// The text of an error that no window words for itself: the rule's text, the lost-connection
+// text, or "出错原因：" with the cause. Windows show errors with ShowFailure
+// (core/window_failures.h); the login hands this text to its window.
 QString ErrorMessage(const Error &error);
 // The text every window shows when the database can no longer be reached.
 inline const QString ConnectionLostMessage = QStringLiteral("网络连接失败，请与管理员联系！");
@@ -51,5 +62,5 @@ inline const QString OtherDeskBusyMessage = QStringLiteral("其他操作员正�
 // Such a wait, as opposed to a Conflict that says what another desk did (a key it saved first).
 inline bool IsOtherDeskBusy(const Error &error)
 {
-    return error.is(ErrorKind::Conflict) && error.text == OtherDeskBusyMessage;
+    return error.is(ErrorKind::Conflict) && error.is(ErrorReason::OtherDeskBusy);
 }

@@ -93,11 +93,11 @@ bool IsCustomPaper(const QString &paperName)
     return paperName == CustomPaper;
 }
 
-bool SavePrintSettings(IniFile &ini, const QString &paperName, const QString &paperHeight,
-                       const QString &paperWidth, const QString &paperhead,
-                       const QString &paperend, const QString &leftMargin,
-                       const QString &rightMargin, const QString &paperhead1,
-                       const QString &paperend1)
+Result<> SavePrintSettings(IniFile &ini, const QString &paperName, const QString &paperHeight,
+                           const QString &paperWidth, const QString &paperhead,
+                           const QString &paperend, const QString &leftMargin,
+                           const QString &rightMargin, const QString &paperhead1,
+                           const QString &paperend1)
 {
     ini.setValue(PrintSet, IniNames::PaperName, paperName);
     ini.setValue(PrintSet, PaperHead, paperhead);
@@ -182,16 +182,16 @@ DatabaseIni ParseConnectionString(const QString &text)
     return db;
 }
 
-bool WriteLoginKeys(IniFile &ini, const QString &userid, const QString &servername)
+Result<> WriteLoginKeys(IniFile &ini, const QString &userid, const QString &servername)
 {
     ini.setValue(Database, UserId, userid);
     ini.setValue(Database, ServerName, servername);
     return ini.flush();
 }
 
-bool WriteConnectionKeys(IniFile &ini, const QString &username, const QString &password,
-                         const QString &s_datebase, const QString &servername,
-                         const QString &engine)
+Result<> WriteConnectionKeys(IniFile &ini, const QString &username, const QString &password,
+                             const QString &s_datebase, const QString &servername,
+                             const QString &engine)
 {
     ini.setValue(Database, UserName, username);
     ini.setValue(Database, Password, password);
@@ -202,7 +202,7 @@ bool WriteConnectionKeys(IniFile &ini, const QString &username, const QString &p
     return ini.flush();
 }
 
-bool WriteWarehouseId(IniFile &ini, const QString &warehouseid)
+Result<> WriteWarehouseId(IniFile &ini, const QString &warehouseid)
 {
     ini.setValue(Database, WarehouseId, warehouseid);
     return ini.flush();

@@ -1,6 +1,8 @@
 #pragma once
 // Every section and key of files/system.ini, with its default, in one place. Windows and the
 // attach tool read and write the file only through these functions.
+#include "core/result.h"
+
 #include <QString>
 
 class IniFile;
@@ -70,12 +72,13 @@ PrintSetIni ReadPrintSetIni(const IniFile &ini);
 // The paper name under which the size and margins of section `printset` apply.
 bool IsCustomPaper(const QString &paperName);
 // Writes PaperName, paperhead and paperend; for the custom paper also PaperHeight, PaperWidth,
-// paperleftside, paperrightside, paperhead1 and paperend1. Flushes; false when not written.
-bool SavePrintSettings(IniFile &ini, const QString &paperName, const QString &paperHeight,
-                       const QString &paperWidth, const QString &paperhead,
-                       const QString &paperend, const QString &leftMargin,
-                       const QString &rightMargin, const QString &paperhead1,
-                       const QString &paperend1);
+// paperleftside, paperrightside, paperhead1 and paperend1. Flushes; a failure says why the
+// file was not written.
+Result<> SavePrintSettings(IniFile &ini, const QString &paperName, const QString &paperHeight,
+                           const QString &paperWidth, const QString &paperhead,
+                           const QString &paperend, const QString &leftMargin,
+                           const QString &rightMargin, const QString &paperhead1,
+                           const QString &paperend1);
 
 // "Provider=%1;Password=%2;Persist Security Info=True;User ID=%3;Initial Catalog=%4;
 // Data Source=%5", Provider naming the engine ("SQLite", "PostgreSQL"). A value containing
@@ -87,15 +90,19 @@ QString BuildConnectionString(const DatabaseIni &db);
 // a missing Provider means SQLite.
 DatabaseIni ParseConnectionString(const QString &text);
 
-// After a successful login: `userid` (as typed) and `servername`. Flushes; false when not written.
-bool WriteLoginKeys(IniFile &ini, const QString &userid, const QString &servername);
+// The writes below flush the file; a failure says why it was not written (IniFile::flush).
+// After a successful login: `userid` (as typed) and `servername`.
+Result<> WriteLoginKeys(IniFile &ini, const QString &userid, const QString &servername);
 // The connection keys, in the order username, password, s_datebase, servername, then the
-// engine when one is given. Flushes; false when not written.
-bool WriteConnectionKeys(IniFile &ini, const QString &username, const QString &password,
-                         const QString &s_datebase, const QString &servername,
-                         const QString &engine = QString());
-// The desk's warehouse. Flushes; false when not written.
-bool WriteWarehouseId(IniFile &ini, const QString &warehouseid);
+// engine when one is given.
+Result<> WriteConnectionKeys(IniFile &ini, const QString &username, const QString &password,
+                             const QString &s_datebase, const QString &servername,
+                             const QString &engine = QString());
+// The desk's warehouse.
+Result<> WriteWarehouseId(IniFile &ini, const QString &warehouseid);
+
+// What a window says when the settings file cannot be read or written (the cause below it).
+inline const QString SettingsFileMessage = QStringLiteral("配置文件丢失，请检查！");
 
 // A complete system.ini with every section and key at its default (servername: this
 // computer's name), for a first installation.

@@ -1,7 +1,7 @@
 #include "core/window_code_lists.h"
 
 #include "core/lookups.h"
-#include "core/messages.h"
+#include "core/window_failures.h"
 
 #include <QComboBox>
 
@@ -11,7 +11,7 @@ namespace {
 void append(QComboBox *list, const Result<QList<CodeItem>> &items)
 {
     if (!items) {
-        ShowError(ErrorMessage(items.error()));
+        ShowFailure({}, items.error());
         return;
     }
     for (const CodeItem &item : *items)

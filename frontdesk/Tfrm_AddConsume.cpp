@@ -10,7 +10,7 @@
 #include "frontdesk/Tfrm_ChoiceServer.h"
 #include "frontdesk/Tfrm_xftd.h"
 #include "bills/line_commands.h"
-#include "maintenance/window_failures.h"
+#include "core/window_failures.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -328,10 +328,11 @@ void Tfrm_AddConsume::addConsumption()
             return;
         }
     }
-    const QDateTime now = ServerNow();
+    const Result<QDateTime> now = ReadServerNow();
     // An empty or unreadable quantity counts as none.
     const Money quantity = goods->roomflag ? Money::fromInt(1) : Money::fromText(edt_number->text());
-    Result<BillLine> line = NewConsumptionLine(*goods, quantity, lines_, SystemInfomation.OperatorName, now);
+    Result<BillLine> line =
+        now ? NewConsumptionLine(*goods, quantity, lines_, SystemInfomation.OperatorName, *now) : Forward(now.error());
     if (!line) {
         ShowFailure(QStringLiteral("添加消费失败！"), line.error());
         return;
@@ -340,7 +341,7 @@ void Tfrm_AddConsume::addConsumption()
         return;
     lines_ << *line;
     if (goods->isPackage()) {
-        Result<QList<BillLine>> contents = PackageContentLines(goods->brandcode, SystemInfomation.OperatorName, now);
+        Result<QList<BillLine>> contents = PackageContentLines(goods->brandcode, SystemInfomation.OperatorName, *now);
         if (!contents)
             ShowFailure(QStringLiteral("套票内容读取失败！"), contents.error());
         else
@@ -432,12 +433,11 @@ void Tfrm_AddConsume::stopCharge()
         return;
     if (AskYesNo(QStringLiteral("确认要停止此项目计费吗？")) == MsgNo)
         return;
-    const Result<> stopped = StopLineCharge(line->id, ServerNow());
+    const Result<QDateTime> now = ReadServerNow();
+    const Result<> stopped = now ? StopLineCharge(line->id, *now) : Forward(now.error());
     loadLines();
     if (stopped)
         ShowInfo(QStringLiteral("计费停止成功！"));
-    else if (stopped.error().is(ErrorKind::Conflict))
-        ShowInfo(stopped.error().text);
     else
         ShowFailure(QStringLiteral("计费停止失败！"), stopped.error());
 }
@@ -447,10 +447,7 @@ void Tfrm_AddConsume::btn_OkClick()
     const Result<> written =
         ConfirmConsumption(tag_, lines_, SysConInfomation.warehouseid, SystemInfomation.OperatorName);
     if (!written) {
-        if (written.error().is(ErrorKind::Conflict))
-            ShowWarning(written.error().text);
-        else
-            ShowFailure(QStringLiteral("消费保存失败！"), written.error());
+        ShowFailure({QStringLiteral("消费保存失败！"), ConflictShown::AsWarning}, written.error());
         return;
     }
     accept();

@@ -3,7 +3,7 @@
 #include "core/basic_services.h"
 #include "core/messages.h"
 #include "frontdesk/window_dialog_buttons.h"
-#include "maintenance/window_failures.h"
+#include "core/window_failures.h"
 
 #include <QCheckBox>
 #include <QDoubleValidator>
@@ -165,6 +165,12 @@ void Tfrm_ChoiceServer::btn_OkClick()
         ShowInfo(TechnicianNotIdleMessage);
         return;
     }
+    // His service starts now, by the database's clock.
+    const Result<QDateTime> now = ReadServerNow();
+    if (!now) {
+        ShowFailure(QStringLiteral("技师选择失败！"), now.error());
+        return;
+    }
     // A line not written yet only notes him: he is taken with the line, so a desk that
     // never writes it leaves nobody busy.
     const Result<> taken = line_.added ? TechnicianStillIdle(chosen.servercode)
@@ -180,7 +186,7 @@ void Tfrm_ChoiceServer::btn_OkClick()
     line_.servername = chosen.servername;
     line_.stopflag = chk_stop->isChecked();
     line_.remaintime = int(Money::fromText(edt_remaintime->text()).wholeQuotient(Money::fromInt(1)));
-    line_.starttime = ServerNow();
+    line_.starttime = *now;
     line_.roundflag = rb_request->isChecked();
     accept();
 }

@@ -11,7 +11,7 @@
 #include "frontdesk/Tfrm_Inputpass.h"
 #include "frontdesk/Tfrm_JCarditem.h"
 #include "maintenance/window_column_width.h"
-#include "maintenance/window_failures.h"
+#include "core/window_failures.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -244,7 +244,8 @@ void Tfrm_Collect::startCheckout()
 void Tfrm_Collect::LoadBillLines()
 {
     const Money factor = CheckoutFactor(member_.has_value(), member_ ? member_->factor : Money(), SysConInfomation);
-    Result<QList<BoardLine>> read = ReadBillGroupLines(claim_.payingTag, ServerNow());
+    const Result<QDateTime> now = ReadServerNow();
+    Result<QList<BoardLine>> read = now ? ReadBillGroupLines(claim_.payingTag, *now) : Forward(now.error());
     if (!read) {
         ShowFailure(QStringLiteral("账单读取失败！"), read.error());
         return;
@@ -415,12 +416,12 @@ Settlement Tfrm_Collect::settlementBase() const
 
 bool Tfrm_Collect::settle(const SettlePlan &plan)
 {
-    const Result<> done = SettleBill(SettlementOf(settlementBase(), plan), SysConInfomation.standard, SystemInfomation.OperatorName, ServerNow());
+    const Result<QDateTime> now = ReadServerNow();
+    const Result<> done = now ? SettleBill(SettlementOf(settlementBase(), plan), SysConInfomation.standard,
+                                           SystemInfomation.OperatorName, *now)
+                              : Forward(now.error());
     if (!done) {
-        if (done.error().is(ErrorKind::Conflict))
-            ShowWarning(done.error().text);
-        else
-            ShowFailure(QStringLiteral("结账失败，请检查!"), done.error());
+        ShowFailure({QStringLiteral("结账失败，请检查!"), ConflictShown::AsWarning}, done.error());
         return false;
     }
     return true;
@@ -503,15 +504,18 @@ void Tfrm_Collect::renewHold()
     qCWarning(lcDesk).noquote() << "checkout hold not renewed:" << renewed.error().text;
     // Another desk took the bill over: this window can no longer settle it. A renewal that
     // only waited too long for another desk is tried again at the next tick.
-    if (renewed.error().is(ErrorKind::Conflict) && renewed.error().text == CheckoutTakenOverMessage) {
+    if (renewed.error().is(ErrorReason::CheckoutTakenOver)) {
         holdTimer_->stop();
         ShowWarning(renewed.error().text);
         reject();
     }
 }
 
-ReceiptBill Tfrm_Collect::receipt() const
+Result<ReceiptBill> Tfrm_Collect::receipt() const
 {
+    const Result<QDateTime> now = ReadServerNow();
+    if (!now)
+        return Forward(now.error());
     ReceiptBill bill;
     bill.billcode = billcode_;
     // Settled: the number the bill really got, which another desk settling first may have
@@ -525,7 +529,7 @@ ReceiptBill Tfrm_Collect::receipt() const
     bill.payingTag = claim_.payingTag;
     bill.deposit = Money::fromText(lblDeposit->text());
     bill.opened = group_.opened;
-    bill.settled = ServerNow();
+    bill.settled = *now;
     bill.persons = group_.persons;
     bill.cashier = SystemInfomation.OperatorName;
     bill.consumption = totals_.consumption;
@@ -540,7 +544,8 @@ ReceiptBill Tfrm_Collect::receipt() const
 void Tfrm_Collect::PrintReceipt()
 {
     // The bill stays settled whatever happens to its receipt.
-    const Result<ReportDocument> document = PrepareReceipt(receipt());
+    const Result<ReceiptBill> bill = receipt();
+    const Result<ReportDocument> document = bill ? PrepareReceipt(*bill) : Forward(bill.error());
     const Result<> printed = document ? PrintReport(*document) : Forward(document.error());
     if (!printed)
         ShowFailure(QStringLiteral("结账单打印失败！"), printed.error());
@@ -548,7 +553,8 @@ void Tfrm_Collect::PrintReceipt()
 
 void Tfrm_Collect::previewReceipt()
 {
-    const Result<ReportDocument> document = PrepareReceipt(receipt());
+    const Result<ReceiptBill> bill = receipt();
+    const Result<ReportDocument> document = bill ? PrepareReceipt(*bill) : Forward(bill.error());
     if (!document) {
         ShowFailure(QStringLiteral("结账单预览失败！"), document.error());
         return;

@@ -29,8 +29,9 @@ public:
     void btn_checkClick();
     void btn_concheckClick();
     void done(int result) override;
-    // The receipt as it prints now: once settled, with the number the bill was given.
-    ReceiptBill receipt() const;
+    // The receipt as it prints now, dated by the database clock: once settled, with the number
+    // the bill was given.
+    Result<ReceiptBill> receipt() const;
 
 protected:
     void showEvent(QShowEvent *event) override;

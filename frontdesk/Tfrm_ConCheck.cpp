@@ -4,7 +4,7 @@
 #include "core/messages.h"
 #include "core/records.h"
 #include "maintenance/window_column_width.h"
-#include "maintenance/window_failures.h"
+#include "core/window_failures.h"
 
 #include <QCheckBox>
 #include <QDoubleValidator>
@@ -180,7 +180,9 @@ void Tfrm_ConCheck::btn_addClick()
     }
     Settlement s = SettlementOf(input_.bill, plan);
     s.memo = edt_memo->text().trimmed();
-    const Result<> settled = SettleBill(s, SysConInfomation.standard, SystemInfomation.OperatorName, ServerNow());
+    const Result<QDateTime> now = ReadServerNow();
+    const Result<> settled =
+        now ? SettleBill(s, SysConInfomation.standard, SystemInfomation.OperatorName, *now) : Forward(now.error());
     if (!settled) {
         ShowFailure(QStringLiteral("结账失败，请检查!"), settled.error());
         return;

@@ -2,7 +2,7 @@
 
 #include "core/messages.h"
 #include "frontdesk/window_dialog_buttons.h"
-#include "maintenance/window_failures.h"
+#include "core/window_failures.h"
 
 #include <QHeaderView>
 #include <QLabel>

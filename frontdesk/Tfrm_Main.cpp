@@ -487,7 +487,10 @@ void Tfrm_Main::showEvent(QShowEvent *event)
     showOperator();
     clockTimer->start();
     tickClock();
-    lbl_logintime->setText(QStringLiteral("登陆时间：") + ServerNow().toString(QStringLiteral("HH:mm:ss")));
+    if (const Result<QDateTime> now = ReadServerNow(); now)
+        lbl_logintime->setText(QStringLiteral("登陆时间：") + now->toString(QStringLiteral("HH:mm:ss")));
+    else
+        ShowFailure(now.error());
 }
 
 void Tfrm_Main::tickClock()
@@ -677,7 +680,8 @@ void Tfrm_Main::fillStatePanel(const QString &code, bool room, int status)
     clearStatePanel();
     lbl_starttitle->setText(room ? QStringLiteral("开房时间：") : QStringLiteral("开单时间："));
     lbl_state->setText(PlaceStatusCaption(status));
-    const Result<PlaceBill> read = ReadPlaceBill(code, room, ServerNow());
+    const Result<QDateTime> now = ReadServerNow();
+    const Result<PlaceBill> read = now ? ReadPlaceBill(code, room, *now) : Forward(now.error());
     if (!read) {
         ShowFailure(read.error());
         return;
@@ -835,10 +839,8 @@ void Tfrm_Main::cancelBooking(const QString &code, bool room)
     const Result<> cancelled = CancelBooking(code, **booking);
     if (cancelled)
         ShowInfo(QStringLiteral("预订取消成功！"));
-    else if (cancelled.error().is(ErrorKind::ConnectionLost))
-        ShowFailure(cancelled.error());
     else
-        ShowInfo(QStringLiteral("预订取消失败！"));
+        ShowFailure(cancelled.error(), QStringLiteral("预订取消失败！"));
 }
 
 void Tfrm_Main::stopRoom(const QString &code)
@@ -854,18 +856,13 @@ void Tfrm_Main::stopRoom(const QString &code)
     }
     if (AskYesNo(QStringLiteral("确认要停上此房间的计费吗？")) != MsgYes)
         return;
-    const Result<> stopped = StopRoomCharge(code, **line, ServerNow());
-    if (stopped) {
+    const Result<QDateTime> now = ReadServerNow();
+    const Result<> stopped = now ? StopRoomCharge(code, **line, *now) : Forward(now.error());
+    if (stopped)
         ShowInfo(QStringLiteral("退房成功！"));
-        Reselect(true);
-    } else if (stopped.error().is(ErrorKind::Conflict) || stopped.error().is(ErrorKind::Refused)) {
-        ShowInfo(stopped.error().text);
-        Reselect(true);
-    } else if (stopped.error().is(ErrorKind::ConnectionLost)) {
-        ShowFailure(stopped.error());
-    } else {
-        ShowWarning(QStringLiteral("退房失败！"));
-    }
+    else
+        ShowFailure(stopped.error(), QStringLiteral("退房失败！"));
+    Reselect(true);
 }
 
 void Tfrm_Main::toolbarOpenBill()
@@ -955,16 +952,18 @@ void Tfrm_Main::BoardTick()
 void Tfrm_Main::BookingTick()
 {
     // Any other failure rolls back silently: the next tick tries again.
-    if (const Result<> expired = ExpireBookings(ServerNow()); !expired && expired.error().is(ErrorKind::ConnectionLost))
+    const Result<QDateTime> now = ReadServerNow();
+    if (const Result<> expired = now ? ExpireBookings(*now) : Forward(now.error());
+        !expired && expired.error().is(ErrorKind::ConnectionLost))
         ShowFailure(expired.error());
 }
 
 void Tfrm_Main::ShowUncaughtError(const QString &message)
 {
-    ShowFailure(Error{ErrorKind::DatabaseFailure, message, QString()});
+    ShowFailure(Error{ErrorKind::DatabaseFailure, message, QString(), ErrorReason::None});
 }
 
-void Tfrm_Main::ShowFailure(const Error &error)
+void Tfrm_Main::ShowFailure(const Error &error, const FailureWording &wording)
 {
     // A lasting error must not stack a box on every tick.
     static bool showing = false;
@@ -978,14 +977,11 @@ void Tfrm_Main::ShowFailure(const Error &error)
         boardTimer->stop();
         bookingTimer->stop();
         if (first)
-            ShowError(ConnectionLostMessage);
+            ::ShowFailure({}, error);
         return;
     }
     PauseTimers();
-    if (error.is(ErrorKind::DatabaseFailure))
-        ShowMessage(MessageKind::Error, QStringLiteral("错误，请与管理员联系！"), QStringLiteral("出错原因：\n   ") + error.text);
-    else
-        ShowInfo(error.text);
+    ::ShowFailure(wording, error);
     ResumeTimers();
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/result.h"
+#include "core/window_failures.h"
 #include "frontdesk/desk_commands.h"
 
 #include <QHash>
@@ -47,10 +47,10 @@ public:
     void BookingTick();
     // The error display of every error no window catches: its text is the cause.
     void ShowUncaughtError(const QString &message);
-    // A failure the window does not answer with a message of its own: a lost connection is
-    // told once and stops both timers for good; any other cause shows the "出错原因：" box.
-    // A Conflict or refusal shows its own text.
-    void ShowFailure(const Error &error);
+    // A failed step of the board, shown as every window shows one (core/window_failures.h),
+    // with the timers paused meanwhile; without a message of the step's own, a cause shows the
+    // "出错原因：" box. A lost connection is told once and stops both timers for good.
+    void ShowFailure(const Error &error, const FailureWording &wording = {});
 
     void showOperator();
     void tickClock();

@@ -5,7 +5,7 @@
 #include "core/window_registry.h"
 #include "bills/bill_opening.h"
 #include "frontdesk/window_tag_grid.h"
-#include "maintenance/window_failures.h"
+#include "core/window_failures.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -278,19 +278,8 @@ void Tfrm_OpenRoom::btn_okClick()
         accept();
         return;
     }
-    const QString failed = QStringLiteral("开房失败！");
-    switch (opened.error().kind) {
-    case ErrorKind::Refused:
-        ShowInfo(opened.error().text);
-        return;
-    case ErrorKind::Conflict:
-        // What this desk read no longer holds: it starts again from what is there now.
-        ShowWarning(failed + QLatin1Char('\n') + opened.error().text);
+    ShowFailure({QStringLiteral("开房失败！"), ConflictShown::AsFailure}, opened.error());
+    // What this desk read no longer holds: it starts again from what is there now.
+    if (opened.error().is(ErrorKind::Conflict))
         FormShow();
-        return;
-    case ErrorKind::ConnectionLost:
-    case ErrorKind::DatabaseFailure:
-        ShowFailure(failed, opened.error());
-        return;
-    }
 }

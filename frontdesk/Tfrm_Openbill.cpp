@@ -7,7 +7,7 @@
 #include "frontdesk/window_tag_grid.h"
 #include "maintenance/TCodeComboBox.h"
 #include "maintenance/window_column_width.h"
-#include "maintenance/window_failures.h"
+#include "core/window_failures.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -265,17 +265,8 @@ void Tfrm_Openbill::btn_openClick()
         accept();
         return;
     }
-    switch (opened.error().kind) {
-    case ErrorKind::Refused:
-        ShowInfo(opened.error().text);
-        return;
-    case ErrorKind::Conflict:
-        ShowWarning(opened.error().text);
+    ShowFailure({QStringLiteral("开单失败！"), ConflictShown::AsWarning}, opened.error());
+    // The lists show what another desk took meanwhile.
+    if (opened.error().is(ErrorKind::Conflict))
         readTags(true);
-        return;
-    case ErrorKind::ConnectionLost:
-    case ErrorKind::DatabaseFailure:
-        ShowFailure(QStringLiteral("开单失败！"), opened.error());
-        return;
-    }
 }

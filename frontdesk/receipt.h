@@ -1,7 +1,7 @@
 #pragma once
 // The receipt of a settled bill: which template prints it (by the paper width of the print
 // settings), and the data its fields read. Printing, previewing and saving it as PDF is
-// core/window_report_render.h:
+// output/window_report_render.h:
 //
 //     const Result<ReportDocument> receipt = PrepareReceipt(bill);
 //     const Result<> printed = receipt ? PrintReport(*receipt) : Forward(receipt.error());

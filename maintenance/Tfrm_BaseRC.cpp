@@ -1,7 +1,7 @@
 #include "maintenance/Tfrm_BaseRC.h"
 
 #include "maintenance/record_list.h"
-#include "core/messages.h"
+#include "core/window_failures.h"
 #include "core/sql_values.h"
 
 #include <QComboBox>
@@ -69,7 +69,7 @@ void Tfrm_BaseRC::FormShow()
 {
     list_->setStatement(ListSQL);
     if (const Result<> loaded = list_->refresh(); !loaded) {
-        ShowError(ErrorMessage(loaded.error()));
+        ShowFailure({}, loaded.error());
         return;
     }
     cmbField->clear();

@@ -5,7 +5,7 @@
 #include "maintenance/TDBEdit.h"
 #include "maintenance/Tfrm_BaseSC.h"
 #include "maintenance/window_column_width.h"
-#include "maintenance/window_failures.h"
+#include "core/window_failures.h"
 #include "core/dmmain.h"
 #include "core/messages.h"
 #include "output/window_grid_output.h"
@@ -294,7 +294,7 @@ void Tfrm_base::btn_freshClick()
 {
     adobase->setStatement(ListSQL, ListArgs);
     if (const Result<> loaded = adobase->refresh(); !loaded)
-        ShowError(ErrorMessage(loaded.error()));
+        ShowFailure({}, loaded.error());
     for (int c = 0; c < adobase->columns().size(); ++c)
         dbgBase->setColumnHidden(c, !adobase->columns()[c].visible);
     selectCurrentInGrid();
@@ -394,7 +394,7 @@ void Tfrm_base::btn_saveClick()
         const auto label = [this](const QString &field) { return fieldLabel(field); };
         // Input that does not fit is refused before anything is written.
         if (const Result<> valid = adobase->validate(WriteTable, label); !valid) {
-            ShowInfo(valid.error().text);
+            ShowFailure(failed, valid.error());
             return;
         }
         const Result<> saved = [&]() -> Result<> {
@@ -421,7 +421,7 @@ void Tfrm_base::btn_saveClick()
             return;
         }
         if (const Result<> loaded = adobase->finishPost(WriteTable); !loaded)
-            ShowError(ErrorMessage(loaded.error()));
+            ShowFailure({}, loaded.error());
     }
     SetBrowseMode(true);
     selectCurrentInGrid();

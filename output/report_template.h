@@ -3,7 +3,7 @@
 // and the handover sheet) as a plain text file below report/RTM/ that a centre can edit. The
 // format is described with an example in report/RTM/README.md. This is the logic half: reading
 // a template, looking up and formatting the values of its fields, and the size of the paper.
-// Drawing it is core/window_report_render.h.
+// Drawing it is output/window_report_render.h.
 #include "output/report_paper.h"
 #include "core/result.h"
 

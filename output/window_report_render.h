@@ -1,5 +1,5 @@
 #pragma once
-// Putting a report document (core/report_template.h) on paper: drawn with QPainter in
+// Putting a report document (output/report_template.h) on paper: drawn with QPainter in
 // millimetres on one page as long as its content, printed on the default printer without a
 // dialog, shown in a print preview, or saved as a PDF file.
 #include "output/report_template.h"

@@ -34,16 +34,17 @@ int fail(const QString &message)
     return ExitFailed;
 }
 
-bool writeConnection(const QString &iniPath, const ConnectionTarget &target, const QString &engineName,
-                     bool demoData)
+Result<> writeConnection(const QString &iniPath, const ConnectionTarget &target, const QString &engineName,
+                         bool demoData)
 {
     if (!QFileInfo::exists(iniPath)) {
+        const QString folder = QFileInfo(iniPath).absolutePath();
+        if (!QDir().mkpath(folder))
+            return DatabaseFailure(QStringLiteral("the folder %1 cannot be created").arg(QDir::toNativeSeparators(folder)));
         QSaveFile file(iniPath);
-        if (!QDir().mkpath(QFileInfo(iniPath).absolutePath()) || !file.open(QIODevice::WriteOnly))
-            return false;
-        file.write(DefaultSystemIniText().toUtf8());
-        if (!file.commit())
-            return false;
+        const QByteArray text = DefaultSystemIniText().toUtf8();
+        if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
+            return DatabaseFailure(file.errorString());
     }
     IniFile ini(iniPath);
     // The demo's goods are stocked in the default warehouse: let this desk sell from it.
@@ -124,9 +125,9 @@ int main(int argc, char *argv[])
     // The program finds its database through files/system.ini: a new file gets every key at
     // its default; in an existing one only the connection keys change.
     const QString iniPath = QDir(homeDir).filePath(QStringLiteral("files/system.ini"));
-    if (!writeConnection(iniPath, target, engineName, options.demoData))
-        return fail(QStringLiteral("database installed (%1), but %2 could not be written")
-                        .arg(where, QDir::toNativeSeparators(iniPath)));
+    if (const Result<> written = writeConnection(iniPath, target, engineName, options.demoData); !written)
+        return fail(QStringLiteral("database installed (%1), but %2 could not be written: %3")
+                        .arg(where, QDir::toNativeSeparators(iniPath), written.error().text));
     out() << "installed: " << where << (options.demoData ? " with demo data" : "") << Qt::endl;
     return ExitInstalled;
 }

@@ -2,7 +2,7 @@
 
 #include "maintenance/TDBCodeComboBox.h"
 #include "maintenance/TDBEdit.h"
-#include "maintenance/window_failures.h"
+#include "core/window_failures.h"
 #include "core/messages.h"
 #include "core/window_code_lists.h"
 #include "core/window_registry.h"

@@ -1,7 +1,7 @@
 #include "technicians/Tfrm_classinfo.h"
 
 #include "maintenance/TDBEdit.h"
-#include "maintenance/window_failures.h"
+#include "core/window_failures.h"
 #include "core/messages.h"
 #include "technicians/technician_register.h"
 

@@ -167,7 +167,10 @@ private slots:
         QCOMPARE(claimed(*mine), QString("T1 [T1:1 T2:1 R1:1]"));
         QCOMPARE(VALUE(QueryValue("select desk from csm_checkoutlease where mromhandcode='T1'")).toString(), QString("前台一"));
 
-        QCOMPARE(outcome(other.run([&] { return RenewCheckout(*stale); })), "conflict: " + CheckoutTakenOverMessage);
+        // told apart by its reason: the cash desk closes on it
+        const Result<> renewed = other.run([&] { return RenewCheckout(*stale); });
+        QCOMPARE(outcome(renewed), "conflict: " + CheckoutTakenOverMessage);
+        QVERIFY(renewed.error().is(ErrorReason::CheckoutTakenOver));
         QCOMPARE(outcome(other.run([&] {
                      TransactionGuard settling;
                      return EndCheckoutHold(*stale);

@@ -361,7 +361,7 @@ private slots:
     {
         QCOMPARE(outcome(ConfirmConsumption("A01", add({}, "V01", "1"), Warehouse, Operator)), QString());
         const BillLine room = VALUE(TagBillLines("A01")).first();
-        QCOMPARE(outcome(StopLineCharge(room.id, ServerNow().addSecs(1800))), QString());
+        QCOMPARE(outcome(StopLineCharge(room.id, VALUE(ReadServerNow()).addSecs(1800))), QString());
         QCOMPARE(PlaceStatus("V01"), 0);
         QCOMPARE(RowsText("mm", "select number,xfmny from csm_tmpdetail where id=?", {room.id}), QString("1.00|80.00"));
     }

@@ -144,17 +144,21 @@ private slots:
 
     void serverClockAndKeys()
     {
-        const QDateTime now = ServerNow();
+        const QDateTime now = ReadServerNow().value_or(QDateTime());
         QVERIFY(qAbs(now.secsTo(QDateTime::currentDateTime())) < 120);
         QCOMPARE(now.time().msec(), 0);
-        QCOMPARE(TodayCode(), now.date().toString("yyyyMMdd"));
-        QVERIFY(MonthStart() <= now.date() && now.date() <= MonthEnd());
+        QCOMPARE(TodayCode().value_or(QString()), now.date().toString("yyyyMMdd"));
+        QVERIFY(MonthStart().value_or(QDate()) <= now.date() && now.date() <= MonthEnd().value_or(QDate()));
         const QString a = NewGuid(), b = NewGuid();
         QCOMPARE(a.size(), 38);
         QVERIFY(a.startsWith('{') && a.endsWith('}') && a != b);
 
+        // A clock that cannot be read is a failure, never a made-up date to compute with.
         DMMain().close();
-        QCOMPARE(ServerNow(), ZeroDate());
+        const Result<QDateTime> gone = ReadServerNow();
+        QVERIFY(!gone);
+        QCOMPARE(gone.error().kind, ErrorKind::ConnectionLost);
+        QVERIFY(!TodayCode() && !MonthStart() && !MonthEnd());
         QCOMPARE(QueryExists("select 1").error().kind, ErrorKind::ConnectionLost);
     }
 
@@ -216,6 +220,7 @@ private slots:
         auto duplicate = QueryExec("insert into csm_iteminfo(itemcode,itemname,typecode) values(?,?,?)", {"001", "dup", "001"});
         QVERIFY(!duplicate);
         QCOMPARE(duplicate.error().kind, ErrorKind::Conflict);
+        QVERIFY(!IsOtherDeskBusy(duplicate.error()));
 
         DMMain().close();
         auto gone = QueryValue("select 1");
@@ -278,6 +283,7 @@ private slots:
         QVERIFY(!DMMain().inTransaction());
         QCOMPARE(outcome(QueryExec(write, {"mine", "001"})), "conflict: " + OtherDeskBusyMessage);
         QCOMPARE(ErrorMessage(sequence.error()), OtherDeskBusyMessage);
+        QVERIFY(IsOtherDeskBusy(sequence.error()));
 
         stalled.makeCurrent();
         stalled.rollbackTransaction();

@@ -43,7 +43,9 @@ private slots:
     {
         DatabaseTestCase::init();
         QVERIFY(databaseReady());
-        today = TodayCode();
+        const Result<QString> code = TodayCode();
+        QVERIFY(code);
+        today = *code;
     }
 
     void documentNumbersRunPerKindAndDay()

@@ -48,7 +48,7 @@ QString ledger() { return RowsText("tttm", "select bancode,paycode,cardcode,banm
 QString billNo(int n)
 {
     return TextValue(VALUE(QueryValue("select prefix from csm_billregister where classname=?", {BillNumberKind}))).trimmed()
-        + TodayCode() + CounterText(n);
+        + VALUE(TodayCode()) + CounterText(n);
 }
 } // namespace
 

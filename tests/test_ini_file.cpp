@@ -217,8 +217,71 @@ private slots:
         IniFile ini(path_);
         QVERIFY(ini.readFailed());
         QCOMPARE(ReadDatabaseIni(ini).userid, QString("admin"));
-        QVERIFY(!WriteLoginKeys(ini, "admin", "HOST"));
+        const Result<> written = WriteLoginKeys(ini, "admin", "HOST");
+        QVERIFY(!written);
+        QVERIFY2(written.error().text.contains("too large"), qPrintable(written.error().text));
         QCOMPARE(read(), big);
+    }
+
+    // A file that cannot be written says why, whoever runs the program (root writes to files
+    // and folders whose permissions forbid it, so the obstacles here are of another kind): a
+    // plain file where its folder belongs, a folder where the file belongs, from the start or
+    // appearing after the file was read.
+    void aWriteThatCannotHappenSaysWhy_data()
+    {
+        QTest::addColumn<QString>("obstacle");
+        QTest::addColumn<bool>("beforeReading");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("file as its folder") << "folder" << true << "cannot be created";
+        QTest::newRow("folder as the file") << "file" << true << "not a file";
+        QTest::newRow("folder as the file since reading") << "file" << false << "not a file";
+    }
+    void aWriteThatCannotHappenSaysWhy()
+    {
+        QFETCH(QString, obstacle);
+        QFETCH(bool, beforeReading);
+        QFETCH(QString, cause);
+        const QString folder = QFileInfo(path_).absolutePath();
+        const auto block = [&] {
+            if (obstacle == "folder") {
+                QVERIFY(QDir().mkpath(QFileInfo(folder).absolutePath()));
+                QFile plain(folder);
+                QVERIFY(plain.open(QIODevice::WriteOnly));
+            } else {
+                QVERIFY(QDir().mkpath(path_));
+            }
+        };
+        if (beforeReading)
+            block();
+        IniFile ini(path_);
+        if (!beforeReading)
+            block();
+
+        const Result<> written = WriteWarehouseId(ini, "01");
+        QVERIFY(!written);
+        QCOMPARE(written.error().kind, ErrorKind::DatabaseFailure);
+        QVERIFY2(written.error().text.contains(cause), qPrintable(written.error().text));
+        QVERIFY2(written.error().text.contains(QDir::toNativeSeparators(obstacle == "folder" ? folder : path_)),
+                 qPrintable(written.error().text));
+        // The obstacle is left as it was.
+        QCOMPARE(QFileInfo(obstacle == "folder" ? folder : path_).isDir(), obstacle == "file");
+    }
+
+    // What could not be written stays pending and goes out with the next write that can.
+    void changesWaitForAFileThatCanBeWritten()
+    {
+        const QString folder = QFileInfo(path_).absolutePath();
+        {
+            QVERIFY(QDir().mkpath(QFileInfo(folder).absolutePath()));
+            QFile plain(folder);
+            QVERIFY(plain.open(QIODevice::WriteOnly));
+        }
+        IniFile ini(path_);
+        QVERIFY(!WriteLoginKeys(ini, "cash1", "HOST"));
+        QVERIFY(QFile::remove(folder));
+        QVERIFY(WriteWarehouseId(ini, "01"));
+        const DatabaseIni db = ReadDatabaseIni(IniFile(path_));
+        QCOMPARE(db.userid + '|' + db.servername + '|' + db.warehouseid, QString("cash1|HOST|01"));
     }
 
     void encodings_data()

@@ -157,7 +157,7 @@ private slots:
                          Settlement s;
                          s.claim = VALUE(ClaimCheckout("A03", PlaceKind::Tag));
                          s.personCount = 1;
-                         return outcome(SettleBill(s, Money(), "前台二", ServerNow()));
+                         return outcome(SettleBill(s, Money(), "前台二", VALUE(ReadServerNow())));
                      }),
                      QString());
         }
@@ -167,7 +167,7 @@ private slots:
         const QString given = VALUE(SettledBillNumber("{MPK-A01}"));
         QVERIFY(given != expected);
         QCOMPARE(ledger(), given + "|0|-|88.00");
-        const ReceiptBill receipt = w.receipt();
+        const ReceiptBill receipt = VALUE(w.receipt());
         QCOMPARE(receipt.billcode, given);
         QCOMPARE(receipt.payingTag, QString("A01"));
         QCOMPARE(receipt.opened, QDateTime(QDate(2026, 12, 12), QTime(10, 40)));
@@ -200,6 +200,20 @@ private slots:
         QCOMPARE(PlaceStatus("A01"), 1);
         QCOMPARE(PlaceStatus("A02"), 1);
         QCOMPARE(VALUE(QueryValue("select count(*) from csm_checkoutlease")).toInt(), 0);
+    }
+
+    // The connection lost at the cash desk: no receipt dated by a clock that could not be
+    // read; the preview says the connection is gone.
+    void aLostConnectionMakesNoReceipt()
+    {
+        MessageRecorder messages;
+        Tfrm_Collect &w = open("A01");
+        DMMain().close();
+        const Result<ReceiptBill> receipt = w.receipt();
+        QVERIFY(!receipt);
+        QCOMPARE(receipt.error().kind, ErrorKind::ConnectionLost);
+        press(w, "btn_preview");
+        QCOMPARE(messages.texts(), QStringList{"结账单预览失败！\n" + ConnectionLostMessage});
     }
 
     // The stored-value card with its password pays at the member's factor 0.8 and earns points.

@@ -293,6 +293,19 @@ private slots:
                  QString("足疗(赠):0.00:0.00"));
     }
 
+    // The connection lost while lines are added: the lost-connection text, and no line that
+    // starts at a time the clock could not give.
+    void aLostConnectionAddsNoLine()
+    {
+        MessageRecorder messages;
+        Tfrm_AddConsume &w = open("A01");
+        find(w, "kl");
+        DMMain().close();
+        child<QAction>(w, "act_add")->trigger();
+        QCOMPARE(messages.texts(), QStringList{"添加消费失败！\n" + ConnectionLostMessage});
+        QCOMPARE(shownLines(w), QString());
+    }
+
     // Stock gone at the confirmation: a warning, the window stays and nothing is written, the
     // technician of the unwritten service not taken.
     void aFailedConfirmationLeavesNoTechnicianBusy()

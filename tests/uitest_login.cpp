@@ -13,10 +13,31 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
+
+namespace {
+// A plain file where the settings file's folder belongs, for its lifetime: the settings file
+// can then be written by nobody, root included.
+class BlockedSettingsFolder {
+public:
+    BlockedSettingsFolder() : folder_(QFileInfo(SystemIniPath()).absolutePath())
+    {
+        QVERIFY(QDir(folder_).removeRecursively());
+        QFile plain(folder_);
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+    }
+    ~BlockedSettingsFolder() { QFile::remove(folder_); }
+
+private:
+    QString folder_;
+};
+} // namespace
 
 class LoginWindowTest : public DatabaseTestCase {
     Q_OBJECT
@@ -158,6 +179,46 @@ private slots:
         QCOMPARE(setup.result(), int(QDialog::Accepted));
         QCOMPARE(IniFile(SystemIniPath()).value("database", "servername"), QString("DESK9"));
         QCOMPARE(IniFile(SystemIniPath()).value("database", "engine"), QString("sqlite"));
+    }
+
+    // Settings that cannot be saved are told with their cause. The login stands (only the next
+    // one does not find its operator filled in); the setup window stays open, since the login
+    // window would connect with the settings as they were.
+    void unwritableSettingsAreTold()
+    {
+        MessageRecorder messages;
+        const auto toldWithCause = [&] {
+            QCOMPARE(messages.shown.last().kind, MessageKind::Warning);
+            QVERIFY2(messages.last().startsWith(SettingsFileMessage + "\n"), qPrintable(messages.last()));
+            QVERIFY2(messages.last().contains("cannot be created"), qPrintable(messages.last()));
+        };
+        {
+            Tfrm_Login login;
+            login.show();
+            const BlockedSettingsFolder blocked;
+            login.findChild<QLineEdit *>("edt_user")->setText("cash1");
+            login.findChild<QLineEdit *>("edt_password")->setText("pw1");
+            QTest::mouseClick(login.findChild<QPushButton *>("btn_ok"), Qt::LeftButton);
+            QCOMPARE(messages.shown.size(), 1);
+            toldWithCause();
+            QCOMPARE(login.result(), int(QDialog::Accepted));
+            QCOMPARE(SystemInfomation.OperatorName, QString("收银员甲"));
+        }
+        pointIniAtTestDatabase();
+        messages.clear();
+        TFrm_setdatabaseclien setup;
+        setup.show();
+        const BlockedSettingsFolder blocked;
+        setup.findChild<QLineEdit *>("edt_server")->setText("DESK9");
+        QTest::mouseClick(setup.findChild<QPushButton *>("btn_save"), Qt::LeftButton);
+        QCOMPARE(messages.shown.size(), 1);
+        toldWithCause();
+        QTest::mouseClick(setup.findChild<QPushButton *>("btn_test"), Qt::LeftButton);
+        QCOMPARE(messages.shown.size(), 3);
+        QCOMPARE(messages.shown[1].text, QString("连接成功！！"));
+        toldWithCause();
+        QVERIFY(!setup.reconnectRequested());
+        QVERIFY(setup.isVisible());
     }
 
     void aFailedShiftChangeKeepsThePreviousOperator()

@@ -39,9 +39,9 @@ QStringList fakeClasses; // removed again after each test
 void openRoomBill(const QString &mpk, const QString &payer, const QString &room, int minutes)
 {
     exec("insert into csm_tmpmaster(MPK,romhandcode,mromhandcode,deposit,billdate,status) values(?,?,?,0,?,0)",
-         {mpk, payer, payer, SqlDateTime(ServerNow())});
+         {mpk, payer, payer, SqlDateTime(VALUE(ReadServerNow()))});
     exec("insert into csm_tmpdetail(DPK,brandcode,number,price,zkrate,xfmny,starttime,overflag,tallymen) "
-         "values(?,?,0,0,1,0,?,0,'收银员')", {mpk, room, SqlDateTime(ServerNow().addSecs(-minutes * 60))});
+         "values(?,?,0,0,1,0,?,0,'收银员')", {mpk, room, SqlDateTime(VALUE(ReadServerNow()).addSecs(-minutes * 60))});
     exec("update csm_romhandinfo set status=1 where romhandcode in (?,?)", {payer, room});
 }
 
@@ -268,7 +268,7 @@ private slots:
     // The selected tag shows the bill it pays: its persons, amount, time and lines.
     void aSelectedTagShowsItsBill()
     {
-        const QDateTime now = ServerNow();
+        const QDateTime now = VALUE(ReadServerNow());
         exec("insert into csm_brandinfo(brandcode,brandname,bdprice,kcflag) values('1001','矿泉水',5,1)");
         exec("insert into csm_tmpmaster(MPK,romhandcode,mromhandcode,deposit,billdate,status) values('{M1}','A005','A005',0,?,0)",
              {SqlDateTime(now.addSecs(-125 * 60))});
@@ -538,7 +538,7 @@ private slots:
     {
         exec("update csm_romhandinfo set status=3 where romhandcode='A004'");
         exec("insert into csm_bookinfo(name,itemcode,handcode,booktime,cometime,status) values('张三','001','A004',?,?,0)",
-             {SqlDateTime(ServerNow()), SqlDateTime(ServerNow().addSecs(3600))});
+             {SqlDateTime(VALUE(ReadServerNow())), SqlDateTime(VALUE(ReadServerNow()).addSecs(3600))});
         showBoard();
         MessageRecorder messages;
         QVERIFY(window->QuickFind("A004"));
@@ -592,7 +592,7 @@ private slots:
             QVERIFY(other.ok());
             const QString stopped = other.run([] {
                 const std::optional<RunningRoomLine> line = VALUE(FindRunningRoomLine("V02"));
-                return line ? outcome(StopRoomCharge("V02", *line, ServerNow())) : QString("no running line");
+                return line ? outcome(StopRoomCharge("V02", *line, VALUE(ReadServerNow()))) : QString("no running line");
             });
             QCOMPARE(stopped, QString());
         }
