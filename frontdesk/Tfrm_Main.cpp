@@ -840,7 +840,7 @@ void Tfrm_Main::cancelBooking(const QString &code, bool room)
     if (cancelled)
         ShowInfo(QStringLiteral("预订取消成功！"));
     else
-        ShowFailure(cancelled.error(), QStringLiteral("预订取消失败！"));
+        ShowFailure(cancelled.error(), {QStringLiteral("预订取消失败！"), ConflictShown::AsFailure});
 }
 
 void Tfrm_Main::stopRoom(const QString &code)
