@@ -1,6 +1,5 @@
 #include "frontdesk/Tfrm_ConCheck.h"
 
-#include "core/messages.h"
 #include "maintenance/window_column_width.h"
 #include "maintenance/window_failures.h"
 
