@@ -867,7 +867,7 @@ bool runEngine(Engine engine, const BenchSettings &settings, BenchTable &table, 
 
         Settlement current = settlement;
         const auto logicSetup = [&] { current.claim = bill.next(); };
-        const auto logicSettle = [&] { succeeded(SettleBill(current, pointsRate, Operator, now)); };
+        const auto logicSettle = [&] { (void)valueOf(SettleBill(current, pointsRate, Operator, now)); };
         const auto bareSetup = [&] { bareSettle.prepareRun(bill.next()); };
         // Both settle under the number the desk would show as the next one.
         const auto numbered = [&](const QString &who, const QString &expected) {

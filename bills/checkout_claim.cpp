@@ -272,10 +272,10 @@ Result<CheckoutClaim> ClaimCheckout(const QString &code, PlaceKind kind, const Q
     return ConflictError(PlaceChangedMessage);
 }
 
-Result<> RenewCheckout(const CheckoutClaim &claim)
+Result<HoldRenewal> RenewCheckoutHold(const CheckoutClaim &claim)
 {
     if (claim.empty())
-        return {};
+        return HoldRenewal::Renewed;
     const Result<QDateTime> now = ReadServerNow();
     if (!now)
         return Forward(now.error());
@@ -284,7 +284,15 @@ Result<> RenewCheckout(const CheckoutClaim &claim)
                   {SqlDateTime(now->addSecs(CheckoutHoldSeconds)), claim.payingTag, claim.token});
     if (!renewed)
         return Forward(renewed.error());
-    if (*renewed != 1)
+    return *renewed == 1 ? HoldRenewal::Renewed : HoldRenewal::TakenOver;
+}
+
+Result<> RenewCheckout(const CheckoutClaim &claim)
+{
+    const Result<HoldRenewal> renewed = RenewCheckoutHold(claim);
+    if (!renewed)
+        return Forward(renewed.error());
+    if (*renewed == HoldRenewal::TakenOver)
         return ConflictError(CheckoutTakenOverMessage, ErrorReason::CheckoutTakenOver);
     return {};
 }

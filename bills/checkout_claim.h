@@ -45,8 +45,14 @@ struct CheckoutClaim {
 // checkout without any hold row is taken over only that way. A place in another state than a
 // checkout allows is a Conflict with PlaceChangedMessage. Nothing is written on a refusal.
 Result<CheckoutClaim> ClaimCheckout(const QString &code, PlaceKind kind, const QString &desk = QString());
-// Extends the hold; a Conflict with CheckoutTakenOverMessage (reason CheckoutTakenOver) when another
-// desk took it over.
+// What renewing a hold came to: still this desk's, or taken over by another desk (nothing
+// written; the bill is that desk's to settle now).
+enum class HoldRenewal { Renewed, TakenOver };
+// Extends the hold. An error is a renewal that did not get through (the database, a wait for
+// another desk's write).
+Result<HoldRenewal> RenewCheckoutHold(const CheckoutClaim &claim);
+// The same with a hold taken over as a Conflict with CheckoutTakenOverMessage (reason
+// CheckoutTakenOver).
 Result<> RenewCheckout(const CheckoutClaim &claim);
 // Ends the hold and puts the claimed places back into the state they had, each only while it
 // is still in checkout (a settled bill has freed them already), in one transaction. A hold

@@ -1,5 +1,6 @@
 #include "bills/settlement.h"
 
+#include "core/basic_services.h"
 #include "core/dmmain.h"
 #include "core/numbering.h"
 #include "core/sql_values.h"
@@ -92,9 +93,9 @@ Result<> endRunningLines(const Settlement &s, const QString &billcode)
     return {};
 }
 
-} // namespace
-
-Result<> SettleBill(const Settlement &s, const Money &pointsRate, const QString &operatorName, const QDateTime &now)
+// The settlement's writes in their transaction; `settled` says what the bill became.
+Result<> settle(const Settlement &s, const Money &pointsRate, const QString &operatorName,
+                const std::optional<QDateTime> &fixedTime, SettledBill &settled)
 {
     // Amounts that no column keeps exactly, or a remark wider than its column: nothing is written.
     if (s.totals.outOfRange)
@@ -122,6 +123,12 @@ Result<> SettleBill(const Settlement &s, const Money &pointsRate, const QString 
     if (!number)
         return Forward(number.error());
     const QString &billcode = *number;
+    // Read inside the write sequence: the time of record is the database's, however long the
+    // cashier took and whatever the desk's own clock says.
+    const Result<QDateTime> clock = fixedTime ? Result<QDateTime>(*fixedTime) : ReadServerNow();
+    if (!clock)
+        return Forward(clock.error());
+    const QDateTime &now = *clock;
     const QString at = DateTimeText(now);
     if (Result<> written = Exec(
             QStringLiteral("insert into csm_billmaster (billcode,feebodys,membercode,primny,billstatus,feemny,deposit,"
@@ -191,7 +198,19 @@ Result<> SettleBill(const Settlement &s, const Money &pointsRate, const QString 
         return ended;
     if (Result<> frozen = freezeLines(s.lines, now); !frozen)
         return frozen;
+    settled = {billcode, now};
     return transaction.commit();
+}
+
+} // namespace
+
+Result<SettledBill> SettleBill(const Settlement &s, const Money &pointsRate, const QString &operatorName,
+                               const std::optional<QDateTime> &at)
+{
+    SettledBill settled;
+    if (Result<> done = settle(s, pointsRate, operatorName, at, settled); !done)
+        return Forward(done.error());
+    return settled;
 }
 
 Result<> RemoveAbandonedBillRows()

@@ -11,8 +11,10 @@
 #include "bills/checkout_claim.h"
 #include "members/member_card.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
+#include <optional>
 
 // csm_billmaster.billstatus
 enum BillOutcome { BillSettled = 1, BillReturned = 2, BillFree = 3, BillCredit = 4 };
@@ -52,15 +54,22 @@ QString CountedUsesGoneMessage(const QString &brandcode);
 // The numbering scheme of settled bills.
 inline const QString BillNumberKind = QStringLiteral("账单号");
 
-// Settles the bill for the operator at the server's time `now`, under the next bill number,
-// drawn inside the same transaction (so a bill that does not settle uses none up); the bill's
-// rows carry it afterwards (SettledBillNumber). Conflicts (nothing written, no number used):
-// the hold was taken over (CheckoutTakenOverMessage), the bill was settled meanwhile
-// (BillAlreadySettledMessage) or changed (BillChangedMessage), the stored value or the uses no
-// longer cover the payment. A running room is freed only while its charge still runs on this
-// bill.
-Result<> SettleBill(const Settlement &settlement, const Money &pointsRate, const QString &operatorName,
-                    const QDateTime &now);
+// A bill as it was settled: the number it got and the time it carries.
+struct SettledBill {
+    QString billcode;
+    QDateTime at;
+};
+
+// Settles the bill for the operator under the next bill number, drawn inside the same
+// transaction (so a bill that does not settle uses none up); the bill's rows carry it
+// afterwards (SettledBillNumber). The bill, its ledger rows and the charges it stops carry the
+// database's clock, read inside that transaction, or `at` when given (a settlement replayed as
+// of a known time). Conflicts (nothing written, no number used): the hold was taken over
+// (CheckoutTakenOverMessage), the bill was settled meanwhile (BillAlreadySettledMessage) or
+// changed (BillChangedMessage), the stored value or the uses no longer cover the payment. A
+// running room is freed only while its charge still runs on this bill.
+Result<SettledBill> SettleBill(const Settlement &settlement, const Money &pointsRate, const QString &operatorName,
+                               const std::optional<QDateTime> &at = std::nullopt);
 // The number of the bill settled from the bill row `openingKey` (an MPK); empty when that row
 // is not settled.
 Result<QString> SettledBillNumber(const QString &openingKey);

@@ -1,9 +1,7 @@
 #include "frontdesk/Tfrm_Collect.h"
 
-#include "core/basic_services.h"
 #include "core/logging.h"
 #include "core/messages.h"
-#include "core/numbering.h"
 #include "core/records.h"
 #include "core/window_registry.h"
 #include "output/window_report_render.h"
@@ -172,8 +170,18 @@ Tfrm_Collect::Tfrm_Collect(QWidget *parent) : QDialog(parent)
     holdTimer_->setInterval(CheckoutRenewSeconds * 1000);
     connect(holdTimer_, &QTimer::timeout, this, &Tfrm_Collect::renewHold);
     connect(edt_membercode, &QLineEdit::returnPressed, this, &Tfrm_Collect::memberEntered);
-    connect(edt_SYJE, &QLineEdit::textChanged, this, &Tfrm_Collect::showChange);
+    // What the cashier types goes to the session; what the window fills in itself is shown.
+    connect(edt_SYJE, &QLineEdit::textEdited, this, [this](const QString &typed) {
+        if (!session_)
+            return;
+        session_->setPaid(typed);
+        showChange();
+    });
     connect(edt_SYJE, &QLineEdit::returnPressed, this, &Tfrm_Collect::btn_checkClick);
+    connect(edt_memo, &QLineEdit::textChanged, this, [this](const QString &memo) {
+        if (session_)
+            session_->setMemo(memo);
+    });
     for (QCheckBox *box : {chkGZ, chkTD, chkMF})
         connect(box, &QCheckBox::toggled, this, [this, box](bool on) { statusBoxChanged(box, on); });
     connect(btn_check, &QPushButton::clicked, this, &Tfrm_Collect::btn_checkClick);
@@ -201,58 +209,59 @@ void Tfrm_Collect::startCheckout()
     const QString tag = DeskCode(this).trimmed();
     lblMainhand->setText(tag);
     const QVariant handed = DeskData(this);
-    if (handed.canConvert<CheckoutClaim>()) {
-        claim_ = handed.value<CheckoutClaim>();
+    if (handed.canConvert<CheckoutSession *>() && handed.value<CheckoutSession *>()) {
+        session_ = handed.value<CheckoutSession *>();
     } else {
         // Opened without the board's claim: the window holds the bill itself.
-        Result<CheckoutClaim> claimed = ClaimCheckout(tag, PlaceKind::Tag);
-        if (!claimed) {
+        ownSession_ = std::make_unique<CheckoutSession>(SysConInfomation, SystemInfomation.OperatorName);
+        session_ = ownSession_.get();
+        if (const Result<> claimed = session_->claim(tag, PlaceKind::Tag); !claimed)
             ShowFailure(QStringLiteral("结账失败！"), claimed.error());
-        } else {
-            claim_ = *claimed;
-            ownClaim_ = true;
-        }
     }
+    session_->setMemo(edt_memo->text());
     if (Result<> removed = RemoveAbandonedBillRows(); !removed)
         qCWarning(lcDesk).noquote() << "leftover bill rows not removed:" << removed.error().text;
     // The number is drawn when the bill settles; until then the one it is expected to get.
-    Result<QString> number = ExpectedBillNo(BillNumberKind);
-    if (!number)
+    if (const Result<QString> number = session_->expectNumber(); !number)
         ShowFailure(QStringLiteral("结账单号生成失败！"), number.error());
-    billcode_ = number ? *number : QString();
-    lblBillcode->setText(billcode_);
+    lblBillcode->setText(session_->billNumber());
     if (Result<QList<CodeItem>> types = OfferedPaymentTypes(); types) {
         for (const CodeItem &t : *types)
             cd_paytype->addItem(t.name, t.code);
     } else {
         ShowFailure(QStringLiteral("支付方式读取失败！"), types.error());
     }
-    btn_check->setEnabled(!claim_.empty());
-    btn_concheck->setEnabled(!claim_.empty());
-    if (claim_.empty())
+    session_->setMeans(cd_paytype->currentData().toString(), cd_paytype->currentText());
+    connect(cd_paytype, &QComboBox::currentIndexChanged, this,
+            [this] { session_->setMeans(cd_paytype->currentData().toString(), cd_paytype->currentText()); });
+    btn_check->setEnabled(session_->hasBill());
+    btn_concheck->setEnabled(session_->hasBill());
+    if (!session_->hasBill())
         return;
-    // The whole paying group is settled; the tag the window was opened for names the opening.
-    Result<OpenBillGroup> group = ReadOpenBillGroup(claim_.payingTag, tag);
-    if (!group)
+    if (const Result<> group = session_->readGroup(tag); !group)
         ShowFailure(QStringLiteral("账单读取失败！"), group.error());
-    group_ = group ? *group : OpenBillGroup();
-    lblDeposit->setText(group_.deposit.toString());
-    LoadBillLines();
+    lblDeposit->setText(session_->shownDeposit().toString());
+    reprice();
     holdTimer_->start();
 }
 
-void Tfrm_Collect::LoadBillLines()
+void Tfrm_Collect::reprice()
 {
-    const Money factor = CheckoutFactor(member_.has_value(), member_ ? member_->factor : Money(), SysConInfomation);
-    const Result<QDateTime> now = ReadServerNow();
-    Result<QList<BoardLine>> read = now ? ReadBillGroupLines(claim_.payingTag, *now) : Forward(now.error());
-    if (!read) {
-        ShowFailure(QStringLiteral("账单读取失败！"), read.error());
+    if (const Result<> priced = session_->price(); !priced) {
+        ShowFailure(QStringLiteral("账单读取失败！"), priced.error());
         return;
     }
-    lines_ = PriceCheckoutLines(*read, factor);
+    showLines();
+    showTotals();
+    // Told at once; the settlement refuses such a bill all the same.
+    if (session_->totals().outOfRange)
+        ShowWarning(BillOutOfRangeMessage());
+}
+
+void Tfrm_Collect::showLines()
+{
     model_->removeRows(0, model_->rowCount());
-    for (const CheckoutLine &c : std::as_const(lines_)) {
+    for (const CheckoutSession::Line &c : session_->lines()) {
         const BoardLine &l = c.line;
         QList<QStandardItem *> row;
         for (const QString &text : {l.romhandcode, l.brandname, l.number.toString(), c.zdprice.toString(),
@@ -261,52 +270,27 @@ void Tfrm_Collect::LoadBillLines()
             row << new QStandardItem(text);
         model_->appendRow(row);
     }
-    totals_ = ComputeCheckoutTotals(lines_, group_.deposit, SysConInfomation);
-    showTotals();
-    // Told at once; the settlement refuses such a bill all the same.
-    if (totals_.outOfRange)
-        ShowWarning(BillOutOfRangeMessage());
 }
 
 void Tfrm_Collect::showTotals()
 {
-    lblXFJE->setText(totals_.consumption.toString());
-    lblYSJE->setText(totals_.receivable.toString());
-    lblZKJE->setText(totals_.discount.toString());
-    edt_SJYS->setText(ShownDue(cashDesk()).toString());
+    const CheckoutTotals &totals = session_->totals();
+    lblXFJE->setText(totals.consumption.toString());
+    lblYSJE->setText(totals.receivable.toString());
+    lblZKJE->setText(totals.discount.toString());
+    lblDeposit->setText(session_->shownDeposit().toString());
+    edt_SJYS->setText(session_->due().toString());
     showChange();
 }
 
 void Tfrm_Collect::showChange()
 {
-    const QString paid = edt_SYJE->text().trimmed();
-    const Money change = (paid.isEmpty() ? Money() : Money::fromText(paid)) - Money::fromText(edt_SJYS->text());
-    lblChange->setText(change.toString());
-}
-
-CashDesk Tfrm_Collect::cashDesk() const
-{
-    CashDesk d;
-    d.totals = totals_;
-    d.depositTotal = group_.deposit;
-    d.shownDeposit = Money::fromText(lblDeposit->text());
-    if (!edt_SYJE->text().trimmed().isEmpty())
-        d.paid = Money::fromText(edt_SYJE->text());
-    d.member = member_;
-    d.counted = counted_;
-    d.countedCoversAll = countedCoversAll_;
-    d.credit = chkGZ->isChecked();
-    d.returned = chkTD->isChecked();
-    d.free = chkMF->isChecked();
-    d.memo = edt_memo->text();
-    d.paycode = cd_paytype->currentData().toString();
-    d.payname = cd_paytype->currentText();
-    return d;
+    lblChange->setText(session_->change().toString());
 }
 
 void Tfrm_Collect::memberEntered()
 {
-    Result<CheckoutMember> member = ReadCheckoutMember(edt_membercode->text());
+    const Result<CheckoutMember> member = session_->findMember(edt_membercode->text());
     if (!member) {
         ShowFailure(QStringLiteral("会员读取失败！"), member.error());
         return;
@@ -315,15 +299,21 @@ void Tfrm_Collect::memberEntered()
         Tfrm_Inputpass password(this, *member);
         if (password.exec() != QDialog::Accepted)
             return;
+        session_->confirmPassword();
     }
-    acceptMember(*member);
+    if (const Result<> accepted = session_->acceptMember(); !accepted) {
+        ShowFailure(QStringLiteral("会员读取失败！"), accepted.error());
+        return;
+    }
+    showMember();
+    reprice();
     if (member->isCounted())
         countedCardChoice();
 }
 
-void Tfrm_Collect::acceptMember(const CheckoutMember &member)
+void Tfrm_Collect::showMember()
 {
-    member_ = member;
+    const CheckoutMember &member = *session_->member();
     lblMemname->setText(member.name);
     lblMemjf->setText(QString::number(member.points) + QStringLiteral("分"));
     lblMemtype->setText(member.memtypename);
@@ -333,33 +323,31 @@ void Tfrm_Collect::acceptMember(const CheckoutMember &member)
     lblCardre->setVisible(member.isStoredValue());
     lblCardre->setText(member.balance.toString() + QStringLiteral("元"));
     edt_membercode->setEnabled(false);
-    LoadBillLines();
 }
 
 void Tfrm_Collect::countedCardChoice()
 {
-    const Result<int> toPay = LinesToPay(claim_.payingTag);
+    const Result<int> toPay = session_->linesToPay();
     if (!toPay) {
         ShowFailure(QStringLiteral("计次卡项目读取失败！"), toPay.error());
         ResetMember();
         return;
     }
-    const Money factor = CheckoutFactor(true, member_->factor, SysConInfomation);
-    Tfrm_JCarditem choice(this, member_->code, claim_.payingTag, *toPay, factor);
+    Tfrm_JCarditem choice(this, session_->member()->code, session_->payingTag(), *toPay, session_->factor());
     if (choice.exec() != QDialog::Accepted) {
         ResetMember();
         return;
     }
-    counted_ = choice.choice();
-    countedCoversAll_ = counted_->chosen == *toPay;
-    if (CountedCardPaysAll(cashDesk())) {
+    session_->chooseCounted(choice.choice(), *toPay);
+    if (session_->countedCardPaysAll()) {
         // The card pays the whole bill; the change shown is the deposit going back.
-        edt_SYJE->setText(totals_.receivable.toString());
+        edt_SYJE->setText(session_->paid().value_or(Money()).toString());
         edt_SYJE->setEnabled(false);
         Label15->setText(QStringLiteral("用卡支付："));
+        showChange();
         if (AskYesNo(QStringLiteral("计次卡可支付所有项目，是否结账吗？")) == MsgYes)
             btn_checkClick();
-    } else if (counted_->jointNeeded) {
+    } else if (session_->counted()->jointNeeded) {
         if (RunJointSettlement(true))
             settled(QStringLiteral("结账成功！"));
     }
@@ -367,9 +355,7 @@ void Tfrm_Collect::countedCardChoice()
 
 void Tfrm_Collect::ResetMember()
 {
-    member_.reset();
-    counted_.reset();
-    countedCoversAll_ = false;
+    session_->resetMember();
     edt_membercode->setEnabled(true);
     edt_membercode->setText(OrdinaryGuest);
     for (QLabel *l : {lblMemname, lblMemtype, lblCardtype, lblMembl, lblMemjf, lblCardre})
@@ -377,8 +363,9 @@ void Tfrm_Collect::ResetMember()
     lblRe->hide();
     lblCardre->hide();
     edt_SYJE->setEnabled(true);
-    LoadBillLines();
+    reprice();
     edt_SYJE->setText(QStringLiteral("0"));
+    showChange();
     Label15->setText(QStringLiteral("客人支付："));
 }
 
@@ -391,35 +378,23 @@ void Tfrm_Collect::statusBoxChanged(QCheckBox *box, bool on)
         if (other != box)
             other->setChecked(false);
     boxGuard_ = false;
-    lblDeposit->setText(group_.deposit.toString());
+    session_->setSpecial(chkGZ->isChecked()   ? SpecialBill::Credit
+                         : chkTD->isChecked() ? SpecialBill::Returned
+                         : chkMF->isChecked() ? SpecialBill::Free
+                                              : SpecialBill::None);
     if (on && box == chkGZ && AskYesNo(QStringLiteral("挂账时要退还押金吗？")) == MsgYes)
-        lblDeposit->setText(Money().toString());  // the deposit is handed back
-    const bool anyOn = chkGZ->isChecked() || chkTD->isChecked() || chkMF->isChecked();
-    edt_membercode->setEnabled(!anyOn && !member_);
+        session_->handBackDeposit();
+    const bool anyOn = session_->special() != SpecialBill::None;
+    edt_membercode->setEnabled(!anyOn && !session_->member());
     edt_SJYS->setEnabled(!anyOn);
     edt_SYJE->setEnabled(!anyOn);
     edt_SYJE->setText(QStringLiteral("0"));
     showTotals();
 }
 
-Settlement Tfrm_Collect::settlementBase() const
+bool Tfrm_Collect::settle()
 {
-    Settlement s;
-    s.claim = claim_;
-    s.personCount = group_.persons;
-    s.totals = totals_;
-    s.totals.deposit = Money::fromText(lblDeposit->text());
-    s.memo = edt_memo->text().trimmed();
-    s.lines = lines_;
-    return s;
-}
-
-bool Tfrm_Collect::settle(const SettlePlan &plan)
-{
-    const Result<QDateTime> now = ReadServerNow();
-    const Result<> done = now ? SettleBill(SettlementOf(settlementBase(), plan), SysConInfomation.standard,
-                                           SystemInfomation.OperatorName, *now)
-                              : Forward(now.error());
+    const Result<> done = session_->settle();
     if (!done) {
         ShowFailure({QStringLiteral("结账失败，请检查!"), ConflictShown::AsWarning}, done.error());
         return false;
@@ -429,13 +404,13 @@ bool Tfrm_Collect::settle(const SettlePlan &plan)
 
 void Tfrm_Collect::btn_checkClick()
 {
-    const SettlePlan plan = PlanSettlement(cashDesk());
+    const SettlePlan plan = session_->plan();
     switch (plan.step) {
     case SettlePlan::Step::Nothing:
         return;
     case SettlePlan::Step::Refuse:
         ShowInfo(plan.message);
-        if (plan.message == CreditNeedsMemberMessage) {
+        if (plan.reason == SettleReason::CreditNeedsMember) {
             edt_membercode->setEnabled(true);
             chkGZ->setChecked(false);
             edt_membercode->setFocus();
@@ -446,7 +421,7 @@ void Tfrm_Collect::btn_checkClick()
             settled(QStringLiteral("结账成功！"));
         return;
     case SettlePlan::Step::Settle:
-        if (settle(plan))
+        if (settle())
             settled(QStringLiteral("结账成功!"));
         return;
     }
@@ -454,7 +429,7 @@ void Tfrm_Collect::btn_checkClick()
 
 void Tfrm_Collect::btn_concheckClick()
 {
-    if (group_.deposit > totals_.receivable) {
+    if (session_->depositCoversJoint()) {
         ShowInfo(DepositCoversJointMessage);
         return;
     }
@@ -464,31 +439,17 @@ void Tfrm_Collect::btn_concheckClick()
 
 bool Tfrm_Collect::RunJointSettlement(bool countedPath)
 {
-    JointSettlementInput input;
-    input.bill = settlementBase();
-    input.due = Money::fromText(edt_SJYS->text());
-    input.member = member_;
-    // Points are earned on card payments, except when the counted card sends the rest here.
-    input.collectsPoints = member_ && member_->collectsPoints && !countedPath;
-    if (countedPath)
-        input.counted = counted_;
-    if (!countedPath && member_ && member_->isStoredValue()) {
-        if (member_->balance >= totals_.due)
-            input.storedValueOffered = true;
-        else
-            input.storedValueFixed = member_->balance;
-    }
-    Tfrm_ConCheck joint(this, input);
+    session_->openJoint(countedPath);
+    Tfrm_ConCheck joint(this, *session_);
     if (joint.exec() == QDialog::Accepted)
         return true;
-    if (member_)
+    if (session_->member())
         ResetMember();
     return false;
 }
 
 void Tfrm_Collect::settled(const QString &message)
 {
-    checkedOut_ = true;
     holdTimer_->stop();
     if (SysConInfomation.printflag)
         PrintReceipt();
@@ -498,47 +459,25 @@ void Tfrm_Collect::settled(const QString &message)
 
 void Tfrm_Collect::renewHold()
 {
-    const Result<> renewed = RenewCheckout(claim_);
-    if (renewed)
+    const Result<HoldRenewal> renewed = session_->renewHold();
+    if (!renewed) {
+        // Tried again at the next tick: a renewal that only waited too long for another desk
+        // may well find the hold still this desk's.
+        qCWarning(lcDesk).noquote() << "checkout hold not renewed:" << renewed.error().text;
         return;
-    qCWarning(lcDesk).noquote() << "checkout hold not renewed:" << renewed.error().text;
-    // Another desk took the bill over: this window can no longer settle it. A renewal that
-    // only waited too long for another desk is tried again at the next tick.
-    if (renewed.error().is(ErrorReason::CheckoutTakenOver)) {
+    }
+    // Another desk took the bill over: this window can no longer settle it.
+    if (*renewed == HoldRenewal::TakenOver) {
+        qCWarning(lcDesk).noquote() << "checkout hold not renewed:" << CheckoutTakenOverMessage;
         holdTimer_->stop();
-        ShowWarning(renewed.error().text);
+        ShowWarning(CheckoutTakenOverMessage);
         reject();
     }
 }
 
 Result<ReceiptBill> Tfrm_Collect::receipt() const
 {
-    const Result<QDateTime> now = ReadServerNow();
-    if (!now)
-        return Forward(now.error());
-    ReceiptBill bill;
-    bill.billcode = billcode_;
-    // Settled: the number the bill really got, which another desk settling first may have
-    // moved on from the one shown.
-    if (checkedOut_) {
-        const Result<QString> settled = SettledBillNumber(group_.openingKey);
-        if (!settled)
-            qCWarning(lcDesk).noquote() << "the settled bill's number not read:" << settled.error().text;
-        bill.billcode = settled ? *settled : QString();
-    }
-    bill.payingTag = claim_.payingTag;
-    bill.deposit = Money::fromText(lblDeposit->text());
-    bill.opened = group_.opened;
-    bill.settled = *now;
-    bill.persons = group_.persons;
-    bill.cashier = SystemInfomation.OperatorName;
-    bill.consumption = totals_.consumption;
-    bill.discount = totals_.discount;
-    bill.receivable = totals_.receivable;
-    bill.settlement = Money::fromText(edt_SJYS->text());
-    bill.memo = edt_memo->text().trimmed();
-    bill.lines = lines_;
-    return bill;
+    return session_ ? session_->receipt() : Result<ReceiptBill>(ReceiptBill());
 }
 
 void Tfrm_Collect::PrintReceipt()
@@ -565,9 +504,9 @@ void Tfrm_Collect::previewReceipt()
 void Tfrm_Collect::done(int result)
 {
     holdTimer_->stop();
-    // The board gives back its own claim; one this window took itself it gives back here.
-    if (!checkedOut_ && ownClaim_) {
-        if (const Result<> released = ReleaseCheckout(claim_); !released)
+    // The board gives back the hold of its own session; this window that of its own.
+    if (ownSession_) {
+        if (const Result<> released = ownSession_->release(); !released)
             ShowFailure(QStringLiteral("结账取消失败！"), released.error());
     }
     QDialog::done(result);

@@ -1,13 +1,8 @@
 #pragma once
-#include "bills/checkout_bill.h"
-#include "bills/checkout_claim.h"
-#include "frontdesk/checkout_plan.h"
-#include "members/member_card.h"
-#include "frontdesk/receipt.h"
-#include "bills/settlement.h"
+#include "frontdesk/checkout_session.h"
 
 #include <QDialog>
-#include <optional>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -20,7 +15,8 @@ class QTimer;
 
 // The cash desk: the bill of a paying group with its lines and amounts, the payment by one
 // means, a member card, credit, free and returned bills, the joint settlement, the receipt.
-// It holds the bill for its desk while it is open and renews the hold.
+// It shows a checkout session and passes the cashier's input on; the session holds the bill
+// for the desk while the window is open, and the window renews the hold.
 class Tfrm_Collect : public QDialog {
     Q_OBJECT
 public:
@@ -38,35 +34,28 @@ protected:
 
 private:
     void startCheckout();
-    void LoadBillLines();
+    void reprice();
+    void showLines();
     void showTotals();
     void showChange();
     void memberEntered();
-    void acceptMember(const CheckoutMember &member);
+    void showMember();
     void countedCardChoice();
     void ResetMember();
     void statusBoxChanged(QCheckBox *box, bool on);
-    CashDesk cashDesk() const;
-    Settlement settlementBase() const;
-    bool settle(const SettlePlan &plan);
+    bool settle();
     bool RunJointSettlement(bool countedPath);
     void settled(const QString &message);
     void renewHold();
     void PrintReceipt();
     void previewReceipt();
 
-    CheckoutClaim claim_;
-    bool ownClaim_ = false;
+    // The board's session when it claimed the bill (it gives the hold back itself), else one
+    // of this window's own.
+    CheckoutSession *session_ = nullptr;
+    std::unique_ptr<CheckoutSession> ownSession_;
     bool started_ = false;
-    bool checkedOut_ = false;
     bool boxGuard_ = false;
-    QString billcode_;
-    OpenBillGroup group_;
-    QList<CheckoutLine> lines_;
-    CheckoutTotals totals_;
-    std::optional<CheckoutMember> member_;
-    std::optional<CountedChoice> counted_;
-    bool countedCoversAll_ = false;
     QTimer *holdTimer_;
 
     QLabel *lblBillcode;

@@ -1,8 +1,5 @@
 #include "frontdesk/Tfrm_ConCheck.h"
 
-#include "core/basic_services.h"
-#include "core/messages.h"
-#include "core/records.h"
 #include "maintenance/window_column_width.h"
 #include "core/window_failures.h"
 
@@ -26,14 +23,15 @@ QLineEdit *readOnly(QWidget *parent, const char *name)
 }
 } // namespace
 
-Tfrm_ConCheck::Tfrm_ConCheck(QWidget *parent, const JointSettlementInput &input) : QDialog(parent), input_(input)
+Tfrm_ConCheck::Tfrm_ConCheck(QWidget *parent, CheckoutSession &session)
+    : QDialog(parent), session_(session), offer_(session.jointOffer())
 {
     setObjectName(QStringLiteral("Tfrm_ConCheck"));
     setWindowTitle(QStringLiteral("联合结账方式"));
 
     auto *head = new QGroupBox(QStringLiteral("联合结账"), this);
     edt_JSJE = readOnly(head, "edt_JSJE");
-    edt_JSJE->setText(input.due.toString());
+    edt_JSJE->setText(offer_.due.toString());
     edt_YFJE = readOnly(head, "edt_YFJE");
     lblChangemny = new QLabel(head);
     lblChangemny->setObjectName(QStringLiteral("lblChangemny"));
@@ -48,11 +46,11 @@ Tfrm_ConCheck::Tfrm_ConCheck(QWidget *parent, const JointSettlementInput &input)
     auto *group = new QGroupBox(QStringLiteral("结算方式"), this);
     auto *grid = new QGridLayout(group);
     group->setLayout(grid);
-    counted_ = addMeans("JCKZFchk", "计次卡支付", "JCKZFedt");
-    stored_ = addMeans("CCKZFchk", "储值卡支付", "CCKZFedt");
-    cash_ = addMeans("XJZFchk", "现金支付", "XJZFedt");
-    bank_ = addMeans("YHKZFchk", "银行卡支付", "YHKZFedt", "YHKZFcode");
-    credit_ = addMeans("XYKZFchk", "信用卡支付", "XYKZFedt", "XYKZFcode");
+    counted_ = addMeans("JCKZFchk", "计次卡支付", "JCKZFedt", &JointPayment::counted);
+    stored_ = addMeans("CCKZFchk", "储值卡支付", "CCKZFedt", &JointPayment::storedValue);
+    cash_ = addMeans("XJZFchk", "现金支付", "XJZFedt", &JointPayment::cash);
+    bank_ = addMeans("YHKZFchk", "银行卡支付", "YHKZFedt", &JointPayment::bankCard, "YHKZFcode");
+    credit_ = addMeans("XYKZFchk", "信用卡支付", "XYKZFedt", &JointPayment::creditCard, "XYKZFcode");
     int row = 0;
     for (const Means *m : {&counted_, &stored_, &cash_, &bank_, &credit_}) {
         grid->addWidget(m->box, row, 0);
@@ -67,7 +65,7 @@ Tfrm_ConCheck::Tfrm_ConCheck(QWidget *parent, const JointSettlementInput &input)
     edt_memo = new QLineEdit(this);
     edt_memo->setObjectName(QStringLiteral("edt_memo"));
     LimitToColumn(edt_memo, QStringLiteral("csm_billmaster"), QStringLiteral("bmemo"));
-    edt_memo->setText(input.bill.memo);
+    edt_memo->setText(offer_.memo);
     auto *ok = new QPushButton(QStringLiteral("结账(O)"), this);
     ok->setObjectName(QStringLiteral("btn_add"));
     ok->setShortcut(QKeySequence(Qt::ALT | Qt::Key_O));
@@ -90,27 +88,23 @@ Tfrm_ConCheck::Tfrm_ConCheck(QWidget *parent, const JointSettlementInput &input)
     // The counted card pays the lines chosen for it, and nothing else (never more than the
     // whole bill).
     counted_.box->setEnabled(false);
-    if (input.counted) {
-        JointPayment lines;
-        lines.due = input.due;
-        lines.deposit = input.bill.totals.deposit;
-        lines.counted = input.counted->amount;
+    if (offer_.counted) {
         counted_.box->setChecked(true);
-        counted_.amount->setText(JointCountedPart(lines).toString());
+        counted_.amount->setText(offer_.countedPart.toString());
         counted_.amount->setEnabled(false);
     }
     // A card that covers the bill may be used freely; one that does not pays its balance.
-    stored_.box->setEnabled(input.storedValueOffered && !input.storedValueFixed);
-    if (input.storedValueFixed) {
+    stored_.box->setEnabled(offer_.storedValueOffered && !offer_.storedValueFixed);
+    if (offer_.storedValueFixed) {
         stored_.box->setChecked(true);
-        stored_.amount->setText(input.storedValueFixed->toString());
+        stored_.amount->setText(offer_.storedValueFixed->toString());
         stored_.amount->setEnabled(false);
     }
     recalculate();
 }
 
 Tfrm_ConCheck::Means Tfrm_ConCheck::addMeans(const char *boxName, const char *caption, const char *amountName,
-                                             const char *cardName)
+                                             Money JointPayment::*part, const char *cardName)
 {
     Means m;
     m.box = new QCheckBox(QString::fromUtf8(caption), this);
@@ -127,8 +121,12 @@ Tfrm_ConCheck::Means Tfrm_ConCheck::addMeans(const char *boxName, const char *ca
         m.cardNumber->setObjectName(QString::fromLatin1(cardName));
         m.cardNumber->setEnabled(false);
     }
+    m.part = part;
     connect(m.box, &QCheckBox::toggled, this, [this, m](bool on) { meansToggled(m, on); });
-    connect(m.amount, &QLineEdit::textChanged, this, &Tfrm_ConCheck::recalculate);
+    connect(m.amount, &QLineEdit::textEdited, this, [this, part](const QString &typed) {
+        typed_.*part = Money::fromText(typed);
+        recalculate();
+    });
     return m;
 }
 
@@ -137,10 +135,12 @@ void Tfrm_ConCheck::meansToggled(const Means &means, bool on)
     means.amount->setEnabled(on);
     if (means.cardNumber)
         means.cardNumber->setEnabled(on);
+    typed_.*means.part = Money();
     if (on) {
         // What is still due after the other means.
         const Money still = JointStillDue(payment());
-        means.amount->setText((still > Money() ? still : Money()).toString());
+        typed_.*means.part = still > Money() ? still : Money();
+        means.amount->setText((typed_.*means.part).toString());
     } else {
         means.amount->setText(QStringLiteral("0.00"));
         if (means.cardNumber)
@@ -151,17 +151,7 @@ void Tfrm_ConCheck::meansToggled(const Means &means, bool on)
 
 JointPayment Tfrm_ConCheck::payment() const
 {
-    const auto amount = [](const Means &m) { return m.box->isChecked() ? Money::fromText(m.amount->text()) : Money(); };
-    JointPayment j;
-    j.due = input_.due;
-    j.deposit = input_.bill.totals.deposit;
-    j.counted = amount(counted_);
-    j.storedValue = amount(stored_);
-    j.cash = amount(cash_);
-    j.bankCard = amount(bank_);
-    j.creditCard = amount(credit_);
-    j.collectsPoints = input_.collectsPoints;
-    return j;
+    return JointPaymentOf(offer_, typed_);
 }
 
 void Tfrm_ConCheck::recalculate()
@@ -173,19 +163,8 @@ void Tfrm_ConCheck::recalculate()
 
 void Tfrm_ConCheck::btn_addClick()
 {
-    const SettlePlan plan = PlanJointSettlement(payment(), input_.member, input_.counted);
-    if (plan.step == SettlePlan::Step::Refuse) {
-        ShowInfo(plan.message);
+    // The session plans the split and settles it; a refusal keeps the window open.
+    if (!Succeeded(session_.settleJoint(payment(), edt_memo->text()), QStringLiteral("结账失败，请检查!")))
         return;
-    }
-    Settlement s = SettlementOf(input_.bill, plan);
-    s.memo = edt_memo->text().trimmed();
-    const Result<QDateTime> now = ReadServerNow();
-    const Result<> settled =
-        now ? SettleBill(s, SysConInfomation.standard, SystemInfomation.OperatorName, *now) : Forward(now.error());
-    if (!settled) {
-        ShowFailure(QStringLiteral("结账失败，请检查!"), settled.error());
-        return;
-    }
     accept();
 }

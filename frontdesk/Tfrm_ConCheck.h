@@ -1,30 +1,20 @@
 #pragma once
-#include "frontdesk/checkout_plan.h"
-#include "bills/settlement.h"
+#include "frontdesk/checkout_session.h"
 
 #include <QDialog>
-#include <optional>
 
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 
-// What the cash desk hands the joint settlement.
-struct JointSettlementInput {
-    Settlement bill;                       // hold, persons, totals, lines (the number is drawn when it settles)
-    Money due;                             // 结算金额
-    std::optional<CheckoutMember> member;
-    bool collectsPoints = false;
-    std::optional<CountedChoice> counted;  // the counted card pays these lines: fixed
-    bool storedValueOffered = false;       // the card covers what is due: free to use
-    std::optional<Money> storedValueFixed; // the card's whole balance, fixed
-};
-
-// Settles a bill paid by several means at once, one ledger row per means used.
+// A bill paid by several means at once: the cashier divides the amount among the means, and
+// the split goes back to the cash desk's session, which settles it with one ledger row per
+// means used.
 class Tfrm_ConCheck : public QDialog {
     Q_OBJECT
 public:
-    Tfrm_ConCheck(QWidget *parent, const JointSettlementInput &input);
+    // Starts from the session's joint offer (CheckoutSession::openJoint).
+    Tfrm_ConCheck(QWidget *parent, CheckoutSession &session);
     void btn_addClick();
 
 private:
@@ -32,13 +22,17 @@ private:
         QCheckBox *box;
         QLineEdit *amount;
         QLineEdit *cardNumber;
+        Money JointPayment::*part;  // where its amount goes in the split
     };
-    Means addMeans(const char *boxName, const char *caption, const char *amountName, const char *cardName = nullptr);
+    Means addMeans(const char *boxName, const char *caption, const char *amountName, Money JointPayment::*part,
+                   const char *cardName = nullptr);
     void meansToggled(const Means &means, bool on);
     JointPayment payment() const;
     void recalculate();
 
-    JointSettlementInput input_;
+    CheckoutSession &session_;
+    JointOffer offer_;
+    JointPayment typed_;  // the amounts the cashier gave the means
     QLineEdit *edt_JSJE;
     QLineEdit *edt_YFJE;
     QLabel *lblChangemny;

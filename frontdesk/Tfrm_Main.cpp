@@ -10,7 +10,7 @@
 #include "core/window_registry.h"
 #include "frontdesk/board.h"
 #include "bills/bill_lines.h"
-#include "bills/checkout_claim.h"
+#include "frontdesk/checkout_session.h"
 #include "frontdesk/main_menu.h"
 #include "places/place_bookings.h"
 #include "bills/room_stop.h"
@@ -792,13 +792,13 @@ void Tfrm_Main::checkout(const QString &code, bool room)
 {
     // The bill goes into checkout here, re-checked by the write, so that two desks can never
     // both have it at the cash desk.
-    const Result<CheckoutClaim> claim = ClaimCheckout(code, kindOf(room));
-    if (!claim) {
-        ShowFailure(claim.error());
+    CheckoutSession session(SysConInfomation, SystemInfomation.OperatorName);
+    if (const Result<> claimed = session.claim(code, kindOf(room)); !claimed) {
+        ShowFailure(claimed.error());
         return;
     }
     // A room whose charge is no longer running has no bill to settle.
-    if (claim->empty())
+    if (!session.hasBill())
         return;
     if (QListWidgetItem *item = hasSelection() ? ActiveList()->item(selectedIndex_) : nullptr) {
         item->setIcon(StatePicture(StatusCheckout, room, 64));
@@ -807,9 +807,9 @@ void Tfrm_Main::checkout(const QString &code, bool room)
     // Settling frees the places itself; a checkout left without settling gives them back. The
     // window settles the whole paying group; a tag's checkout is shown under the tag chosen,
     // a room's under the tag that pays for it.
-    const QString shownTag = room ? claim->payingTag : code;
-    if (!OpenDeskWindow(QStringLiteral("Tfrm_Collect"), this, shownTag, 0, QVariant::fromValue(*claim))) {
-        if (const Result<> released = ReleaseCheckout(*claim); !released)
+    const QString shownTag = room ? session.payingTag() : code;
+    if (!OpenDeskWindow(QStringLiteral("Tfrm_Collect"), this, shownTag, 0, QVariant::fromValue(&session))) {
+        if (const Result<> released = session.release(); !released)
             ShowFailure(released.error());
     }
     Reselect(room);

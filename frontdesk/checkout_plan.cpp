@@ -3,17 +3,19 @@
 #include <algorithm>
 
 namespace {
-SettlePlan refuse(const QString &message)
+SettlePlan refuse(SettleReason reason, const QString &message)
 {
     SettlePlan plan;
     plan.step = SettlePlan::Step::Refuse;
+    plan.reason = reason;
     plan.message = message;
     return plan;
 }
-SettlePlan askJoint(const QString &question)
+SettlePlan askJoint(SettleReason reason, const QString &question)
 {
     SettlePlan plan;
     plan.step = SettlePlan::Step::AskJoint;
+    plan.reason = reason;
     plan.message = question;
     return plan;
 }
@@ -28,6 +30,11 @@ QString PaysTooMuchMessage(const QString &means)
 Money ShownDue(const CashDesk &desk)
 {
     return desk.credit || desk.returned || desk.free ? Money() : desk.totals.due;
+}
+
+bool DepositCoversJoint(const CashDesk &desk)
+{
+    return desk.depositTotal > desk.totals.receivable;
 }
 
 bool CountedCardPaysAll(const CashDesk &desk)
@@ -49,27 +56,27 @@ SettlePlan PlanSettlement(const CashDesk &desk)
     // other member pays like any guest, with the means chosen.
     const bool cardPays = storedValueCard || (countedCard && (!desk.countedCoversAll || CountedCardPaysAll(desk)));
     if (!depositCovers && *desk.paid < received && !cardPays)
-        return refuse(PaidTooLittleMessage);
+        return refuse(SettleReason::PaidTooLittle, PaidTooLittleMessage);
     if (desk.credit && !desk.member)
-        return refuse(CreditNeedsMemberMessage);
+        return refuse(SettleReason::CreditNeedsMember, CreditNeedsMemberMessage);
     if ((desk.returned || desk.free) && desk.memo.trimmed().isEmpty())
-        return refuse(MemoNeededMessage);
+        return refuse(SettleReason::MemoNeeded, MemoNeededMessage);
     const int outcome = desk.credit ? BillCredit : desk.returned ? BillReturned : desk.free ? BillFree : BillSettled;
     const bool takesMoney = outcome == BillSettled;
     // What the deposit leaves for a card to pay.
     const Money leftAfterDeposit = depositCovers ? Money() : received;
     if (storedValueCard) {
         if (desk.credit && desk.totals.due <= desk.member->balance)
-            return refuse(CreditNotAllowedMessage);
+            return refuse(SettleReason::CreditNotAllowed, CreditNotAllowedMessage);
         if (takesMoney && desk.member->balance < leftAfterDeposit)
-            return askJoint(StoredValueJointQuestion);
+            return askJoint(SettleReason::StoredValueShort, StoredValueJointQuestion);
     }
     if (countedCard && !desk.countedCoversAll)
-        return askJoint(CountedJointQuestion);
+        return askJoint(SettleReason::CountedCardShort, CountedJointQuestion);
     const bool guestPays = !cardPays;
     // Change comes only from cash: no other means may be given more than is left to pay.
     if (takesMoney && guestPays && !isCash(desk.paycode) && *desk.paid > leftAfterDeposit)
-        return refuse(PaysTooMuchMessage(desk.payname));
+        return refuse(SettleReason::PaysTooMuch, PaysTooMuchMessage(desk.payname));
 
     SettlePlan plan;
     plan.step = SettlePlan::Step::Settle;
@@ -116,7 +123,7 @@ SettlePlan PlanJointSettlement(const JointPayment &joint, const std::optional<Ch
                                const std::optional<CountedChoice> &counted)
 {
     if (JointStillDue(joint) > Money())
-        return refuse(JointPaidTooLittleMessage);
+        return refuse(SettleReason::JointPaidTooLittle, JointPaidTooLittleMessage);
     const Money countedPart = JointCountedPart(joint);
     // What the counted card leaves: the deposit pays it when it can, else the other means
     // pay what the deposit leaves.
@@ -129,7 +136,7 @@ SettlePlan PlanJointSettlement(const JointPayment &joint, const std::optional<Ch
                                                {QStringLiteral("信用卡"), joint.creditCard}};
     for (const auto &[means, amount] : cards) {
         if (amount > left)
-            return refuse(PaysTooMuchMessage(means));
+            return refuse(SettleReason::PaysTooMuch, PaysTooMuchMessage(means));
         left -= amount;
     }
     // The cash kept: what the guest handed over less the change.

@@ -40,8 +40,23 @@ inline const QString DepositCoversJointMessage = QStringLiteral("押金可以足
 // A means other than cash was given more than is left to pay.
 QString PaysTooMuchMessage(const QString &means);
 
+// Why the settle button does not settle at once: the refusal, or the question before the joint
+// settlement. A window acts on the reason, never on the message's text.
+enum class SettleReason {
+    None,
+    PaidTooLittle,       // PaidTooLittleMessage
+    CreditNeedsMember,   // CreditNeedsMemberMessage
+    MemoNeeded,          // MemoNeededMessage
+    CreditNotAllowed,    // CreditNotAllowedMessage
+    PaysTooMuch,         // PaysTooMuchMessage(the means)
+    StoredValueShort,    // asks StoredValueJointQuestion
+    CountedCardShort,    // asks CountedJointQuestion
+    JointPaidTooLittle,  // JointPaidTooLittleMessage
+};
+
 struct SettlePlan {
     enum class Step { Nothing, Refuse, AskJoint, Settle } step = Step::Nothing;
+    SettleReason reason = SettleReason::None;  // for Refuse and AskJoint
     QString message;               // the refusal or the question
     // For Settle: the parts of the Settlement the desk's figures decide.
     int outcome = BillSettled;
@@ -55,6 +70,9 @@ struct SettlePlan {
 // The due amount the settle button works with: what the desk shows as 实际应收 (0 while a
 // credit, free or returned bill is chosen).
 Money ShownDue(const CashDesk &desk);
+// The joint settlement is refused (DepositCoversJointMessage) while the deposit pays the whole
+// bill.
+bool DepositCoversJoint(const CashDesk &desk);
 // Whether the counted card pays the whole bill: it covers every line left to pay, and some.
 bool CountedCardPaysAll(const CashDesk &desk);
 SettlePlan PlanSettlement(const CashDesk &desk);

@@ -70,6 +70,25 @@ void checkLedgerAddsUp(const SettlePlan &p)
     QCOMPARE(sum, p.received);
 }
 
+// A refusal or a question names its reason, the one its message goes with (a window acts on the
+// reason); a plan that settles or does nothing names none.
+void checkReason(const SettlePlan &p)
+{
+    const bool speaks = p.step == SettlePlan::Step::Refuse || p.step == SettlePlan::Step::AskJoint;
+    QCOMPARE(p.reason != SettleReason::None, speaks);
+    switch (p.reason) {
+    case SettleReason::None: break;
+    case SettleReason::PaidTooLittle: QCOMPARE(p.message, PaidTooLittleMessage); break;
+    case SettleReason::CreditNeedsMember: QCOMPARE(p.message, CreditNeedsMemberMessage); break;
+    case SettleReason::MemoNeeded: QCOMPARE(p.message, MemoNeededMessage); break;
+    case SettleReason::CreditNotAllowed: QCOMPARE(p.message, CreditNotAllowedMessage); break;
+    case SettleReason::PaysTooMuch: QVERIFY(p.message.endsWith(PaysTooMuchMessage(QString()))); break;
+    case SettleReason::StoredValueShort: QCOMPARE(p.message, StoredValueJointQuestion); break;
+    case SettleReason::CountedCardShort: QCOMPARE(p.message, CountedJointQuestion); break;
+    case SettleReason::JointPaidTooLittle: QCOMPARE(p.message, JointPaidTooLittleMessage); break;
+    }
+}
+
 JointPayment jointOf(int due, int deposit = 0)
 {
     JointPayment j;
@@ -181,6 +200,7 @@ private slots:
         QFETCH(QString, expected);
         const SettlePlan plan = PlanSettlement(cashDesk);
         QCOMPARE(shown(plan), expected);
+        checkReason(plan);
         checkLedgerAddsUp(plan);
     }
 
@@ -247,6 +267,7 @@ private slots:
         const SettlePlan plan = PlanJointSettlement(payment, member(StoredValueCard, 1000),
                                                     counted ? std::optional(countedLines()) : std::nullopt);
         QCOMPARE(shown(plan), expected);
+        checkReason(plan);
         checkLedgerAddsUp(plan);
     }
 };
