@@ -8,6 +8,7 @@
 #include "core/messages.h"
 #include "core/pinyin.h"
 #include "core/sql_values.h"
+#include "core/window_value_label.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -86,8 +87,7 @@ Tfrm_TicketInfo::Tfrm_TicketInfo(QWidget *parent)
             });
     groupLayout->addWidget(dbgTick);
     // The footer: the sum of the contents' prices, which need not be the package's price.
-    total_ = new QLabel(group);
-    total_->setObjectName(QStringLiteral("lblTickTotal"));
+    total_ = NewValueLabel(group, "lblTickTotal");
     total_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     groupLayout->addWidget(total_);
     if (auto *grid = qobject_cast<QGridLayout *>(pnlbody->layout()))

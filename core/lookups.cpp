@@ -16,19 +16,6 @@ Result<QList<CodeItem>> readPairs(const QString &sql, const QVariantList &args)
         items.append({TextValue(rows->value(0)), TextValue(rows->value(1))});
     return items;
 }
-
-// The stock row's quantity, or nothing when the goods has no row in that warehouse.
-Result<std::optional<Money>> stockRow(const QString &warehouse, const QString &goods)
-{
-    auto rows = QueryOpen(
-        QStringLiteral("select coalesce(brandnum,0) from csm_ck where warehouseId=? and brandcode=?"),
-        {WarehouseKey(warehouse), goods});
-    if (!rows)
-        return Forward(rows.error());
-    if (!rows->next())
-        return std::optional<Money>();
-    return std::optional<Money>(MoneyValue(rows->value(0)));
-}
 } // namespace
 
 QVariant WarehouseKey(const QString &warehouse)
@@ -52,20 +39,24 @@ Result<QList<CodeItem>> DistinctValues(const QString &nameColumn, const QString 
     return readPairs(QStringLiteral("select distinct %1,%2 from %3 order by %2").arg(nameColumn, codeColumn, table), {});
 }
 
-Result<QString> GetStockQuantity(const QString &warehouse, const QString &goods)
+Result<std::optional<Money>> GetStockQuantity(const QString &warehouse, const QString &goods)
 {
-    auto stock = stockRow(warehouse, goods);
-    if (!stock)
-        return Forward(stock.error());
-    return *stock ? (*stock)->toDecimalText() : QString();
+    auto rows = QueryOpen(
+        QStringLiteral("select coalesce(brandnum,0) from csm_ck where warehouseId=? and brandcode=?"),
+        {WarehouseKey(warehouse), goods});
+    if (!rows)
+        return Forward(rows.error());
+    if (!rows->next())
+        return std::optional<Money>();
+    return std::optional<Money>(MoneyValue(rows->value(0)));
 }
 
-Result<bool> StockSufficient(const QString &warehouse, const QString &goods, const QString &quantity)
+Result<bool> StockSufficient(const QString &warehouse, const QString &goods, const Money &quantity)
 {
-    auto stock = stockRow(warehouse, goods);
+    auto stock = GetStockQuantity(warehouse, goods);
     if (!stock)
         return Forward(stock.error());
-    return Money::fromText(quantity) <= stock->value_or(Money());
+    return quantity <= stock->value_or(Money());
 }
 
 Result<bool> PurchaseIdUnused(const QString &number)

@@ -22,11 +22,10 @@ Result<QList<CodeItem>> DistinctValues(const QString &nameColumn, const QString 
 // A desk's warehouse (its text in the settings) as the value to bind: NULL, which matches
 // no stock row, when the text is not a warehouse number.
 QVariant WarehouseKey(const QString &warehouse);
-// Stock of one goods item in a warehouse as text; empty when the goods has no stock row.
-Result<QString> GetStockQuantity(const QString &warehouse, const QString &goods);
-// True when the quantity (text read as money; junk reads as 0) is at most the stock
-// (0 when there is no stock row).
-Result<bool> StockSufficient(const QString &warehouse, const QString &goods, const QString &quantity);
+// Stock of one goods item in a warehouse; nullopt when the goods has no stock row.
+Result<std::optional<Money>> GetStockQuantity(const QString &warehouse, const QString &goods);
+// True when the quantity is at most the stock (0 when there is no stock row).
+Result<bool> StockSufficient(const QString &warehouse, const QString &goods, const Money &quantity);
 // True when no stock document has this number.
 Result<bool> PurchaseIdUnused(const QString &number);
 

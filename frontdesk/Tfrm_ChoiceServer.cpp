@@ -1,12 +1,12 @@
 #include "frontdesk/Tfrm_ChoiceServer.h"
 
+#include "core/TNumberEdit.h"
 #include "core/basic_services.h"
 #include "core/messages.h"
 #include "frontdesk/window_dialog_buttons.h"
 #include "core/window_failures.h"
 
 #include <QCheckBox>
-#include <QDoubleValidator>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -21,6 +21,9 @@
 #include <algorithm>
 
 namespace {
+// Reminder minutes, two decimals as shown; the line keeps the whole minutes.
+constexpr NumberInput ReminderInput{2, false, false, Money::fromInt(100000)};
+
 QColor statusColour(int status)
 {
     switch (status) {
@@ -66,9 +69,8 @@ Tfrm_ChoiceServer::Tfrm_ChoiceServer(QWidget *parent, const QString &tag, const 
     dbg_server->setSelectionMode(QAbstractItemView::SingleSelection);
     dbg_server->verticalHeader()->hide();
 
-    edt_remaintime = new QLineEdit(QStringLiteral("0"), this);
+    edt_remaintime = new TNumberEdit(ReminderInput, QStringLiteral("0"), this);
     edt_remaintime->setObjectName(QStringLiteral("edt_remaintime"));
-    edt_remaintime->setValidator(new QDoubleValidator(0, 100000, 2, edt_remaintime));
     chk_stop = new QCheckBox(QStringLiteral("到时停上计费并改其状态为空闲"), this);
     chk_stop->setObjectName(QStringLiteral("chk_stop"));
     const DialogButtons buttons = ConfirmCancelButtons(this, QStringLiteral("确认(&O)"), "btn_ok", "btn_cancel");
@@ -185,7 +187,7 @@ void Tfrm_ChoiceServer::btn_OkClick()
     line_.servercode = chosen.servercode;
     line_.servername = chosen.servername;
     line_.stopflag = chk_stop->isChecked();
-    line_.remaintime = int(Money::fromText(edt_remaintime->text()).wholeQuotient(Money::fromInt(1)));
+    line_.remaintime = int(edt_remaintime->value().value_or(Money()).wholeQuotient(Money::fromInt(1)));
     line_.starttime = *now;
     line_.roundflag = rb_request->isChecked();
     accept();

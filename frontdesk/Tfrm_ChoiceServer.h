@@ -10,6 +10,7 @@ class QLineEdit;
 class QRadioButton;
 class QStandardItemModel;
 class QTableView;
+class TNumberEdit;
 
 // Chooses the technician of one service line: idle technicians first in rotation order, the
 // guest's request or the rotation, the reminder minutes. For a written line the choice is
@@ -46,6 +47,6 @@ private:
     QRadioButton *rb_rotation;
     QStandardItemModel *model_;
     QTableView *dbg_server;
-    QLineEdit *edt_remaintime;
+    TNumberEdit *edt_remaintime;
     QCheckBox *chk_stop;
 };

@@ -8,6 +8,7 @@
 #include "core/records.h"
 #include "core/window_application.h"
 #include "core/window_registry.h"
+#include "core/window_value_label.h"
 #include "frontdesk/board.h"
 #include "bills/bill_lines.h"
 #include "frontdesk/checkout_session.h"
@@ -55,13 +56,8 @@ bool isRoomList(const QListWidget *list)
 
 PlaceKind kindOf(bool room) { return room ? PlaceKind::Room : PlaceKind::Tag; }
 
-QLabel *valueLabel(QWidget *parent, const QString &name)
-{
-    auto *label = new QLabel(parent);
-    label->setObjectName(name);
-    label->setMinimumWidth(90);
-    return label;
-}
+// The state panel's figures keep their column while they change.
+constexpr int ValueWidth = 90;
 } // namespace
 
 Tfrm_Main::Tfrm_Main(QWidget *parent)
@@ -107,11 +103,11 @@ void Tfrm_Main::buildLayout()
     auto *current = new QGroupBox(QStringLiteral("当前状态"), statePage);
     auto *currentForm = new QFormLayout(current);
     lbl_starttitle = new QLabel(QStringLiteral("开单时间："), current);
-    lbl_starttime = valueLabel(current, QStringLiteral("lbl_starttime"));
-    lbl_usedtime = valueLabel(current, QStringLiteral("lbl_usedtime"));
-    lbl_amount = valueLabel(current, QStringLiteral("lbl_amount"));
-    lbl_persons = valueLabel(current, QStringLiteral("lbl_persons"));
-    lbl_state = valueLabel(current, QStringLiteral("lbl_state"));
+    lbl_starttime = NewValueLabel(current, "lbl_starttime", ValueWidth);
+    lbl_usedtime = NewValueLabel(current, "lbl_usedtime", ValueWidth);
+    lbl_amount = NewValueLabel(current, "lbl_amount", ValueWidth);
+    lbl_persons = NewValueLabel(current, "lbl_persons", ValueWidth);
+    lbl_state = NewValueLabel(current, "lbl_state", ValueWidth);
     currentForm->addRow(lbl_starttitle, lbl_starttime);
     currentForm->addRow(QStringLiteral("已用时间："), lbl_usedtime);
     currentForm->addRow(QStringLiteral("应收金额："), lbl_amount);
@@ -123,7 +119,7 @@ void Tfrm_Main::buildLayout()
     auto *totalsForm = new QFormLayout(totals);
     int n = 0;
     for (const char *key : TotalKeys) {
-        QLabel *value = valueLabel(totals, QStringLiteral("lbl_total%1").arg(n++));
+        QLabel *value = NewValueLabel(totals, QStringLiteral("lbl_total%1").arg(n++), ValueWidth);
         totalLabels_.insert(QString::fromUtf8(key), value);
         totalsForm->addRow(QString::fromUtf8(key), value);
     }

@@ -1,10 +1,11 @@
 #include "frontdesk/Tfrm_Openbill.h"
 
+#include "core/TNumberEdit.h"
 #include "core/messages.h"
 #include "core/records.h"
 #include "core/window_registry.h"
 #include "places/place_states.h"
-#include "frontdesk/window_tag_grid.h"
+#include "frontdesk/window_tag_chooser.h"
 #include "maintenance/TCodeComboBox.h"
 #include "maintenance/window_column_width.h"
 #include "core/window_failures.h"
@@ -14,30 +15,22 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 #include <QSet>
 #include <QShowEvent>
-#include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
 const QString AllZones = QStringLiteral("ALL");
 
-QList<QStringList> gridRows(const QList<OpeningTag> &tags, const QList<int> &shown)
+ChooserTag chooserTag(const OpeningTag &tag)
 {
-    QList<QStringList> rows;
-    for (int i : shown)
-        rows << QStringList{tags[i].code, tags[i].name};
-    return rows;
+    return {tag.code, {tag.code, tag.name}, tag.itemcode, tag.status};
 }
 
-QList<int> allIndexes(qsizetype count)
+OpeningTag openingTag(const ChooserTag &tag)
 {
-    QList<int> indexes;
-    for (int i = 0; i < count; ++i)
-        indexes << i;
-    return indexes;
+    return {tag.code, tag.texts.value(1), tag.zone, tag.status};
 }
 } // namespace
 
@@ -50,30 +43,13 @@ Tfrm_Openbill::Tfrm_Openbill(QWidget *parent)
 
     cmb_zone_ = new TCodeComboBox(this);
     cmb_zone_->setObjectName(QStringLiteral("cmb_zone"));
-    const QStringList columns{QStringLiteral("手牌号"), QStringLiteral("名称")};
-    grd_available_ = NewTagGrid(this, QStringLiteral("grd_available"), columns);
-    grd_chosen_ = NewTagGrid(this, QStringLiteral("grd_chosen"), columns);
-
-    auto *choose = new QPushButton(QStringLiteral("选择"), this);
-    choose->setObjectName(QStringLiteral("btn_choose"));
-    auto *unchoose = new QPushButton(QStringLiteral("取消"), this);
-    unchoose->setObjectName(QStringLiteral("btn_unchoose"));
-
-    auto *payingMenu = new QMenu(grd_chosen_);
-    QAction *paying = payingMenu->addAction(QStringLiteral("结账手牌"));
-    paying->setObjectName(QStringLiteral("mnu_payingTag"));
-    grd_chosen_->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(grd_chosen_, &QWidget::customContextMenuRequested, this, [this, payingMenu](const QPoint &pos) {
-        // The menu speaks of the row under the mouse.
-        if (const QModelIndex at = grd_chosen_->indexAt(pos); at.isValid())
-            SetCurrentTagRow(grd_chosen_, at.row());
-        payingMenu->popup(grd_chosen_->viewport()->mapToGlobal(pos));
-    });
+    tags_ = new TagChooser(TagChooser::Choice::Several, {QStringLiteral("手牌号"), QStringLiteral("名称")}, this);
+    QAction *paying = tags_->addChosenMenu(QStringLiteral("结账手牌"), QStringLiteral("mnu_payingTag"));
 
     edt_payingTag_ = new QLineEdit(this);
     edt_payingTag_->setObjectName(QStringLiteral("edt_payingTag"));
     edt_payingTag_->setReadOnly(true);
-    edt_deposit_ = new QLineEdit(QStringLiteral("0.00"), this);
+    edt_deposit_ = new TNumberEdit(MoneyInput, QStringLiteral("0.00"), this);
     edt_deposit_->setObjectName(QStringLiteral("edt_deposit"));
     edt_deposit_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     edt_memo_ = new QLineEdit(this);
@@ -86,23 +62,13 @@ Tfrm_Openbill::Tfrm_Openbill(QWidget *parent)
     auto *cancel = new QPushButton(QStringLiteral("取消(&C)"), this);
     cancel->setObjectName(QStringLiteral("btn_cancel"));
     // Enter anywhere opens the bill; only the default button answers it.
-    for (QPushButton *button : {choose, unchoose, cancel})
-        button->setAutoDefault(false);
+    cancel->setAutoDefault(false);
 
     auto *top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("可供手牌"), this));
     top->addWidget(cmb_zone_, 1);
     top->addStretch(1);
     top->addWidget(new QLabel(QStringLiteral("开出手牌"), this), 1);
-    auto *moves = new QVBoxLayout;
-    moves->addStretch();
-    moves->addWidget(choose);
-    moves->addWidget(unchoose);
-    moves->addStretch();
-    auto *grids = new QHBoxLayout;
-    grids->addWidget(grd_available_, 1);
-    grids->addLayout(moves);
-    grids->addWidget(grd_chosen_, 1);
     auto *bottom = new QGridLayout;
     bottom->addWidget(new QLabel(QStringLiteral("结账手牌："), this), 0, 0, Qt::AlignRight);
     bottom->addWidget(edt_payingTag_, 0, 1);
@@ -116,22 +82,19 @@ Tfrm_Openbill::Tfrm_Openbill(QWidget *parent)
     buttons->addWidget(cancel);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
-    layout->addLayout(grids, 1);
+    layout->addWidget(tags_, 1);
     layout->addLayout(bottom);
     layout->addLayout(buttons);
 
     connect(cmb_zone_, &QComboBox::currentIndexChanged, this, &Tfrm_Openbill::cmb_zoneChange);
-    connect(choose, &QPushButton::clicked, this, &Tfrm_Openbill::btn_chooseClick);
-    connect(grd_available_, &QTableView::doubleClicked, this, &Tfrm_Openbill::btn_chooseClick);
-    connect(unchoose, &QPushButton::clicked, this, &Tfrm_Openbill::btn_unchooseClick);
-    connect(grd_chosen_, &QTableView::doubleClicked, this, &Tfrm_Openbill::btn_unchooseClick);
+    connect(tags_, &TagChooser::tagChosen, this, &Tfrm_Openbill::tagChosen);
+    connect(tags_, &TagChooser::tagUnchosen, this, &Tfrm_Openbill::tagUnchosen);
     connect(paying, &QAction::triggered, this, &Tfrm_Openbill::mnu_payingTagClick);
     connect(open, &QPushButton::clicked, this, &Tfrm_Openbill::btn_openClick);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(edt_deposit_, &QLineEdit::editingFinished, this, [this] {
-        // Shown as an amount once typed, unless that would change the value typed.
-        const std::optional<Money> deposit = Money::parse(edt_deposit_->text());
-        if (deposit && *deposit == deposit->rounded(2))
+        // Shown as an amount once typed.
+        if (const std::optional<Money> deposit = edt_deposit_->value())
             edt_deposit_->setText(deposit->toGroupedString());
     });
 }
@@ -180,87 +143,68 @@ void Tfrm_Openbill::readTags(bool keepChoice)
     if (hintOpenable)
         openable.prepend(**hinted);
 
-    QList<OpeningTag> chosen;
+    QList<ChooserTag> chosen;
     if (keepChoice) {
-        for (const OpeningTag &tag : std::as_const(chosen_))
+        for (const ChooserTag &tag : tags_->chosenTags())
             for (const OpeningTag &now : std::as_const(openable))
                 if (now.code == tag.code && now.status == tag.status)
-                    chosen << now;
+                    chosen << chooserTag(now);
     } else if (hintOpenable) {
-        chosen << **hinted;
+        chosen << chooserTag(**hinted);
     }
     QSet<QString> chosenCodes;
-    for (const OpeningTag &tag : std::as_const(chosen))
+    for (const ChooserTag &tag : std::as_const(chosen))
         chosenCodes << tag.code;
-    available_.clear();
+    QList<ChooserTag> available;
     for (const OpeningTag &tag : std::as_const(openable))
         if (!chosenCodes.contains(tag.code))
-            available_ << tag;
-    chosen_ = chosen;
+            available << chooserTag(tag);
+    tags_->setTags(available, chosen);
 
     if (!keepChoice)
-        edt_payingTag_->setText(chosen_.isEmpty() ? QString() : chosen_.first().code);
+        edt_payingTag_->setText(chosen.isEmpty() ? QString() : chosen.first().code);
     else if (!chosenCodes.contains(edt_payingTag_->text().trimmed()))
         edt_payingTag_->clear();
-    showTags(0, 0);
-}
-
-void Tfrm_Openbill::showTags(int availableRow, int chosenRow)
-{
-    const QString zone = cmb_zone_->SelectedCode();
-    shownAvailable_.clear();
-    for (int i = 0; i < available_.size(); ++i)
-        if (zone.isEmpty() || zone == AllZones || available_[i].itemcode == zone)
-            shownAvailable_ << i;
-    FillTagGrid(grd_available_, gridRows(available_, shownAvailable_), availableRow);
-    FillTagGrid(grd_chosen_, gridRows(chosen_, allIndexes(chosen_.size())), chosenRow);
 }
 
 void Tfrm_Openbill::cmb_zoneChange()
 {
-    showTags(0, CurrentTagRow(grd_chosen_));
+    const QString zone = cmb_zone_->SelectedCode();
+    tags_->showZone(zone == AllZones ? QString() : zone);
 }
 
-void Tfrm_Openbill::btn_chooseClick()
+void Tfrm_Openbill::tagChosen()
 {
-    const int row = CurrentTagRow(grd_available_);
-    if (row < 0)
-        return;
-    chosen_ << available_.takeAt(shownAvailable_[row]);
-    if (chosen_.size() == 1)
-        edt_payingTag_->setText(chosen_.first().code);
-    showTags(row, int(chosen_.size()) - 1);
+    // The first tag chosen pays until another is made the paying tag.
+    if (const QList<ChooserTag> chosen = tags_->chosenTags(); chosen.size() == 1)
+        edt_payingTag_->setText(chosen.first().code);
 }
 
-void Tfrm_Openbill::btn_unchooseClick()
+void Tfrm_Openbill::tagUnchosen(const ChooserTag &tag)
 {
-    const int row = CurrentTagRow(grd_chosen_);
-    if (row < 0)
-        return;
-    const OpeningTag tag = chosen_.takeAt(row);
     if (tag.code == edt_payingTag_->text().trimmed())
         edt_payingTag_->clear();
-    available_ << tag;
-    showTags(CurrentTagRow(grd_available_), row);
 }
 
 void Tfrm_Openbill::mnu_payingTagClick()
 {
-    if (const int row = CurrentTagRow(grd_chosen_); row >= 0)
-        edt_payingTag_->setText(chosen_[row].code);
+    if (const std::optional<ChooserTag> tag = tags_->currentChosenTag())
+        edt_payingTag_->setText(tag->code);
 }
 
 void Tfrm_Openbill::btn_openClick()
 {
     // No deposit is none; text that is no amount at all is refused like one out of range.
-    const QString depositText = edt_deposit_->text().trimmed();
-    const std::optional<Money> deposit = depositText.isEmpty() ? Money() : Money::parse(depositText);
+    const std::optional<Money> deposit = edt_deposit_->isBlank() ? Money() : edt_deposit_->value();
     if (!deposit) {
         ShowInfo(DepositOutOfRangeMessage());
         return;
     }
+    QList<OpeningTag> chosen;
+    for (const ChooserTag &tag : tags_->chosenTags())
+        chosen << openingTag(tag);
     const Result<> opened =
-        OpenTags({chosen_, edt_payingTag_->text().trimmed(), *deposit, edt_memo_->text()}, SystemInfomation.OperatorName);
+        OpenTags({chosen, edt_payingTag_->text().trimmed(), *deposit, edt_memo_->text()}, SystemInfomation.OperatorName);
     if (opened) {
         accept();
         return;

@@ -4,8 +4,10 @@
 #include <QDialog>
 
 class QLineEdit;
-class QTableView;
 class TCodeComboBox;
+class TNumberEdit;
+class TagChooser;
+struct ChooserTag;
 
 // "顾客开单": opens a bill on the tags moved to the right list, paying with one of them. The
 // lists are working copies until "开单(&O)"; a tag another desk took meanwhile keeps the
@@ -17,8 +19,6 @@ public:
 
     void FormShow();
     void cmb_zoneChange();
-    void btn_chooseClick();
-    void btn_unchooseClick();
     void mnu_payingTagClick();
     void btn_openClick();
 
@@ -29,17 +29,14 @@ private:
     // Reads the lists from the database. With `keepChoice`, the tags on the right that are
     // still in the state they were read in stay there, with the paying tag among them.
     void readTags(bool keepChoice);
-    void showTags(int availableRow, int chosenRow);
+    void tagChosen();
+    void tagUnchosen(const ChooserTag &tag);
 
-    QList<OpeningTag> available_;
-    QList<OpeningTag> chosen_;
-    QList<int> shownAvailable_;  // indexes into available_ of the rows the zone shows
     bool shown_ = false;
 
     TCodeComboBox *cmb_zone_;
-    QTableView *grd_available_;
-    QTableView *grd_chosen_;
+    TagChooser *tags_;
     QLineEdit *edt_payingTag_;
-    QLineEdit *edt_deposit_;
+    TNumberEdit *edt_deposit_;
     QLineEdit *edt_memo_;
 };

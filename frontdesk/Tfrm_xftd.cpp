@@ -1,5 +1,6 @@
 #include "frontdesk/Tfrm_xftd.h"
 
+#include "core/TNumberEdit.h"
 #include "core/messages.h"
 #include "bills/line_commands.h"
 #include "frontdesk/window_dialog_buttons.h"
@@ -8,7 +9,6 @@
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 Tfrm_xftd::Tfrm_xftd(QWidget *parent, const QString &tag, const Money &returnable)
@@ -17,10 +17,8 @@ Tfrm_xftd::Tfrm_xftd(QWidget *parent, const QString &tag, const Money &returnabl
     setObjectName(QStringLiteral("Tfrm_xftd"));
     setWindowTitle(QStringLiteral("消费退单"));
     setProperty("hint", tag);
-    edt_number = new QLineEdit(QStringLiteral("1"), this);
+    edt_number = new TNumberEdit(WholeQuantityInput, QStringLiteral("1"), this);
     edt_number->setObjectName(QStringLiteral("edt_number"));
-    // Whole units only.
-    edt_number->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,9}")), edt_number));
     edt_returnable = new QLineEdit(returnable.toDecimalText(), this);
     edt_returnable->setObjectName(QStringLiteral("edt_returnable"));
     edt_returnable->setReadOnly(true);
@@ -39,12 +37,12 @@ Tfrm_xftd::Tfrm_xftd(QWidget *parent, const QString &tag, const Money &returnabl
     connect(buttons.ok, &QPushButton::clicked, this, &Tfrm_xftd::btn_OkClick);
 }
 
-Money Tfrm_xftd::quantity() const { return Money::fromText(edt_number->text()); }
+Money Tfrm_xftd::quantity() const { return edt_number->value().value_or(Money()); }
 QString Tfrm_xftd::reason() const { return edt_reason->text().trimmed(); }
 
 void Tfrm_xftd::btn_OkClick()
 {
-    if (edt_number->text().trimmed().isEmpty() || quantity().isZero()) {
+    if (edt_number->isBlank() || quantity().isZero()) {
         ShowInfo(ReturnQuantityMissingMessage);
         return;
     }

@@ -4,6 +4,7 @@
 #include <QDialog>
 
 class QLineEdit;
+class TNumberEdit;
 
 // Asks how much of a line goes back and why. The return itself is written by the caller.
 class Tfrm_xftd : public QDialog {
@@ -17,7 +18,7 @@ public:
 
 private:
     Money returnable_;
-    QLineEdit *edt_number;
+    TNumberEdit *edt_number;
     QLineEdit *edt_returnable;
     QLineEdit *edt_reason;
 };

@@ -6,6 +6,7 @@
 #include "core/messages.h"
 #include "core/window_code_lists.h"
 #include "core/window_registry.h"
+#include "core/window_value_label.h"
 #include "technicians/technician_register.h"
 
 #include <QAction>
@@ -31,8 +32,7 @@ Tfrm_Servertc::Tfrm_Servertc(QWidget *parent)
                   {QStringLiteral("brandcode"), QStringLiteral("typecode"), QStringLiteral("dotmny"),
                    QStringLiteral("roundmny")}};
 
-    lblItemname_ = new QLabel(pnlbody);
-    lblItemname_->setObjectName(QStringLiteral("lblItemname"));
+    lblItemname_ = NewValueLabel(pnlbody, "lblItemname");
     addBodyWidget(lblItemname_, QStringLiteral("项目名称："));
     type_ = addCodeCombo(QStringLiteral("技师类型："), QStringLiteral("typecode"));
     addEdit(QStringLiteral("轮单提成："), QStringLiteral("roundmny"), QString(), TagNumericOnly, QStringLiteral("###0.00"));

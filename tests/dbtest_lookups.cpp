@@ -50,11 +50,15 @@ private slots:
         QCOMPARE(SqlExec("insert into csm_ck(brandcode,warehouseId,brandnum) values('D1',1000,?)",
                            {Money::fromText("12.5").toSql()}), QString());
         QCOMPARE(SqlExec("insert into csm_ck(brandcode,warehouseId,brandnum) values('D3',1000,null)"), QString());
-        QCOMPARE(StockSufficient("1000", goods, quantity).value_or(!sufficient), sufficient);
-        QCOMPARE(GetStockQuantity("1000", "D1").value_or(QStringLiteral("?")), QString("12.5"));
-        QCOMPARE(GetStockQuantity("1000", "D3").value_or(QStringLiteral("?")), QString("0"));
-        QCOMPARE(GetStockQuantity("1000", "D2").value_or(QStringLiteral("?")), QString());
-        QCOMPARE(GetStockQuantity("1001", "D1").value_or(QStringLiteral("?")), QString());
+        QCOMPARE(StockSufficient("1000", goods, Money::fromText(quantity)).value_or(!sufficient), sufficient);
+        // the stock as text, empty without a stock row
+        const auto stockText = [](const Result<std::optional<Money>> &stock) {
+            return !stock ? QStringLiteral("?") : *stock ? (*stock)->toDecimalText() : QString();
+        };
+        QCOMPARE(stockText(GetStockQuantity("1000", "D1")), QString("12.5"));
+        QCOMPARE(stockText(GetStockQuantity("1000", "D3")), QString("0"));
+        QCOMPARE(stockText(GetStockQuantity("1000", "D2")), QString());
+        QCOMPARE(stockText(GetStockQuantity("1001", "D1")), QString());
     }
 
     void documentNumbersInUse()
