@@ -42,3 +42,10 @@ bool TNumberEdit::isBlank() const
 {
     return text().trimmed().isEmpty();
 }
+
+std::optional<Money> TNumberEdit::amount() const
+{
+    if (isBlank())
+        return std::nullopt;
+    return value().value_or(Money());
+}

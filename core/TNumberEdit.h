@@ -23,6 +23,9 @@ public:
     std::optional<Money> value() const;
     // Nothing typed but spaces: windows where an empty field means zero or "not given".
     bool isBlank() const;
+    // The amount a box where empty means "not given" holds: nullopt when blank, the value
+    // otherwise (0 while only a part of a number such as "." is typed).
+    std::optional<Money> amount() const;
 
 private:
     NumberInput rules_;

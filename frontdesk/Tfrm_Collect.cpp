@@ -9,11 +9,12 @@
 #include "frontdesk/Tfrm_Inputpass.h"
 #include "frontdesk/Tfrm_JCarditem.h"
 #include "maintenance/window_column_width.h"
+#include "core/TNumberEdit.h"
 #include "core/window_failures.h"
+#include "core/window_value_label.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDoubleValidator>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -28,13 +29,6 @@
 
 namespace {
 const QString OrdinaryGuest = QStringLiteral("普通宾客");
-
-QLabel *valueLabel(QWidget *parent, const char *name)
-{
-    auto *label = new QLabel(parent);
-    label->setObjectName(QString::fromLatin1(name));
-    return label;
-}
 } // namespace
 
 Tfrm_Collect::Tfrm_Collect(QWidget *parent) : QDialog(parent)
@@ -42,9 +36,9 @@ Tfrm_Collect::Tfrm_Collect(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("Tfrm_Collect"));
     setWindowTitle(QStringLiteral("收银结账"));
 
-    lblBillcode = valueLabel(this, "lblBillcode");
-    lblMainhand = valueLabel(this, "lblMainhand");
-    lblXFJE = valueLabel(this, "lblXFJE");
+    lblBillcode = NewValueLabel(this, QStringLiteral("lblBillcode"));
+    lblMainhand = NewValueLabel(this, QStringLiteral("lblMainhand"));
+    lblXFJE = NewValueLabel(this, QStringLiteral("lblXFJE"));
     auto *header = new QHBoxLayout;
     header->addWidget(new QLabel(QStringLiteral("结账单号："), this));
     header->addWidget(lblBillcode);
@@ -57,14 +51,14 @@ Tfrm_Collect::Tfrm_Collect(QWidget *parent) : QDialog(parent)
 
     edt_membercode = new QLineEdit(OrdinaryGuest, this);
     edt_membercode->setObjectName(QStringLiteral("edt_membercode"));
-    lblMemname = valueLabel(this, "lblMemname");
-    lblMemtype = valueLabel(this, "lblMemtype");
-    lblCardtype = valueLabel(this, "lblCardtype");
-    lblMembl = valueLabel(this, "lblMembl");
-    lblMemjf = valueLabel(this, "lblMemjf");
+    lblMemname = NewValueLabel(this, QStringLiteral("lblMemname"));
+    lblMemtype = NewValueLabel(this, QStringLiteral("lblMemtype"));
+    lblCardtype = NewValueLabel(this, QStringLiteral("lblCardtype"));
+    lblMembl = NewValueLabel(this, QStringLiteral("lblMembl"));
+    lblMemjf = NewValueLabel(this, QStringLiteral("lblMemjf"));
     lblRe = new QLabel(QStringLiteral("卡内余额："), this);
     lblRe->setObjectName(QStringLiteral("lblRe"));
-    lblCardre = valueLabel(this, "lblCardre");
+    lblCardre = NewValueLabel(this, QStringLiteral("lblCardre"));
     lblRe->hide();
     lblCardre->hide();
     auto *memberStrip = new QHBoxLayout;
@@ -93,21 +87,18 @@ Tfrm_Collect::Tfrm_Collect(QWidget *parent) : QDialog(parent)
     dbgList->setSelectionBehavior(QAbstractItemView::SelectRows);
     dbgList->verticalHeader()->hide();
 
-    lblDeposit = valueLabel(this, "lblDeposit");
-    lblYSJE = valueLabel(this, "lblYSJE");
-    lblZKJE = valueLabel(this, "lblZKJE");
+    lblDeposit = NewValueLabel(this, QStringLiteral("lblDeposit"));
+    lblYSJE = NewValueLabel(this, QStringLiteral("lblYSJE"));
+    lblZKJE = NewValueLabel(this, QStringLiteral("lblZKJE"));
     edt_SJYS = new QLineEdit(this);
     edt_SJYS->setObjectName(QStringLiteral("edt_SJYS"));
     edt_SJYS->setReadOnly(true);
     Label15 = new QLabel(QStringLiteral("客人支付："), this);
     Label15->setObjectName(QStringLiteral("Label15"));
-    edt_SYJE = new QLineEdit(QStringLiteral("0"), this);
+    edt_SYJE = new TNumberEdit(MoneyInput, QStringLiteral("0"), this);
     edt_SYJE->setObjectName(QStringLiteral("edt_SYJE"));
     edt_SYJE->setMaxLength(11);
-    auto *paidValidator = new QDoubleValidator(0, 99999999999.0, 2, edt_SYJE);
-    paidValidator->setNotation(QDoubleValidator::StandardNotation);
-    edt_SYJE->setValidator(paidValidator);
-    lblChange = valueLabel(this, "lblChange");
+    lblChange = NewValueLabel(this, QStringLiteral("lblChange"));
     edt_memo = new QLineEdit(this);
     edt_memo->setObjectName(QStringLiteral("edt_memo"));
     LimitToColumn(edt_memo, QStringLiteral("csm_billmaster"), QStringLiteral("bmemo"));
@@ -171,10 +162,10 @@ Tfrm_Collect::Tfrm_Collect(QWidget *parent) : QDialog(parent)
     connect(holdTimer_, &QTimer::timeout, this, &Tfrm_Collect::renewHold);
     connect(edt_membercode, &QLineEdit::returnPressed, this, &Tfrm_Collect::memberEntered);
     // What the cashier types goes to the session; what the window fills in itself is shown.
-    connect(edt_SYJE, &QLineEdit::textEdited, this, [this](const QString &typed) {
+    connect(edt_SYJE, &QLineEdit::textEdited, this, [this] {
         if (!session_)
             return;
-        session_->setPaid(typed);
+        session_->setPaid(edt_SYJE->amount());
         showChange();
     });
     connect(edt_SYJE, &QLineEdit::returnPressed, this, &Tfrm_Collect::btn_checkClick);

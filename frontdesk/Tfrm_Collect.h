@@ -8,6 +8,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class TNumberEdit;
 class QPushButton;
 class QStandardItemModel;
 class QTableView;
@@ -66,7 +67,7 @@ private:
     QLabel *lblDeposit, *lblYSJE, *lblZKJE;
     QLineEdit *edt_SJYS;
     QLabel *Label15;
-    QLineEdit *edt_SYJE;
+    TNumberEdit *edt_SYJE;
     QLabel *lblChange;
     QLineEdit *edt_memo;
     QComboBox *cd_paytype;

@@ -1,10 +1,10 @@
 #include "frontdesk/Tfrm_ConCheck.h"
 
-#include "maintenance/window_column_width.h"
+#include "core/TNumberEdit.h"
 #include "core/window_failures.h"
+#include "maintenance/window_column_width.h"
 
 #include <QCheckBox>
-#include <QDoubleValidator>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -109,12 +109,9 @@ Tfrm_ConCheck::Means Tfrm_ConCheck::addMeans(const char *boxName, const char *ca
     Means m;
     m.box = new QCheckBox(QString::fromUtf8(caption), this);
     m.box->setObjectName(QString::fromLatin1(boxName));
-    m.amount = new QLineEdit(QStringLiteral("0.00"), this);
+    m.amount = new TNumberEdit(MoneyInput, QStringLiteral("0.00"), this);
     m.amount->setObjectName(QString::fromLatin1(amountName));
     m.amount->setEnabled(false);
-    auto *validator = new QDoubleValidator(0, 99999999999.0, 2, m.amount);
-    validator->setNotation(QDoubleValidator::StandardNotation);
-    m.amount->setValidator(validator);
     m.cardNumber = nullptr;
     if (cardName) {
         m.cardNumber = new QLineEdit(this);
@@ -123,8 +120,8 @@ Tfrm_ConCheck::Means Tfrm_ConCheck::addMeans(const char *boxName, const char *ca
     }
     m.part = part;
     connect(m.box, &QCheckBox::toggled, this, [this, m](bool on) { meansToggled(m, on); });
-    connect(m.amount, &QLineEdit::textEdited, this, [this, part](const QString &typed) {
-        typed_.*part = Money::fromText(typed);
+    connect(m.amount, &QLineEdit::textEdited, this, [this, part, amount = m.amount] {
+        typed_.*part = amount->value().value_or(Money());
         recalculate();
     });
     return m;

@@ -6,6 +6,7 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class TNumberEdit;
 
 // A bill paid by several means at once: the cashier divides the amount among the means, and
 // the split goes back to the cash desk's session, which settles it with one ledger row per
@@ -20,7 +21,7 @@ public:
 private:
     struct Means {
         QCheckBox *box;
-        QLineEdit *amount;
+        TNumberEdit *amount;
         QLineEdit *cardNumber;
         Money JointPayment::*part;  // where its amount goes in the split
     };

@@ -152,11 +152,6 @@ void CheckoutSession::setMeans(const QString &paycode, const QString &payname)
     payname_ = payname;
 }
 
-void CheckoutSession::setPaid(const QString &typed)
-{
-    paid_ = typed.trimmed().isEmpty() ? std::nullopt : std::optional<Money>(Money::fromText(typed));
-}
-
 Money CheckoutSession::due() const
 {
     return ShownDue(cashDesk());

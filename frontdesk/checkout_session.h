@@ -8,7 +8,7 @@
 //     CheckoutSession session(SysConInfomation, SystemInfomation.OperatorName);
 //     session.claim(code, PlaceKind::Tag);      // or adopt() a claim made elsewhere
 //     session.readGroup(code); session.price(); // the group, its lines priced
-//     session.setPaid(typed);
+//     session.setPaid(edt_SYJE->amount());
 //     switch (session.plan().step) { … case SettlePlan::Step::Settle: session.settle(); }
 //     session.release();                        // closed without settling: the places go back
 #include "bills/checkout_bill.h"
@@ -106,8 +106,8 @@ public:
     Money shownDeposit() const;
 
     void setMeans(const QString &paycode, const QString &payname);
-    // 客人支付 as typed: empty text is nothing handed over at all.
-    void setPaid(const QString &typed);
+    // 客人支付 as typed; nullopt: an empty box, nothing handed over at all.
+    void setPaid(std::optional<Money> paid) { paid_ = paid; }
     std::optional<Money> paid() const { return paid_; }
     void setMemo(const QString &memo) { memo_ = memo; }
     const QString &memo() const { return memo_; }
