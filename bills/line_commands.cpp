@@ -2,12 +2,12 @@
 
 #include "core/basic_services.h"
 #include "core/dmmain.h"
-#include "core/lookups.h"
 #include "core/sql_values.h"
 #include "places/place_states.h"
 #include "bills/checkout_claim.h"
 #include "bills/room_stop.h"
 #include "schema/tables.h"
+#include "stock/stock_moves.h"
 
 Result<> GiftAllowed(const BillLine &line)
 {
@@ -156,21 +156,9 @@ Result<> ReturnLine(const LineReturn &request, const QString &warehouse, const Q
     if (!written)
         return Forward(written.error());
 
-    if (line.kcflag) {
-        const QVariant warehouseKey = WarehouseKey(warehouse);
-        const Result<int> restocked = QueryExec(
-            QStringLiteral("update csm_ck set brandnum=coalesce(brandnum,0)+? where brandcode=? and warehouseId=?"),
-            {request.quantity.toSql(), line.brandcode, warehouseKey});
-        if (!restocked)
-            return Forward(restocked.error());
-        if (*restocked == 0 && !warehouseKey.isNull()) {
-            const Result<int> added = QueryExec(
-                QStringLiteral("insert into csm_ck(brandcode,warehouseId,brandnum) values (?,?,?)"),
-                {line.brandcode, warehouseKey, request.quantity.toSql()});
-            if (!added)
-                return Forward(added.error());
-        }
-    }
+    if (Result<> restocked = GiveBackStock(warehouse, {{line.brandcode, line.brandname, request.quantity, line.kcflag}});
+        !restocked)
+        return restocked;
     return transaction.commit();
 }
 
