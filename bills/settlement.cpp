@@ -8,6 +8,7 @@
 #include "members/card_moves.h"
 #include "places/place_states.h"
 #include "schema/tables.h"
+#include "technicians/technician_moves.h"
 
 #include <algorithm>
 
@@ -72,11 +73,7 @@ Result<> endRunningLines(const Settlement &s, const QString &billcode)
             return freed;
     }
     for (const QString &technician : std::as_const(technicians)) {
-        if (Result<> freed = Exec(QStringLiteral("update csm_serverinfo set status=0,serverobj=null where servercode=? "
-                                                 "and (serverobj is null or serverobj in "
-                                                 "(select romhandcode from csm_tmpmaster where billcode=?))"),
-                                  {technician, billcode});
-            !freed)
+        if (Result<> freed = EndTechnicianService(technician, billcode); !freed)
             return freed;
         if (Result<> ended = Exec(QStringLiteral("update csm_tmpdetail set overflag=1 "
                                                  "where coalesce(overflag,0)=0 and servercode=? and ")
