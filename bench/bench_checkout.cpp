@@ -38,6 +38,7 @@
 #include "members/member_card.h"
 #include "bills/settlement.h"
 #include "schema/row_writer.h"
+#include "technicians/technician_moves.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -337,7 +338,7 @@ const QString FreeRoomSql = QStringLiteral(
     "and exists (select 1 from csm_tmpdetail a join csm_tmpmaster b on a.DPK=b.MPK "
     "where a.brandcode=? and coalesce(a.overflag,0)=0 and b.billcode=?)");
 const QString FreeTechnicianSql = QStringLiteral(
-    "update csm_serverinfo set status=0,serverobj=null where servercode=? "
+    "update csm_serverinfo set status=?,serverobj=null where servercode=? and status=? "
     "and (serverobj is null or serverobj in (select romhandcode from csm_tmpmaster where billcode=?))");
 const QString EndServiceSql = QStringLiteral(
     "update csm_tmpdetail set overflag=1 where coalesce(overflag,0)=0 and servercode=? and "
@@ -554,8 +555,10 @@ public:
                 freeRoom_->finish();
             }
             for (const QString &technician : std::as_const(technicians_)) {
-                freeTechnician_->bindValue(0, technician);
-                freeTechnician_->bindValue(1, billcode);
+                freeTechnician_->bindValue(0, int(TechnicianIdle));
+                freeTechnician_->bindValue(1, technician);
+                freeTechnician_->bindValue(2, int(TechnicianBusy));
+                freeTechnician_->bindValue(3, billcode);
                 execute(*freeTechnician_);
                 freeTechnician_->finish();
                 endService_->bindValue(0, technician);

@@ -4,6 +4,7 @@
 #include "core/computer_name.h"
 #include "core/dmmain.h"
 #include "core/sql_values.h"
+#include "core/write_sequence.h"
 #include "bills/bill_lines.h"
 #include "places/place_states.h"
 
@@ -234,22 +235,20 @@ Result<std::optional<CheckoutClaim>> claimOnce(const QString &code, PlaceKind ki
         return Forward(connection.error());
     claim.token = NewGuid();
     const QVariantList values{claim.token, deskName(desk), SqlDateTime(now->addSecs(CheckoutHoldSeconds)), *connection};
-    Result<int> held = 0;
+    Result<> held;
     if (hold->exists) {
         // Taken over from exactly the hold read: two desks taking over at once, one wins.
-        held = QueryExec(QStringLiteral("update csm_checkoutlease set token=?,desk=?,leaseuntil=?,backendpid=? "
-                                        "where mromhandcode=? and token=?"),
-                         values + QVariantList{payer, hold->token});
+        held = ExecOne(QStringLiteral("update csm_checkoutlease set token=?,desk=?,leaseuntil=?,backendpid=? "
+                                      "where mromhandcode=? and token=?"),
+                       values + QVariantList{payer, hold->token}, InCheckoutMessage);
     } else {
         // Two desks taking over places left without a hold: the first hold written wins.
-        held = QueryExec(QStringLiteral("insert into csm_checkoutlease (token,desk,leaseuntil,backendpid,mromhandcode) "
-                                        "values (?,?,?,?,?) on conflict (mromhandcode) do nothing"),
-                         values + QVariantList{payer});
+        held = ExecOne(QStringLiteral("insert into csm_checkoutlease (token,desk,leaseuntil,backendpid,mromhandcode) "
+                                      "values (?,?,?,?,?) on conflict (mromhandcode) do nothing"),
+                       values + QVariantList{payer}, InCheckoutMessage);
     }
     if (!held)
         return Forward(held.error());
-    if (*held != 1)
-        return ConflictError(InCheckoutMessage);
     claim.payingTag = payer;
     if (Result<> committed = transaction.commit(); !committed)
         return Forward(committed.error());
@@ -301,13 +300,8 @@ Result<> EndCheckoutHold(const CheckoutClaim &claim)
 {
     if (!HasDMMain() || !DMMain().inTransaction())
         return DatabaseFailure(QStringLiteral("a checkout hold is ended only inside the settling write sequence"));
-    const Result<int> ended = QueryExec(
-        QStringLiteral("delete from csm_checkoutlease where mromhandcode=? and token=?"), {claim.payingTag, claim.token});
-    if (!ended)
-        return Forward(ended.error());
-    if (*ended != 1)
-        return ConflictError(CheckoutTakenOverMessage, ErrorReason::CheckoutTakenOver);
-    return {};
+    return ExecOne(QStringLiteral("delete from csm_checkoutlease where mromhandcode=? and token=?"),
+                   {claim.payingTag, claim.token}, CheckoutTakenOverMessage, ErrorReason::CheckoutTakenOver);
 }
 
 Result<> ReleaseCheckout(const CheckoutClaim &claim)

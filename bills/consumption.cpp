@@ -8,9 +8,8 @@
 #include "places/place_states.h"
 #include "bills/checkout_claim.h"
 #include "bills/room_opening.h"
-#include "technicians/technician_assignment.h"
-
-#include <QHash>
+#include "stock/stock_moves.h"
+#include "technicians/technician_moves.h"
 
 #include <algorithm>
 
@@ -34,11 +33,6 @@ QString BillTotalOutOfRangeMessage()
 std::optional<Money> LinesTotal(const QList<BillLine> &lines)
 {
     return CheckedSum(lines, [](const BillLine &l) { return l.xfmny; });
-}
-
-QString StockShortAtConfirmMessage(const QString &name)
-{
-    return QStringLiteral("商品“") + name + QStringLiteral("”库存数量不足！");
 }
 
 Result<QList<SaleGoods>> GoodsForSale(const QString &warehouse)
@@ -334,9 +328,7 @@ Result<> ConfirmConsumption(const QString &tag, const QList<BillLine> &lines, co
         return taken;
 
     // Rooms are taken line by line; stock once per goods, with the quantity of all its lines.
-    QList<QString> stockOrder;
-    QHash<QString, Money> stockWanted;
-    QHash<QString, QString> stockName;
+    QList<StockQuantity> stock;
     for (const BillLine *l : added) {
         if (l->roomflag) {
             const Result<int> taken = QueryExec(
@@ -347,27 +339,10 @@ Result<> ConfirmConsumption(const QString &tag, const QList<BillLine> &lines, co
             if (*taken != 1)
                 return ConflictError(RoomTakenMessage(l->brandcode));
         }
-        if (l->kcflag) {
-            if (!stockWanted.contains(l->brandcode)) {
-                stockOrder << l->brandcode;
-                stockName.insert(l->brandcode, l->brandname);
-            }
-            stockWanted[l->brandcode] += l->number;
-        }
+        stock << StockQuantity{l->brandcode, l->brandname, l->number, l->kcflag};
     }
-    // In code order, so that two desks taking the same goods lock their rows alike.
-    std::sort(stockOrder.begin(), stockOrder.end());
-    const QVariant warehouseKey = WarehouseKey(warehouse);
-    for (const QString &code : std::as_const(stockOrder)) {
-        const Money wanted = stockWanted.value(code);
-        const Result<int> taken = QueryExec(
-            QStringLiteral("update csm_ck set brandnum=brandnum-? where brandcode=? and warehouseId=? and brandnum>=?"),
-            {wanted.toSql(), code, warehouseKey, wanted.toSql()});
-        if (!taken)
-            return Forward(taken.error());
-        if (*taken != 1)
-            return ConflictError(StockShortAtConfirmMessage(stockName.value(code)));
-    }
+    if (Result<> taken = TakeStock(warehouse, stock); !taken)
+        return taken;
     if (Result<> written = insertLines(TextValue(*mpk), added, operatorName, *now); !written)
         return written;
     return transaction.commit();

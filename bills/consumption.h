@@ -4,6 +4,7 @@
 // and writing the new lines with the rooms and stock they take, in one transaction.
 #include "core/money.h"
 #include "core/result.h"
+#include "stock/stock_moves.h"
 
 #include <QDateTime>
 #include <QList>
@@ -57,7 +58,6 @@ Result<QList<BillLine>> TagBillLines(const QString &tag);
 
 inline const QString QuantityZeroMessage = QStringLiteral("消费数量不能为零");
 inline const QString QuantityNegativeMessage = QStringLiteral("消费数量不能为负数！");
-inline const QString StockShortMessage = QStringLiteral("库存数量不足！");
 inline const QString RoomAlreadyAddedMessage = QStringLiteral("此房间消费已添加！");
 QString RoomNotFreeMessage(const QString &room);
 // The largest quantity whose amount at `price` stays within the money range.
@@ -74,7 +74,6 @@ Result<> RoomAddable(const QString &room, const QList<BillLine> &lines);
 // The contents of a package as new lines: no price, never charged by time.
 Result<QList<BillLine>> PackageContentLines(const QString &package, const QString &operatorName, const QDateTime &now);
 
-QString StockShortAtConfirmMessage(const QString &name);
 // The lines' amounts would add up beyond the money range.
 QString BillTotalOutOfRangeMessage();
 // The sum of the lines' amounts, or nullopt when it (or a line) lies beyond ±MoneyLimit.

@@ -2,12 +2,13 @@
 
 #include "core/basic_services.h"
 #include "core/dmmain.h"
-#include "core/lookups.h"
 #include "core/sql_values.h"
+#include "core/write_sequence.h"
 #include "places/place_states.h"
 #include "bills/checkout_claim.h"
 #include "bills/room_stop.h"
 #include "schema/tables.h"
+#include "stock/stock_moves.h"
 
 Result<> GiftAllowed(const BillLine &line)
 {
@@ -52,14 +53,11 @@ Result<HeldLine> holdLine(int lineId)
     // to one until this change commits.
     if (Result<> bill = HoldBillOfLine(lineId, LineChangedMessage); !bill)
         return Forward(bill.error());
-    const Result<int> held = QueryExec(
-        QStringLiteral("update csm_tmpdetail set xfstatus=xfstatus where id=? and coalesce(tdid,0)=0 "
-                       "and DPK in (select MPK from csm_tmpmaster where coalesce(status,0)=0)"),
-        {lineId});
-    if (!held)
+    if (Result<> held = ExecOne(QStringLiteral("update csm_tmpdetail set xfstatus=xfstatus where id=? and coalesce(tdid,0)=0 "
+                                               "and DPK in (select MPK from csm_tmpmaster where coalesce(status,0)=0)"),
+                                {lineId}, LineChangedMessage);
+        !held)
         return Forward(held.error());
-    if (*held != 1)
-        return ConflictError(LineChangedMessage);
     Result<Rows> rows = QueryOpen(
         QStringLiteral("select a.DPK,a.brandcode,b.brandname,a.number,a.price,a.xfmny,a.xfstatus,a.overflag,"
                        "d.clflag,d.roomflag,b.kcflag,a.servercode,a.starttime,"
@@ -106,13 +104,11 @@ Result<> GiftLine(int lineId)
     if (Result<> allowed = GiftAllowed(held->line); !allowed)
         return allowed;
     // The gifted amount is kept as the line's discount.
-    const Result<int> gifted = QueryExec(
-        QStringLiteral("update csm_tmpdetail set zkmny=xfmny,xfmny=0,xfstatus=? where id=? and coalesce(xfstatus,0)=0"),
-        {int(LineGifted), lineId});
-    if (!gifted)
-        return Forward(gifted.error());
-    if (*gifted != 1)
-        return ConflictError(LineChangedMessage);
+    if (Result<> gifted = ExecOne(
+            QStringLiteral("update csm_tmpdetail set zkmny=xfmny,xfmny=0,xfstatus=? where id=? and coalesce(xfstatus,0)=0"),
+            {int(LineGifted), lineId}, LineChangedMessage);
+        !gifted)
+        return gifted;
     return transaction.commit();
 }
 
@@ -156,21 +152,9 @@ Result<> ReturnLine(const LineReturn &request, const QString &warehouse, const Q
     if (!written)
         return Forward(written.error());
 
-    if (line.kcflag) {
-        const QVariant warehouseKey = WarehouseKey(warehouse);
-        const Result<int> restocked = QueryExec(
-            QStringLiteral("update csm_ck set brandnum=coalesce(brandnum,0)+? where brandcode=? and warehouseId=?"),
-            {request.quantity.toSql(), line.brandcode, warehouseKey});
-        if (!restocked)
-            return Forward(restocked.error());
-        if (*restocked == 0 && !warehouseKey.isNull()) {
-            const Result<int> added = QueryExec(
-                QStringLiteral("insert into csm_ck(brandcode,warehouseId,brandnum) values (?,?,?)"),
-                {line.brandcode, warehouseKey, request.quantity.toSql()});
-            if (!added)
-                return Forward(added.error());
-        }
-    }
+    if (Result<> restocked = GiveBackStock(warehouse, {{line.brandcode, line.brandname, request.quantity, line.kcflag}});
+        !restocked)
+        return restocked;
     return transaction.commit();
 }
 

@@ -6,15 +6,12 @@
 #include "core/sql_values.h"
 #include "core/write_sequence.h"
 #include "bills/bill_lines.h"
+#include "members/card_moves.h"
 #include "places/place_states.h"
 #include "schema/tables.h"
+#include "technicians/technician_moves.h"
 
 #include <algorithm>
-
-QString CountedUsesGoneMessage(const QString &brandcode)
-{
-    return QStringLiteral("计次卡项目【") + brandcode + QStringLiteral("】的剩余次数已不足，请重新结账！");
-}
 
 namespace {
 
@@ -77,11 +74,7 @@ Result<> endRunningLines(const Settlement &s, const QString &billcode)
             return freed;
     }
     for (const QString &technician : std::as_const(technicians)) {
-        if (Result<> freed = Exec(QStringLiteral("update csm_serverinfo set status=0,serverobj=null where servercode=? "
-                                                 "and (serverobj is null or serverobj in "
-                                                 "(select romhandcode from csm_tmpmaster where billcode=?))"),
-                                  {technician, billcode});
-            !freed)
+        if (Result<> freed = EndTechnicianService(technician, billcode); !freed)
             return freed;
         if (Result<> ended = Exec(QStringLiteral("update csm_tmpdetail set overflag=1 "
                                                  "where coalesce(overflag,0)=0 and servercode=? and ")
@@ -171,29 +164,14 @@ Result<> settle(const Settlement &s, const Money &pointsRate, const QString &ope
             !ledger)
             return ledger;
     }
-    if (!s.storedValue.isZero()) {
-        if (Result<> paid = ExecOne(QStringLiteral("update csm_memberinfo set cardbalace=cardbalace-? "
-                                                   "where membercode=? and cardbalace>=?"),
-                                    {s.storedValue.toSql(), s.membercode, s.storedValue.toSql()}, StoredValueShortMessage);
-            !paid)
-            return paid;
-    }
-    for (const CountedUse &use : s.countedUses) {
-        if (Result<> used = ExecOne(QStringLiteral("update csm_cardrecord set times=times-? "
-                                                   "where membercode=? and brandcode=? and times>=?"),
-                                    {use.quantity, s.membercode, use.brandcode, use.quantity},
-                                    CountedUsesGoneMessage(use.brandcode));
-            !used)
-            return used;
-    }
+    if (Result<> paid = ChargeStoredValue(s.membercode, s.storedValue); !paid)
+        return paid;
+    if (Result<> used = UseCountedUses(s.membercode, s.countedUses); !used)
+        return used;
     const int64_t points = (s.pointsEarnedOn * pointsRate).wholeQuotient(Money::fromInt(1));
-    if (!s.membercode.isEmpty() && points > 0) {
-        if (Result<> earned = Exec(QStringLiteral("update csm_memberinfo set dqjf=coalesce(dqjf,0)+? "
-                                                  "where membercode=? and allowjf=1"),
-                                   {qlonglong(points), s.membercode});
-            !earned)
+    if (!s.membercode.isEmpty())
+        if (Result<> earned = AddPoints(s.membercode, points); !earned)
             return earned;
-    }
     if (Result<> ended = endRunningLines(s, billcode); !ended)
         return ended;
     if (Result<> frozen = freezeLines(s.lines, now); !frozen)

@@ -9,6 +9,7 @@
 #include "core/result.h"
 #include "bills/checkout_bill.h"
 #include "bills/checkout_claim.h"
+#include "members/card_moves.h"
 #include "members/member_card.h"
 
 #include <QDateTime>
@@ -48,8 +49,6 @@ struct Settlement {
 
 inline const QString BillChangedMessage = QStringLiteral("此账单已被其他操作员改变，请重新结账！");
 inline const QString BillAlreadySettledMessage = QStringLiteral("此账单已被其他操作员结账！");
-inline const QString StoredValueShortMessage = QStringLiteral("储值卡余额已不足支付，请重新结账！");
-QString CountedUsesGoneMessage(const QString &brandcode);
 
 // The numbering scheme of settled bills.
 inline const QString BillNumberKind = QStringLiteral("账单号");

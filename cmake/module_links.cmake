@@ -1,7 +1,7 @@
 # Writes module_links.txt into the build folder: one line per module target, its name and the
 # module targets it links directly. tests/check_layers.sh reads it, so the includes a file
 # may use follow the links declared in CMake and nothing else.
-set(VELMORA_MODULE_FOLDERS core output schema maintenance catalogue places members technicians bills frontdesk client)
+set(VELMORA_MODULE_FOLDERS core output schema maintenance catalogue places stock members technicians bills frontdesk client)
 set(_module_links "")
 foreach(folder IN LISTS VELMORA_MODULE_FOLDERS)
   foreach(target velmora_${folder} velmora_${folder}_windows)

@@ -8,12 +8,12 @@ Result<> Exec(const QString &sql, const QVariantList &args)
     return {};
 }
 
-Result<> ExecOne(const QString &sql, const QVariantList &args, const QString &conflict)
+Result<> ExecOne(const QString &sql, const QVariantList &args, const QString &conflict, ErrorReason reason)
 {
     const Result<int> done = QueryExec(sql, args);
     if (!done)
         return Forward(done.error());
     if (*done != 1)
-        return ConflictError(conflict);
+        return ConflictError(conflict, reason);
     return {};
 }

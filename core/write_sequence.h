@@ -13,8 +13,9 @@
 Result<> Exec(const QString &sql, const QVariantList &args = {});
 // Runs a statement whose condition re-checks the state it changes; when it changes no row (or
 // more than one) the state was not what the caller read: a Conflict with `conflict`, the
-// user's message.
-Result<> ExecOne(const QString &sql, const QVariantList &args, const QString &conflict);
+// user's message (and `reason`, for a caller that acts on it).
+Result<> ExecOne(const QString &sql, const QVariantList &args, const QString &conflict,
+                 ErrorReason reason = ErrorReason::None);
 
 // Runs `steps` (returning a Result of any value) as one write sequence: committed when the
 // steps succeed and the commit does, rolled back on any failure. Inside another sequence it is

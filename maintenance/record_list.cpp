@@ -3,6 +3,7 @@
 #include "core/dmmain.h"
 #include "core/money.h"
 #include "core/sql_values.h"
+#include "core/write_sequence.h"
 #include "schema/tables.h"
 
 #include <QRegularExpression>
@@ -270,15 +271,10 @@ Result<> RecordList::post(const RecordTable &table, const std::function<QString(
         keys << key + QStringLiteral("=?");
         keyValues << (f < 0 ? QVariant() : bufferOriginal_.value(f));
     }
-    const Result<int> changed = QueryExec(QStringLiteral("update %1 set %2 where %3")
-                                              .arg(table.table, assignments.join(QLatin1Char(',')),
-                                                   (keys + conditions).join(QStringLiteral(" and "))),
-                                          args + keyValues + conditionArgs);
-    if (!changed)
-        return Forward(changed.error());
-    if (*changed != 1)
-        return ConflictError(QStringLiteral("记录已被其他操作员删除或修改"));
-    return {};
+    return ExecOne(QStringLiteral("update %1 set %2 where %3")
+                       .arg(table.table, assignments.join(QLatin1Char(',')),
+                            (keys + conditions).join(QStringLiteral(" and "))),
+                   args + keyValues + conditionArgs, QStringLiteral("记录已被其他操作员删除或修改"));
 }
 
 Result<> RecordList::finishPost(const RecordTable &table)

@@ -2,11 +2,7 @@
 
 #include "core/dmmain.h"
 #include "core/sql_values.h"
-
-QString TechnicianTakenMessage(const QString &code)
-{
-    return QStringLiteral("技师【") + code + QStringLiteral("】已被其他操作员选择或状态已改变，请重新选择！");
-}
+#include "core/write_sequence.h"
 
 QString TechnicianUnknownMessage(const QString &code)
 {
@@ -51,56 +47,23 @@ Result<> TechnicianStillIdle(const QString &code)
     return {};
 }
 
-Result<> TakeTechnicians(const QStringList &codes, const QString &tag)
-{
-    // In code order, so that two desks taking the same technicians lock them alike.
-    QStringList ordered = codes;
-    ordered.sort();
-    for (const QString &code : std::as_const(ordered)) {
-        const Result<int> taken = QueryExec(
-            QStringLiteral("update csm_serverinfo set status=?,serverobj=? where servercode=? and status=?"),
-            {int(TechnicianBusy), tag, code, int(TechnicianIdle)});
-        if (!taken)
-            return Forward(taken.error());
-        if (*taken != 1)
-            return ConflictError(TechnicianTakenMessage(code));
-    }
-    return {};
-}
-
 Result<> AssignTechnician(const TechnicianAssignment &a)
 {
     if (a.lineId <= 0)
         return DatabaseFailure(QStringLiteral("a technician is taken at once only for a written line"));
     const bool same = a.technician == a.previous;
-    TransactionGuard transaction;
-    if (!transaction.begun())
-        return Forward(transaction.begun().error());
-    // Idle, or already serving this tag on this very line: taken by the write itself.
-    const Result<int> taken = QueryExec(
-        QStringLiteral("update csm_serverinfo set status=?,serverobj=? where servercode=? "
-                       "and (status=? or (?=1 and status=? and serverobj=?))"),
-        {int(TechnicianBusy), a.tag, a.technician, int(TechnicianIdle), int(same), int(TechnicianBusy), a.tag});
-    if (!taken)
-        return Forward(taken.error());
-    if (*taken != 1)
-        return ConflictError(TechnicianTakenMessage(a.technician));
-    if (!same && !a.previous.isEmpty()) {
-        const Result<int> released = QueryExec(
-            QStringLiteral("update csm_serverinfo set status=?,serverobj=null where servercode=? and status=? and serverobj=?"),
-            {int(TechnicianIdle), a.previous, int(TechnicianBusy), a.tag});
-        if (!released)
-            return Forward(released.error());
-    }
-    if (!same) {
-        const Result<int> moved = QueryExec(
-            // No previous technician: the line's code is empty or NULL, and so may the one given be.
-            QStringLiteral("update csm_tmpdetail set servercode=? where id=? and coalesce(servercode,'')=coalesce(?,'')"),
-            {a.technician, a.lineId, a.previous});
-        if (!moved)
-            return Forward(moved.error());
-        if (*moved != 1)
-            return ConflictError(TechnicianTakenMessage(a.technician));
-    }
-    return transaction.commit();
+    return InTransaction([&]() -> Result<> {
+        // Idle, or already serving this tag on this very line: taken by the write itself.
+        if (Result<> taken = same ? TakeOrKeepTechnician(a.technician, a.tag) : TakeTechnicians({a.technician}, a.tag);
+            !taken)
+            return taken;
+        if (same)
+            return {};
+        if (!a.previous.isEmpty())
+            if (Result<> released = ReleaseTechnician(a.previous, a.tag); !released)
+                return released;
+        // No previous technician: the line's code is empty or NULL, and so may the one given be.
+        return ExecOne(QStringLiteral("update csm_tmpdetail set servercode=? where id=? and coalesce(servercode,'')=coalesce(?,'')"),
+                       {a.technician, a.lineId, a.previous}, TechnicianTakenMessage(a.technician));
+    });
 }

@@ -5,13 +5,11 @@
 // a written line is taken at once. Each take is re-checked by the write, so that two desks
 // never both get the same technician.
 #include "core/result.h"
+#include "technicians/technician_moves.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
-
-// csm_serverinfo.status
-enum TechnicianStatus { TechnicianIdle = 0, TechnicianBusy = 1, TechnicianOff = 2 };
 
 struct TechnicianChoice {
     QString servercode, servername, sexvalue, statuvalue, columnname, phone;
@@ -23,16 +21,13 @@ Result<QList<TechnicianChoice>> TechniciansToChoose();
 int FindTechnician(const QList<TechnicianChoice> &technicians, const QString &text);
 
 inline const QString TechnicianNotIdleMessage = QStringLiteral("此技师的状态不为空闲！");
-QString TechnicianTakenMessage(const QString &code);
 QString TechnicianUnknownMessage(const QString &code);
 
 // A technician chosen for a line not written yet is only noted on the line: this says whether
 // he is still idle now (a Conflict, TechnicianTakenMessage, otherwise). Nothing is written.
 Result<> TechnicianStillIdle(const QString &code);
-// Takes the technicians of lines being written for the tag, inside the caller's write
-// sequence: each must still be idle (a Conflict, TechnicianTakenMessage, for the first that
-// is not; the caller then writes nothing).
-Result<> TakeTechnicians(const QStringList &codes, const QString &tag);
+// The technicians of lines being written are taken with TakeTechnicians (technician_moves.h),
+// inside the write sequence that writes the lines.
 
 struct TechnicianAssignment {
     QString tag;         // the tag the service is for

@@ -1,0 +1,105 @@
+#include "members/card_moves.h"
+
+#include "core/dmmain.h"
+#include "core/write_sequence.h"
+
+QString CountedUsesGoneMessage(const QString &brandcode)
+{
+    return QStringLiteral("计次卡项目【") + brandcode + QStringLiteral("】的剩余次数已不足，请重新结账！");
+}
+
+QString StoredValueOutOfRangeMessage()
+{
+    return QStringLiteral("储值卡余额超出范围（不能超过%1）！").arg(MoneyLimitText());
+}
+
+namespace {
+// A move is asked for a quantity to move; a negative one would turn it into its opposite.
+Result<> positive(const Money &amount, const char *what)
+{
+    if (amount.isNegative() || !amount.withinLimit())
+        return DatabaseFailure(QStringLiteral("%1 of %2: not an amount to move").arg(QLatin1String(what), amount.toDecimalText()));
+    return {};
+}
+Result<> positive(int uses, const char *what)
+{
+    if (uses < 0)
+        return DatabaseFailure(QStringLiteral("%1 of %2 uses: not a number to move").arg(QLatin1String(what)).arg(uses));
+    return {};
+}
+} // namespace
+
+Result<> ChargeStoredValue(const QString &membercode, const Money &amount)
+{
+    if (Result<> valid = positive(amount, "a charge"); !valid)
+        return valid;
+    if (amount.isZero())
+        return {};
+    return ExecOne(QStringLiteral("update csm_memberinfo set cardbalace=cardbalace-? where membercode=? and cardbalace>=?"),
+                   {amount.toSql(), membercode, amount.toSql()}, StoredValueShortMessage);
+}
+
+Result<> CreditStoredValue(const QString &membercode, const Money &amount)
+{
+    if (Result<> valid = positive(amount, "a credit"); !valid)
+        return valid;
+    if (amount.isZero())
+        return {};
+    // The balance may grow up to the money range: at most the range less the credit before it.
+    const Result<int> credited = QueryExec(
+        QStringLiteral("update csm_memberinfo set cardbalace=coalesce(cardbalace,0)+? "
+                       "where membercode=? and coalesce(cardbalace,0)<=cast(? as numeric)"),
+        {amount.toSql(), membercode, (MoneyLimit - amount).toSql()});
+    if (!credited)
+        return Forward(credited.error());
+    if (*credited == 1)
+        return {};
+    const Result<bool> known =
+        QueryExists(QStringLiteral("select 1 from csm_memberinfo where membercode=?"), {membercode});
+    if (!known)
+        return Forward(known.error());
+    return *known ? Refusal(StoredValueOutOfRangeMessage()) : ConflictError(MemberUnknownMessage);
+}
+
+Result<> UseCountedUses(const QString &membercode, const QList<CountedUse> &uses)
+{
+    for (const CountedUse &use : uses) {
+        if (Result<> valid = positive(use.quantity, "a use"); !valid)
+            return valid;
+        if (Result<> used = ExecOne(QStringLiteral("update csm_cardrecord set times=times-? "
+                                                   "where membercode=? and brandcode=? and times>=?"),
+                                    {use.quantity, membercode, use.brandcode, use.quantity},
+                                    CountedUsesGoneMessage(use.brandcode));
+            !used)
+            return used;
+    }
+    return {};
+}
+
+Result<> AddCountedUses(const QString &membercode, const QList<CountedUse> &uses)
+{
+    for (const CountedUse &use : uses) {
+        if (Result<> valid = positive(use.quantity, "an addition"); !valid)
+            return valid;
+        // One statement, so that two desks adding to an item the card has no uses of yet cannot
+        // both add its row; written only while the member is there.
+        if (Result<> added = ExecOne(
+                QStringLiteral("insert into csm_cardrecord(membercode,brandcode,times) "
+                               "select ?,?,cast(? as integer) where exists "
+                               "(select 1 from csm_memberinfo where membercode=?) "
+                               "on conflict (membercode,brandcode) do update "
+                               "set times=coalesce(csm_cardrecord.times,0)+excluded.times"),
+                {membercode, use.brandcode, use.quantity, membercode}, MemberUnknownMessage);
+            !added)
+            return added;
+    }
+    return {};
+}
+
+Result<> AddPoints(const QString &membercode, qint64 points)
+{
+    if (points <= 0)
+        return {};
+    return Exec(QStringLiteral("update csm_memberinfo set dqjf=coalesce(dqjf,0)+? where membercode=? and allowjf=1"),
+                {qlonglong(points), membercode});
+}
