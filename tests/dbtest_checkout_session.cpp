@@ -78,7 +78,7 @@ private slots:
         QCOMPARE(s.totals().receivable, Money::fromInt(108));
         QCOMPARE(s.shownDeposit(), Money::fromInt(20));
         QCOMPARE(s.due(), Money::fromInt(88));
-        s.setPaid("100");
+        s.setPaid(Money::fromText(QStringLiteral("100")));
         QCOMPARE(s.change(), Money::fromInt(12));
         QCOMPARE(s.plan().step, SettlePlan::Step::Settle);
         const QString expected = s.billNumber();
@@ -119,7 +119,7 @@ private slots:
             QString message;
         };
         const Case cases[] = {
-            {"paid too little", [](CheckoutSession &s) { s.setPaid("50"); }, SettlePlan::Step::Refuse,
+            {"paid too little", [](CheckoutSession &s) { s.setPaid(Money::fromText(QStringLiteral("50"))); }, SettlePlan::Step::Refuse,
              SettleReason::PaidTooLittle, PaidTooLittleMessage},
             {"credit without a member", [](CheckoutSession &s) { s.setSpecial(SpecialBill::Credit); },
              SettlePlan::Step::Refuse, SettleReason::CreditNeedsMember, CreditNeedsMemberMessage},
@@ -140,7 +140,7 @@ private slots:
             {"a bank card given more than is due",
              [](CheckoutSession &s) {
                  s.setMeans(QString::fromLatin1(BankCardPay), QStringLiteral("银行卡"));
-                 s.setPaid("100");
+                 s.setPaid(Money::fromText(QStringLiteral("100")));
              },
              SettlePlan::Step::Refuse, SettleReason::PaysTooMuch, PaysTooMuchMessage(QStringLiteral("银行卡"))},
             {"stored value short",
@@ -239,7 +239,7 @@ private slots:
         QCOMPARE(other.run([&] { return outcome(theirs.claim("A02", PlaceKind::Tag)); }), QString());
 
         QCOMPARE(VALUE(mine.renewHold()), HoldRenewal::TakenOver);
-        mine.setPaid("88");
+        mine.setPaid(Money::fromText(QStringLiteral("88")));
         QCOMPARE(outcome(mine.settle()), "conflict: " + CheckoutTakenOverMessage);
         QCOMPARE(outcome(mine.release()), QString());
         QCOMPARE(PlaceStatus("A01"), 2);
@@ -252,7 +252,7 @@ private slots:
                      if (Result<> priced = theirs.price(); !priced)
                          return outcome(priced);
                      theirs.setMeans(QString::fromLatin1(CashPay), QStringLiteral("现金"));
-                     theirs.setPaid("88");
+                     theirs.setPaid(Money::fromText(QStringLiteral("88")));
                      return outcome(theirs.settle());
                  }),
                  QString());
@@ -297,7 +297,7 @@ private slots:
         }
         WriteBillLine("A01", "3001", Money::fromInt(1), Money::fromInt(30), true, Opened);
         CheckoutSession s = opened("A01");
-        s.setPaid(s.due().toString());
+        s.setPaid(s.due());
         const QDateTime before = VALUE(ReadServerNow());
         QCOMPARE(outcome(s.settle()), QString());
         const QDateTime after = VALUE(ReadServerNow());
