@@ -42,21 +42,6 @@ constexpr __int128 MaxRaw = std::numeric_limits<int64_t>::max();
 
 bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
-// The integer part with optional thousands separators: either plain digits, or groups of
-// three after a first group of one to three digits ("1,234,567").
-bool validIntegerPart(QStringView digits)
-{
-    if (!digits.contains(u','))
-        return true;
-    const auto groups = digits.split(u',');
-    if (groups.front().isEmpty() || groups.front().size() > 3)
-        return false;
-    for (qsizetype i = 1; i < groups.size(); ++i)
-        if (groups[i].size() != 3)
-            return false;
-    return true;
-}
-
 QString formatFixed(Money value, int places, bool grouped)
 {
     const int64_t rounded = value.rounded(places).raw();
@@ -106,7 +91,7 @@ std::optional<Money> Money::parse(const QString &text)
         fracPart = QStringView(t).mid(fracStart, pos - fracStart);
     }
 
-    if (pos != t.size() || (intPart.isEmpty() && fracPart.isEmpty()) || !validIntegerPart(intPart))
+    if (pos != t.size() || (intPart.isEmpty() && fracPart.isEmpty()) || !ValidDigitGroups(intPart))
         return std::nullopt;
 
     __int128 raw = 0;
@@ -288,4 +273,17 @@ int64_t Money::wholeQuotient(Money o) const
     if (o.raw_ == 0)
         return 0;
     return static_cast<int64_t>(static_cast<__int128>(raw_) / o.raw_);
+}
+
+bool ValidDigitGroups(QStringView digits)
+{
+    if (!digits.contains(u','))
+        return true;
+    const auto groups = digits.split(u',');
+    if (groups.front().isEmpty() || groups.front().size() > 3)
+        return false;
+    for (qsizetype i = 1; i < groups.size(); ++i)
+        if (groups[i].size() != 3)
+            return false;
+    return true;
 }

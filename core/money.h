@@ -93,6 +93,10 @@ std::optional<Money> CheckedSum(const Items &items, AmountOf amountOf)
     }
     return total;
 }
+// Whether the whole part of a typed amount is plain digits or has its thousands separators
+// in place: groups of three after a first group of one to three digits ("1,234,567").
+bool ValidDigitGroups(QStringView digits);
+
 // The limit as messages name it: "99999999999.9999" (rounded to two decimals it would read
 // as a value beyond the limit).
 QString MoneyLimitText();

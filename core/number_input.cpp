@@ -4,22 +4,6 @@ namespace {
 
 bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
-// Groups of three after a first group of one to three digits, as Money::parse takes them. A
-// group still short of three digits may be typed on; one too long needs a separator moved,
-// which is an edit the field must let the user make, so neither is refused outright.
-bool completeGroups(QStringView whole)
-{
-    if (!whole.contains(u','))
-        return true;
-    const auto groups = whole.split(u',');
-    if (groups.front().isEmpty() || groups.front().size() > 3)
-        return false;
-    for (qsizetype i = 1; i < groups.size(); ++i)
-        if (groups[i].size() != 3)
-            return false;
-    return true;
-}
-
 } // namespace
 
 NumberInputState CheckNumberInput(const QString &text, const NumberInput &rules)
@@ -70,7 +54,9 @@ NumberInputState CheckNumberInput(const QString &text, const NumberInput &rules)
 
     if (wholePart.isEmpty() && fraction.isEmpty())
         return NumberInputState::Intermediate;  // "", "-", ".", "-."
-    if (!completeGroups(wholePart))
+    // A group still short of three digits may be typed on; one too long needs a separator
+    // moved, which is an edit the field must let the user make, so neither is refused outright.
+    if (!ValidDigitGroups(wholePart))
         return NumberInputState::Intermediate;
     return NumberInputState::Acceptable;
 }
