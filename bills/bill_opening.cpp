@@ -3,8 +3,7 @@
 #include "core/basic_services.h"
 #include "core/dmmain.h"
 #include "core/sql_values.h"
-#include "places/place_states.h"
-#include "places/place_bookings.h"
+#include "places/place_moves.h"
 #include "schema/tables.h"
 
 namespace {
@@ -24,8 +23,6 @@ Result<QList<OpeningTag>> readTags(const QString &sql, const QVariantList &args)
         tags << tagAt(*rows);
     return tags;
 }
-
-bool openable(int status) { return status == StatusFree || status == StatusBooked; }
 } // namespace
 
 QString TagChangedMessage(const QString &code)
@@ -65,30 +62,6 @@ Result<QList<CodeItem>> HandTagZones()
     while (rows->next())
         zones << CodeItem{TextValue(rows->value(0)), TextValue(rows->value(1))};
     return zones;
-}
-
-Result<bool> TakePlace(const QString &code, int status)
-{
-    if (!openable(status))
-        return false;
-    const Result<int> taken =
-        QueryExec(QStringLiteral("update csm_romhandinfo set status=? where romhandcode=? and status=?"),
-                  {int(StatusOccupied), code, status});
-    if (!taken)
-        return Forward(taken.error());
-    if (*taken != 1)
-        return false;
-    if (status == StatusBooked) {
-        // The guest of the booking has come: the booking goes with the opening, or neither.
-        const Result<std::optional<PendingBooking>> booking = EarliestPendingBooking(code);
-        if (!booking)
-            return Forward(booking.error());
-        if (*booking) {
-            if (Result<> used = TakeBooking(**booking); !used)
-                return Forward(used.error());
-        }
-    }
-    return true;
 }
 
 Result<> WriteOpenBillRow(const QString &mpk, const QString &tag, const QString &payingTag, const Money &deposit,
@@ -143,11 +116,8 @@ Result<> OpenTags(const TagOpening &opening, const QString &operatorName)
     if (!now)
         return Forward(now.error());
     for (const OpeningTag &tag : opening.tags) {
-        const Result<bool> taken = TakePlace(tag.code, tag.status);
-        if (!taken)
-            return Forward(taken.error());
-        if (!*taken)
-            return ConflictError(TagChangedMessage(tag.code));
+        if (Result<> taken = TakePlace(tag.code, tag.status, TagChangedMessage(tag.code)); !taken)
+            return taken;
         const QString mpk = NewGuid();
         if (Result<> opened = WriteOpenBillRow(mpk, tag.code, payingTag, tag.code == payingTag ? opening.deposit : Money(),
                                                operatorName, *now, opening.memo);

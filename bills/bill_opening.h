@@ -56,8 +56,3 @@ Result<> WriteOpenBillRow(const QString &mpk, const QString &tag, const QString 
 // zone when that zone is "001" or "002". Runs inside the caller's transaction.
 Result<> WriteBaseCharges(const QString &mpk, const QString &itemcode, const QString &operatorName,
                           const QDateTime &now);
-
-// Puts a place read in `status` (free or booked) into use, re-checked by the write; a booked
-// place's earliest pending booking is used up with it. False when the place is no longer in
-// that state (another desk changed it). Runs inside the caller's transaction.
-Result<bool> TakePlace(const QString &code, int status);

@@ -6,39 +6,21 @@
 #include "core/sql_values.h"
 #include "core/write_sequence.h"
 #include "bills/bill_lines.h"
-#include "places/place_states.h"
+#include "places/place_moves.h"
 
 #include <algorithm>
 #include <optional>
 
 namespace {
 
-enum class PlaceClaim { Claimed, InCheckout };
-
-// Puts one place into checkout if it is in a state that allows a checkout; a place already in
-// checkout is reported as such (the caller decides by the bill's hold), any other state is a
-// Conflict.
+// Puts one place into checkout if it is occupied; a place already in checkout is reported as
+// such (the caller decides by the bill's hold), any other state is a Conflict.
 Result<PlaceClaim> claimPlace(const QString &code, CheckoutClaim &claim)
 {
-    for (int state : CheckoutStates()) {
-        if (state == StatusCheckout)
-            continue;
-        const Result<int> claimed =
-            QueryExec(QStringLiteral("update csm_romhandinfo set status=? where romhandcode=? and status=?"),
-                      {int(StatusCheckout), code, state});
-        if (!claimed)
-            return Forward(claimed.error());
-        if (*claimed == 1) {
-            claim.places.append({code, state});
-            return PlaceClaim::Claimed;
-        }
-    }
-    const Result<bool> inCheckout = PlaceInCheckout(code);
-    if (!inCheckout)
-        return Forward(inCheckout.error());
-    if (!*inCheckout)
-        return ConflictError(PlaceChangedMessage);
-    return PlaceClaim::InCheckout;
+    const Result<PlaceClaim> taken = ClaimPlaceForCheckout(code, PlaceChangedMessage);
+    if (taken && *taken == PlaceClaim::Claimed)
+        claim.places.append({code, StatusOccupied});
+    return taken;
 }
 
 bool claimed(const CheckoutClaim &claim, const QString &code)
@@ -137,15 +119,16 @@ QString deskName(const QString &desk)
 }
 
 // A place another desk's checkout left in checkout is taken over only while it is still there
-// once that desk's own write has committed (on PostgreSQL the write waits for it): a desk that
-// gave the bill back or settled it meanwhile has the last word.
+// once that desk's own write has committed: a desk that gave the bill back or settled it
+// meanwhile has the last word. False when it had.
 Result<bool> retakePlace(const QString &code)
 {
-    const Result<int> kept = QueryExec(QStringLiteral("update csm_romhandinfo set status=? where romhandcode=? and status=?"),
-                                       {int(StatusCheckout), code, int(StatusCheckout)});
-    if (!kept)
-        return Forward(kept.error());
-    return *kept == 1;
+    const Result<> kept = RetakePlaceInCheckout(code, PlaceChangedMessage);
+    if (kept)
+        return true;
+    if (PlaceMoveLost(kept.error(), PlaceChangedMessage))
+        return false;
+    return Forward(kept.error());
 }
 
 // One attempt at a claim, in a transaction of its own. No claim (nullopt) when the desk lost
@@ -320,11 +303,8 @@ Result<> ReleaseCheckout(const CheckoutClaim &claim)
         return transaction.commit();
     for (const ClaimedPlace &p : claim.places) {
         // A place no longer in checkout was settled or changed by someone else: it stays so.
-        const Result<int> released =
-            QueryExec(QStringLiteral("update csm_romhandinfo set status=? where romhandcode=? and status=?"),
-                      {p.previousStatus, p.code, int(StatusCheckout)});
-        if (!released)
-            return Forward(released.error());
+        if (Result<> released = ReleasePlaceFromCheckout(p.code, p.previousStatus); !released)
+            return released;
     }
     return transaction.commit();
 }
@@ -341,29 +321,16 @@ Result<> HoldBillOfLine(int lineId, const QString &goneMessage)
 
 Result<> HoldRoomOfLine(int lineId)
 {
-    const Result<int> held = QueryExec(
-        QStringLiteral("update csm_romhandinfo set status=status where romhandcode in "
-                       "(select a.brandcode from csm_tmpdetail a join csm_brandinfo b on a.brandcode=b.brandcode "
-                       "join csm_brandtype t on b.brandtypecode=t.brandtypecode where a.id=? and coalesce(t.roomflag,0)=1)"),
-        {lineId});
-    if (!held)
-        return Forward(held.error());
-    return {};
+    return HoldPlaces({QStringLiteral("romhandcode in "
+                                      "(select a.brandcode from csm_tmpdetail a join csm_brandinfo b on a.brandcode=b.brandcode "
+                                      "join csm_brandtype t on b.brandtypecode=t.brandtypecode "
+                                      "where a.id=? and coalesce(t.roomflag,0)=1)"),
+                       {lineId}});
 }
 
 Result<> HoldBillForChange(const QString &tag)
 {
     if (!HasDMMain() || !DMMain().inTransaction())
         return DatabaseFailure(QStringLiteral("a bill is held for a change only inside the change's write sequence"));
-    const Result<int> held = QueryExec(
-        QStringLiteral("update csm_romhandinfo set status=status where romhandcode=? and status=?"),
-        {tag, int(StatusOccupied)});
-    if (!held)
-        return Forward(held.error());
-    if (*held == 1)
-        return {};
-    const Result<bool> inCheckout = PlaceInCheckout(tag);
-    if (!inCheckout)
-        return Forward(inCheckout.error());
-    return ConflictError(*inCheckout ? BillAtCashDeskMessage : PlaceChangedMessage);
+    return HoldPlace(tag, PlaceChangedMessage, BillAtCashDeskMessage);
 }

@@ -6,14 +6,12 @@
 // it while it is open, and a bill whose hold has lapsed (or, on PostgreSQL, whose holding
 // connection is gone) can be checked out by another desk, which takes the hold over.
 #include "core/result.h"
-#include "places/place_states.h"
+#include "places/place_moves.h"
 
 #include <QList>
 #include <QString>
 
 inline const QString InCheckoutMessage = QStringLiteral("已在结账中，不允许重复操作！");
-// Another desk changed the place since this desk looked at it (opened, freed, stopped it).
-inline const QString PlaceChangedMessage = QStringLiteral("此手牌或房间的状态已被其他操作员改变，请重新选择！");
 // This desk's hold lapsed and another desk took the bill over.
 inline const QString CheckoutTakenOverMessage = QStringLiteral("此账单的结账已被其他收银台接管，请关闭结账窗口！");
 // A change to a bill that a cash desk is pricing (a return, a gift, a stopped charge, …).

@@ -5,7 +5,7 @@
 #include "core/lookups.h"
 #include "core/sql_values.h"
 #include "bills/bill_lines.h"
-#include "places/place_states.h"
+#include "places/place_moves.h"
 #include "bills/checkout_claim.h"
 #include "bills/room_opening.h"
 #include "stock/stock_moves.h"
@@ -331,13 +331,8 @@ Result<> ConfirmConsumption(const QString &tag, const QList<BillLine> &lines, co
     QList<StockQuantity> stock;
     for (const BillLine *l : added) {
         if (l->roomflag) {
-            const Result<int> taken = QueryExec(
-                QStringLiteral("update csm_romhandinfo set status=? where romhandcode=? and status=?"),
-                {int(StatusOccupied), l->brandcode, int(StatusFree)});
-            if (!taken)
-                return Forward(taken.error());
-            if (*taken != 1)
-                return ConflictError(RoomTakenMessage(l->brandcode));
+            if (Result<> taken = TakePlace(l->brandcode, StatusFree, RoomTakenMessage(l->brandcode)); !taken)
+                return taken;
         }
         stock << StockQuantity{l->brandcode, l->brandname, l->number, l->kcflag};
     }

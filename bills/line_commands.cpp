@@ -5,6 +5,7 @@
 #include "core/sql_values.h"
 #include "core/write_sequence.h"
 #include "places/place_states.h"
+#include "places/place_moves.h"
 #include "bills/checkout_claim.h"
 #include "bills/room_stop.h"
 #include "schema/tables.h"
@@ -178,11 +179,8 @@ Result<> StopLineCharge(int lineId, const QDateTime &now)
         return ConflictError(ChargeAlreadyStoppedMessage);
     if (line.roomflag) {
         // The room is free for the next guest.
-        const Result<int> freed = QueryExec(
-            QStringLiteral("update csm_romhandinfo set status=? where romhandcode=? and status=?"),
-            {int(StatusFree), line.brandcode, int(StatusOccupied)});
-        if (!freed)
-            return Forward(freed.error());
+        if (Result<> freed = FreePlaceIfOccupied(line.brandcode); !freed)
+            return freed;
     }
     return transaction.commit();
 }

@@ -5,7 +5,7 @@
 #include "core/sql_values.h"
 #include "bills/bill_opening.h"
 #include "bills/bill_lines.h"
-#include "places/place_states.h"
+#include "places/place_moves.h"
 
 QString RoomTakenMessage(const QString &room)
 {
@@ -76,13 +76,8 @@ namespace {
 // occupied (not in checkout) until this transaction ends: the state write holds the row.
 Result<bool> roomStillOpen(const RoomForOpening &room)
 {
-    const Result<int> held = QueryExec(
-        QStringLiteral("update csm_romhandinfo set status=status where romhandcode=? and status=?"),
-        {room.room, int(StatusOccupied)});
-    if (!held)
+    if (Result<> held = HoldPlace(room.room, RoomChangedMessage(room.room)); !held)
         return Forward(held.error());
-    if (*held != 1)
-        return false;
     const Result<QString> payingTag = PayingTagOfRoom(room.room);
     if (!payingTag)
         return Forward(payingTag.error());
@@ -130,11 +125,8 @@ Result<> OpenRoom(const RoomOpening &opening, const QString &operatorName, const
         if (!*open)
             return ConflictError(RoomChangedMessage(room.room));
     } else {
-        const Result<bool> taken = TakePlace(room.room, room.roomStatus);
-        if (!taken)
-            return Forward(taken.error());
-        if (!*taken)
-            return ConflictError(RoomTakenMessage(room.room));
+        if (Result<> taken = TakePlace(room.room, room.roomStatus, RoomTakenMessage(room.room)); !taken)
+            return taken;
     }
     // Tags joining an open room pay with its paying tag.
     const QString groupPayingTag = room.alreadyOpen() ? room.payingTag : payingTag;
@@ -145,22 +137,14 @@ Result<> OpenRoom(const RoomOpening &opening, const QString &operatorName, const
             return Forward(mpk.error());
         if (!mpk->isEmpty()) {
             // Joins with the bill it has; it must stay open (not go into checkout) meanwhile.
-            const Result<int> held = QueryExec(
-                QStringLiteral("update csm_romhandinfo set status=status where romhandcode=? and status=?"),
-                {tag.code, int(StatusOccupied)});
-            if (!held)
-                return Forward(held.error());
-            if (*held != 1)
-                return ConflictError(TagNotJoinableMessage(tag.code));
+            if (Result<> held = HoldPlace(tag.code, TagNotJoinableMessage(tag.code)); !held)
+                return held;
         } else {
             if (tag.status != StatusFree && tag.status != StatusBooked)
                 return ConflictError(tag.status == StatusOccupied ? TagChangedMessage(tag.code)
                                                                   : TagNotJoinableMessage(tag.code));
-            const Result<bool> taken = TakePlace(tag.code, tag.status);
-            if (!taken)
-                return Forward(taken.error());
-            if (!*taken)
-                return ConflictError(TagChangedMessage(tag.code));
+            if (Result<> taken = TakePlace(tag.code, tag.status, TagChangedMessage(tag.code)); !taken)
+                return taken;
             *mpk = NewGuid();
             // The deposit of a new room sits on its paying tag alone.
             const Money tagDeposit = !room.alreadyOpen() && tag.code == payingTag ? deposit : Money();

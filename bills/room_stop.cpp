@@ -3,7 +3,7 @@
 #include "core/dmmain.h"
 #include "core/sql_values.h"
 #include "core/turnmny.h"
-#include "places/place_states.h"
+#include "places/place_moves.h"
 #include "bills/checkout_claim.h"
 
 Result<std::optional<RunningRoomLine>> FindRunningRoomLine(const QString &roomCode)
@@ -67,16 +67,8 @@ Result<> StopRoomCharge(const QString &roomCode, const RunningRoomLine &line, co
         return Forward(transaction.begun().error());
     // Only an occupied room is freed: one another desk has put into checkout stays there. The
     // room comes first, as in every write sequence that takes rooms and tags.
-    const Result<int> freed =
-        QueryExec(QStringLiteral("update csm_romhandinfo set status=0 where romhandcode=? and status=1"), {roomCode});
-    if (!freed)
-        return Forward(freed.error());
-    if (*freed != 1) {
-        const Result<bool> inCheckout = PlaceInCheckout(roomCode);
-        if (!inCheckout)
-            return Forward(inCheckout.error());
-        return ConflictError(*inCheckout ? BillAtCashDeskMessage : RoomAlreadyStoppedMessage);
-    }
+    if (Result<> freed = FreePlace(roomCode, RoomAlreadyStoppedMessage, BillAtCashDeskMessage); !freed)
+        return freed;
     // The bill the charge runs on must not be at a cash desk, which prices the room as running.
     if (Result<> held = HoldBillOfLine(line.id, RoomAlreadyStoppedMessage); !held)
         return held;

@@ -8,6 +8,7 @@
 #include "bills/bill_lines.h"
 #include "members/card_moves.h"
 #include "places/place_states.h"
+#include "places/place_moves.h"
 #include "schema/tables.h"
 #include "technicians/technician_moves.h"
 
@@ -66,10 +67,10 @@ Result<> endRunningLines(const Settlement &s, const QString &billcode)
     }
     const QString billLines = QStringLiteral("DPK in (select MPK from csm_tmpmaster where billcode=?)");
     for (const QString &room : std::as_const(rooms)) {
-        if (Result<> freed = Exec(QStringLiteral("update csm_romhandinfo set status=? where romhandcode=? and status in (?,?) "
-                                                 "and exists (select 1 from csm_tmpdetail a join csm_tmpmaster b on a.DPK=b.MPK "
-                                                 "where a.brandcode=? and coalesce(a.overflag,0)=0 and b.billcode=?)"),
-                                  {int(StatusFree), room, int(StatusOccupied), int(StatusCheckout), room, billcode});
+        if (Result<> freed = FreePlaceInUse(room, {QStringLiteral("exists (select 1 from csm_tmpdetail a join csm_tmpmaster b "
+                                                                 "on a.DPK=b.MPK where a.brandcode=? "
+                                                                 "and coalesce(a.overflag,0)=0 and b.billcode=?)"),
+                                                  {room, billcode}});
             !freed)
             return freed;
     }
@@ -141,16 +142,13 @@ Result<> settle(const Settlement &s, const Money &pointsRate, const QString &ope
         return ConflictError(BillAlreadySettledMessage);
     if (*closed != s.personCount)
         return ConflictError(BillChangedMessage);
-    if (Result<> freed = Exec(QStringLiteral("update csm_romhandinfo set status=? where status in (?,?) and romhandcode in "
-                                             "(select romhandcode from csm_tmpmaster where billcode=?)"),
-                              {int(StatusFree), int(StatusOccupied), int(StatusCheckout), billcode});
+    if (Result<> freed = FreePlacesInUse(
+            {QStringLiteral("romhandcode in (select romhandcode from csm_tmpmaster where billcode=?)"), {billcode}});
         !freed)
         return freed;
     for (const ClaimedPlace &place : s.claim.places) {
         // A room the bill was checked out from goes back to its own state; its charge ends below.
-        if (Result<> back = Exec(QStringLiteral("update csm_romhandinfo set status=? where romhandcode=? and status=?"),
-                                 {place.previousStatus, place.code, int(StatusCheckout)});
-            !back)
+        if (Result<> back = ReleasePlaceFromCheckout(place.code, place.previousStatus); !back)
             return back;
     }
 

@@ -2,6 +2,7 @@
 
 #include "core/dmmain.h"
 #include "core/sql_values.h"
+#include "places/place_moves.h"
 
 namespace {
 QString placeWord(bool room) { return room ? QStringLiteral("此房间“") : QStringLiteral("此手牌“"); }
@@ -64,10 +65,8 @@ Result<> CancelBooking(const QString &code, const PendingBooking &booking)
     if (*cancelled != 1)
         return ConflictError(BookingGoneMessage);
     // Only a place still held by the booking is freed: one opened meanwhile keeps its bill.
-    if (const Result<int> freed =
-            QueryExec(QStringLiteral("update csm_romhandinfo set status=0 where romhandcode=? and status=3"), {code});
-        !freed)
-        return Forward(freed.error());
+    if (Result<> freed = CancelPlaceBooking(code); !freed)
+        return freed;
     return transaction.commit();
 }
 
@@ -76,16 +75,10 @@ Result<> ExpireBookings(const QDateTime &now)
     TransactionGuard transaction;
     if (!transaction.begun())
         return Forward(transaction.begun().error());
-    const QVariant t = SqlDateTime(now);
     // A place stays booked while another of its bookings is still to come.
-    const Result<int> freed = QueryExec(QStringLiteral("update csm_romhandinfo set status=0 where status=3 and exists "
-                                                       "(select 1 from csm_bookinfo b where b.handcode=csm_romhandinfo.romhandcode "
-                                                       "and coalesce(b.status,0)=0 and b.cometime<?) and not exists "
-                                                       "(select 1 from csm_bookinfo b where b.handcode=csm_romhandinfo.romhandcode "
-                                                       "and coalesce(b.status,0)=0 and b.cometime>=?)"),
-                                        {t, t});
-    if (!freed)
-        return Forward(freed.error());
+    if (Result<> freed = ExpireBookedPlaces(now); !freed)
+        return freed;
+    const QVariant t = SqlDateTime(now);
     const Result<int> ended =
         QueryExec(QStringLiteral("update csm_bookinfo set status=1 where coalesce(status,0)=0 and cometime<?"), {t});
     if (!ended)

@@ -26,5 +26,6 @@ bool IsRoomZoneType(const QString &typecode)
 
 Result<bool> PlaceInCheckout(const QString &code)
 {
-    return QueryExists(QStringLiteral("select 1 from csm_romhandinfo where status=2 and romhandcode=?"), {code});
+    return QueryExists(QStringLiteral("select 1 from csm_romhandinfo where status=? and romhandcode=?"),
+                       {int(StatusCheckout), code});
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The states of a hand tag or room (csm_romhandinfo.status) and the two kinds of place. Only
-// the places module writes a state; everyone else reads these names.
+// the places module writes a state (places/place_moves.h); everyone else reads these names.
 #include "core/result.h"
 
 #include <QList>
