@@ -244,7 +244,7 @@ void Tfrm_Collect::startCheckout()
 void Tfrm_Collect::LoadBillLines()
 {
     const Money factor = CheckoutFactor(member_.has_value(), member_ ? member_->factor : Money(), SysConInfomation);
-    Result<QList<BoardLine>> read = ReadBillGroupLines(claim_.payingTag, ServerNow());
+    Result<QList<BillLine>> read = ReadBillGroupLines(claim_.payingTag, ServerNow());
     if (!read) {
         ShowFailure(QStringLiteral("账单读取失败！"), read.error());
         return;
@@ -252,9 +252,9 @@ void Tfrm_Collect::LoadBillLines()
     lines_ = PriceCheckoutLines(*read, factor);
     model_->removeRows(0, model_->rowCount());
     for (const CheckoutLine &c : std::as_const(lines_)) {
-        const BoardLine &l = c.line;
+        const BillLine &l = c.line;
         QList<QStandardItem *> row;
-        for (const QString &text : {l.romhandcode, l.brandname, l.number.toString(), c.zdprice.toString(),
+        for (const QString &text : {l.romhandcode, l.shownName(), l.valuedNumber().toString(), c.zdprice.toString(),
                                     c.zkrate.toString(), c.price.toString(), c.zkmny.toString(), c.xfmny.toString(),
                                     l.servername, l.tallytime.toString(QStringLiteral("yyyy-MM-dd HH:mm")), l.tallymen})
             row << new QStandardItem(text);
