@@ -126,8 +126,8 @@ struct BareSelection {
     // The lines of the bill the place shows, by the key ReadPlaceBill ends up with.
     int lines(const QString &payingTag) const
     {
-        return room ? readAll(BoardLinesSql(true), {payingTag}, lineColumns)
-                    : readAll(BoardLinesSql(false), {code}, lineColumns);
+        return room ? readAll(BillLinesSql(LinesOf::PayingGroup), {payingTag}, lineColumns)
+                    : readAll(BillLinesSql(LinesOf::Tag), {code}, lineColumns);
     }
     // Both statements ReadPlaceBill runs, values taken but not converted or valued.
     int headAndLines() const
@@ -178,8 +178,8 @@ bool checkSample(const BoardSample &sample, const QDateTime &now, const BareSele
 
     const PlaceBill roomBill = valueOf(ReadPlaceBill(sample.room, true, now));
     bool valued = false;
-    for (const BoardLine &l : roomBill.lines)
-        valued = valued || (l.brandcode == sample.room && l.overflag == 0 && l.xfmny > Money());
+    for (const BillLine &l : roomBill.lines)
+        valued = valued || (l.brandcode == sample.room && l.chargeRunning() && l.valuedAmount() > Money());
     check(roomBill.found && roomBill.payingTag == sample.tag && roomBill.persons == 4
               && roomBill.lines.size() == sample.roomLines && room.lines(roomBill.payingTag) == sample.roomLines
               && room.headAndLines() == sample.roomLines && valued,
@@ -219,7 +219,7 @@ bool runEngine(Engine engine, const BenchSettings &settings, BenchTable &table, 
     try {
         BareSelection tag{false, sample.tag, 0};
         BareSelection room{true, sample.room, 0};
-        tag.lineColumns = room.lineColumns = columnCount(BoardLinesSql(false), {sample.tag});
+        tag.lineColumns = room.lineColumns = columnCount(BillLinesSql(LinesOf::Tag), {sample.tag});
         if (!checkSample(sample, now, tag, room, &error)) {
             info << name << ": the data read back is not what was written: " << error << Qt::endl;
             return false;

@@ -278,16 +278,15 @@ PartyData writeParty(const QDateTime &now)
 // The bare statements.
 
 // The statements of ReadOpenBillGroup (frontdesk/settlement.cpp) and ReadBillGroupLines
-// (frontdesk/board.cpp), copied: they must stay the same texts. On SQLite the program checks
+// (bills/bill_lines.cpp), copied: they must stay the same texts. On SQLite the program checks
 // that they are the statements the logic runs.
 const QString OpenGroupSql = QStringLiteral(
     "select MPK,romhandcode,deposit,billdate from csm_tmpmaster "
     "where coalesce(status,0)=0 and mromhandcode=? order by romhandcode");
 const QString GroupLinesSql = QStringLiteral(
-    "select b.brandcode,c.brandname,b.number,b.price,b.xfmny,d.servername,b.remaintime,"
-    "b.starttime,b.tallymen,b.overflag,b.servercode,e.roomflag,e.serverflag,"
-    "e.clflag,f.prjcode,f.prjunit,f.prjprice,f.minminute,f.maxconsume,f.notype,f.lateminute,f.minunit,f.minmny,"
-    "b.xfstatus,b.id,a.romhandcode,b.tallytime,b.zkmny "
+    "select b.id,b.DPK,b.brandcode,b.number,b.price,b.xfmny,b.zkrate,b.zkmny,b.starttime,b.overtime,"
+    "b.tallytime,b.overflag,b.servercode,b.tallymen,b.xfstatus,b.tdid,a.romhandcode,"
+    "c.brandname,c.kcflag,e.clflag,e.serverflag,e.roomflag,d.servername,f.prjcode,f.prjunit,f.prjprice,f.minminute,f.maxconsume,f.notype,f.lateminute,f.minunit,f.minmny "
     "from csm_tmpmaster a join csm_tmpdetail b on a.MPK=b.DPK "
     "left join csm_brandinfo c on b.brandcode=c.brandcode "
     "left join csm_serverinfo d on b.servercode=d.servercode "
@@ -297,7 +296,7 @@ const QString GroupLinesSql = QStringLiteral(
 // The columns of the two statements, every one of which the bare read takes (checked against
 // the statements before anything is timed).
 constexpr int GroupColumns = 4;
-constexpr int LineColumns = 28;
+constexpr int LineColumns = 32;
 
 // The statements of SettleBill (frontdesk/settlement.cpp), of the hold it ends
 // (frontdesk/checkout_claim.cpp) and of the bill number it draws (NewBillNo, core/numbering.cpp),
@@ -450,7 +449,7 @@ public:
         if (!s.membercode.isEmpty() && points > 0)
             pointsValue_ = qlonglong(points);
         for (const CheckoutLine &c : s.lines) {
-            const BoardLine &l = c.line;
+            const BillLine &l = c.line;
             if (l.overflag)
                 continue;
             if (l.roomflag && !rooms_.contains(l.brandcode))
@@ -465,7 +464,7 @@ public:
             for (qsizetype i = 0; i < count; ++i) {
                 const CheckoutLine &l = s.lines[from + i];
                 values << l.line.id << l.price.toSql() << l.zkrate.toSql() << l.zkmny.toSql() << l.xfmny.toSql()
-                       << l.line.number.toSql() << int(l.line.timed && !l.line.overflag);
+                       << l.line.valuedNumber().toSql() << int(l.line.chargeRunning());
             }
             freezeValues_.append(values);
             if (!freezes_.contains(int(count))) {
@@ -824,7 +823,7 @@ bool runEngine(Engine engine, const BenchSettings &settings, BenchTable &table, 
         const OpenedCheckout opened = openCheckout(factor, now);
         int running = 0;
         for (const CheckoutLine &c : opened.lines)
-            running += c.line.timed && !c.line.overflag && c.line.number > Money() && c.line.xfmny > Money();
+            running += c.line.chargeRunning() && c.line.valuedNumber() > Money() && c.line.valuedAmount() > Money();
         const BareOpenCheckout::Read bareRead = bareOpen.run(PayingTag);
         if (opened.lines.size() != BillLines || opened.group.persons != GroupTags || opened.group.deposit != party.deposit
             || running != GroupRooms + GroupTimedGoods || bareRead.lines != BillLines || bareRead.rows != GroupTags)

@@ -1,40 +1,98 @@
 #pragma once
-// The lines of open bills, as the board, the consumption window and the cash desk read them:
-// running time charges valued at the moment given.
+// The lines of open bills: one line type and one reader for everybody who lists them (the
+// board, the consumption window, the cash desk and its receipt, the counted-card choice and
+// the commands on a written line). The reader runs one statement with one column list, in the
+// variant the caller needs, and can value running time charges at a given moment.
 #include "core/money.h"
 #include "core/result.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QVariant>
+#include <optional>
 
-// The statements of a place's bill head and of its lines (bound value: the code or paying tag).
-QString BoardHeadSql(bool room);
-QString BoardLinesSql(bool byPayingTag);
+// xfstatus of a line.
+enum LineState { LineNormal = 0, LineReturned = 1, LineGifted = 2 };
 
 // A line's goods name as every list shows it: a return (xfstatus 1) marked "(退)", a gift (2)
 // "(赠)".
 QString MarkedLineName(const QString &name, int xfstatus);
 
-// One line of an open bill as the board shows it.
-struct BoardLine {
-    QString brandcode, brandname;
-    Money zkrate = Money::fromInt(1);
+// One line of an open bill (a row of csm_tmpdetail with what the lists show of its bill row,
+// goods, goods type and technician), or a new line not written yet.
+struct BillLine {
+    // csm_tmpdetail, as stored
+    int id = 0;                 // 0 for a line not written yet
+    QString dpk;                // the bill row it belongs to (csm_tmpmaster.MPK)
+    QString brandcode;
     Money number, price, xfmny;
-    QString servername;
+    Money zkrate = Money::fromInt(1);
+    Money zkmny;                // a gift keeps its amount here
+    QDateTime starttime, overtime, tallytime;
+    bool overflag = false;      // the time charge has stopped (or never runs)
+    QString servercode, tallymen;
+    int xfstatus = LineNormal;
+    int tdid = 0;               // a return: the line it returns from
+    // A new line's terms of service, noted with its technician and written with it; nothing
+    // lists them, so no read takes them back.
     int remaintime = 0;
-    QDateTime starttime;
-    QString tallymen;
-    int overflag = 0;
-    QString servercode;
-    int roomflag = 0, serverflag = 0;
-    bool timed = false;        // charged by time (a room or a timed goods type)
-    int xfstatus = 0;          // 1 returned, 2 gifted
-    int id = 0;                // csm_tmpdetail key
-    QString romhandcode;       // the tag whose bill row holds the line
-    QDateTime tallytime;
-    Money zkmny;               // as stored (a gift keeps its amount here)
+    bool stopflag = false, roundflag = false;
+
+    // its bill row, goods, goods type and technician
+    QString romhandcode;        // the tag whose bill row holds the line
+    QString brandname;
+    bool kcflag = false;        // stock-managed goods
+    bool clflag = false, serverflag = false, roomflag = false;
+    QString servername;
+
+    // Worked out by the reader from the lines it read: what has been returned of this line
+    // (positive), by the return lines pointing at it.
+    Money returned, returnedAmount;
+    // A line charged by time as a read valued it at a moment: listed at its scheme's price,
+    // and while the charge runs with the quantity and amount up to that moment. Empty for
+    // other lines and for reads that value nothing.
+    struct Valued {
+        Money number, price, amount;
+    };
+    std::optional<Valued> valued;
+    // A new line of a consumption draft.
+    bool added = false;
+
+    // Charged by time: a room or goods of a timed type.
+    bool timed() const { return clflag || roomflag; }
+    // A line charged by time whose charge still runs.
+    bool chargeRunning() const { return !overflag && timed(); }
+    // The name as the lists show it, with the return or gift mark.
+    QString shownName() const { return MarkedLineName(brandname, xfstatus); }
+    // The quantity, price and amount as the board and the cash desk list them: valued when the
+    // read valued the line, as stored otherwise.
+    Money valuedNumber() const { return valued ? valued->number : number; }
+    Money valuedPrice() const { return valued ? valued->price : price; }
+    Money valuedAmount() const { return valued ? valued->amount : xfmny; }
+    // What is left of the line once its returns are taken off.
+    Money numberLeft() const { return number - returned; }
+    Money amountLeft() const { return xfmny - returnedAmount; }
 };
+
+// Whose lines a read lists: always the lines of open bill rows that name goods, by tag and
+// line key.
+enum class LinesOf {
+    Tag,          // the tag's own bill row (bound value: the tag)
+    PayingGroup,  // every bill row paying with the tag (bound value: the paying tag)
+    Line,         // one line and its returns (bound value: the line key)
+};
+// The reader's statement for a variant.
+QString BillLinesSql(LinesOf of);
+// The lines of `key` (see LinesOf), each with what has been returned of it; a running time
+// charge is valued at `valuedAt` when that is a valid time.
+Result<QList<BillLine>> ReadBillLines(LinesOf of, const QVariant &key, const QDateTime &valuedAt = {});
+// Every line of the open bill rows paying with `payingTag`, by tag and line key, running time
+// charges valued at `now`: one statement whatever the bill's size.
+Result<QList<BillLine>> ReadBillGroupLines(const QString &payingTag, const QDateTime &now);
+
+// The statement of a place's bill head (bound value: the tag, or the room's code).
+QString BoardHeadSql(bool room);
 
 // The open bill behind a selected tag or room.
 struct PlaceBill {
@@ -42,17 +100,13 @@ struct PlaceBill {
     QDateTime started;         // opening time of the tag, or start of the room's charge
     int persons = 0;           // open tags paying with the same paying tag
     QString payingTag;         // rooms: the paying tag of the running room line
-    QList<BoardLine> lines;    // a tag: its own lines; a room: every line of its paying group
-    Money receivable;          // sum of the lines' amounts; MoneyLimit when outOfRange
+    QList<BillLine> lines;     // a tag: its own lines; a room: every line of its paying group
+    Money receivable;          // sum of the lines' valued amounts; MoneyLimit when outOfRange
     bool outOfRange = false;   // a line or the sum lies beyond ±MoneyLimit
 };
 // Reads the bill of a hand tag or a room; running time-charged lines are valued from their
 // start to `now` (the server clock).
 Result<PlaceBill> ReadPlaceBill(const QString &code, bool room, const QDateTime &now);
-
-// Every line of the open bill rows paying with `payingTag`, by tag and line key, running time
-// charges valued at `now`: one statement whatever the bill's size.
-Result<QList<BoardLine>> ReadBillGroupLines(const QString &payingTag, const QDateTime &now);
 
 // The paying tag of the bill that holds the room's running charge; empty when none.
 Result<QString> PayingTagOfRoom(const QString &roomCode);

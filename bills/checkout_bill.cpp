@@ -27,7 +27,7 @@ Money orLimit(const std::optional<Money> &amount, bool &outOfRange)
 }
 } // namespace
 
-QList<CheckoutLine> PriceCheckoutLines(const QList<BoardLine> &lines, const Money &factor)
+QList<CheckoutLine> PriceCheckoutLines(const QList<BillLine> &lines, const Money &factor)
 {
     const Money one = Money::fromInt(1);
     const Money f = factor.isZero() ? one : factor;
@@ -35,13 +35,13 @@ QList<CheckoutLine> PriceCheckoutLines(const QList<BoardLine> &lines, const Mone
     QList<CheckoutLine> priced;
     priced.reserve(lines.size());
     int reco = 0;
-    for (const BoardLine &l : lines) {
+    for (const BillLine &l : lines) {
         CheckoutLine c;
         c.line = l;
         c.reco = ++reco;
-        // A time charge is listed at its scheme's price (the board's read has put it there).
-        c.zdprice = l.price;
-        c.zdmny = l.xfmny;
+        // A time charge is listed at its scheme's price, a running one at its value when read.
+        c.zdprice = l.valuedPrice();
+        c.zdmny = l.valuedAmount();
         c.zkrate = f;
         c.outOfRange = !c.zdprice.withinLimit() || !c.zdmny.withinLimit();
         c.price = orLimit(c.zdprice.checkedTimes(f), c.outOfRange);

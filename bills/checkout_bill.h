@@ -10,10 +10,10 @@
 #include <QList>
 
 struct CheckoutLine {
-    BoardLine line;     // as read; number is the valued quantity of a running charge
+    BillLine line;      // as read, valued when the bill was read (valuedNumber, …)
     int reco = 0;       // 1, 2, … in list order
     Money zdprice;      // list price (a time charge's scheme price)
-    Money zdmny;        // amount before the discount
+    Money zdmny;        // amount before the discount (a running charge valued)
     Money zkrate;       // the price factor
     Money price;        // price after the discount
     Money xfmny;        // amount after the discount
@@ -26,7 +26,7 @@ struct CheckoutLine {
 // means full price, any other value is the factor itself.
 Money CheckoutFactor(bool member, const Money &memberFactor, const SysConInfomationRecord &settings);
 
-QList<CheckoutLine> PriceCheckoutLines(const QList<BoardLine> &lines, const Money &factor);
+QList<CheckoutLine> PriceCheckoutLines(const QList<BillLine> &lines, const Money &factor);
 
 struct CheckoutTotals {
     Money consumption;  // 消费金额: before the discount

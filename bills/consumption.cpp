@@ -6,14 +6,13 @@
 #include "core/sql_values.h"
 #include "bills/bill_lines.h"
 #include "places/place_moves.h"
+#include "places/place_states.h"
 #include "bills/checkout_claim.h"
 #include "bills/room_opening.h"
 #include "stock/stock_moves.h"
 #include "technicians/technician_moves.h"
 
 #include <algorithm>
-
-QString BillLine::shownName() const { return MarkedLineName(brandname, xfstatus); }
 
 QString RoomNotFreeMessage(const QString &room)
 {
@@ -89,53 +88,14 @@ int FindSaleGoods(const QList<SaleGoods> &goods, const QString &text)
 
 Result<QList<BillLine>> TagBillLines(const QString &tag)
 {
-    Result<Rows> rows = QueryOpen(
-        QStringLiteral("select a.xfstatus,a.id,a.DPK,a.overflag,a.servercode,a.brandcode,a.number,a.price,a.xfmny,"
-                       "a.zkrate,b.prjcode,c.servername,a.stopflag,d.clflag,d.serverflag,d.roomflag,b.brandname,"
-                       "b.kcflag,a.roundflag,a.remaintime,a.starttime,a.overtime,a.tallymen,a.tdid,"
-                       "(select coalesce(sum(r.number),0) from csm_tmpdetail r where r.tdid=a.id) "
-                       "from csm_tmpdetail a join csm_tmpmaster e on a.DPK=e.MPK "
-                       "left join csm_brandinfo b on a.brandcode=b.brandcode "
-                       "left join csm_serverinfo c on a.servercode=c.servercode "
-                       "left join csm_brandtype d on b.brandtypecode=d.brandtypecode "
-                       "where coalesce(e.status,0)=0 and e.romhandcode=? order by a.id"),
-        {tag.trimmed()});
-    if (!rows)
-        return Forward(rows.error());
-    QList<BillLine> lines;
-    while (rows->next()) {
-        BillLine l;
-        l.xfstatus = IntValue(rows->value(0));
-        l.id = IntValue(rows->value(1));
-        l.dpk = TextValue(rows->value(2));
-        l.overflag = FlagValue(rows->value(3)) == 1;
-        l.servercode = TextValue(rows->value(4)).trimmed();
-        l.brandcode = TextValue(rows->value(5)).trimmed();
-        l.number = MoneyValue(rows->value(6));
-        l.price = MoneyValue(rows->value(7));
-        l.xfmny = MoneyValue(rows->value(8));
-        l.zkrate = rows->value(9).isNull() ? Money::fromInt(1) : MoneyValue(rows->value(9));
-        l.prjcode = TextValue(rows->value(10));
-        l.servername = TextValue(rows->value(11));
-        l.stopflag = FlagValue(rows->value(12)) == 1;
-        l.clflag = FlagValue(rows->value(13)) == 1;
-        l.serverflag = FlagValue(rows->value(14)) == 1;
-        l.roomflag = FlagValue(rows->value(15)) == 1;
-        l.brandname = TextValue(rows->value(16));
-        l.kcflag = FlagValue(rows->value(17)) == 1;
-        l.roundflag = FlagValue(rows->value(18)) == 1;
-        l.remaintime = IntValue(rows->value(19));
-        l.starttime = DateTimeValue(rows->value(20));
-        l.overtime = DateTimeValue(rows->value(21));
-        l.tallymen = TextValue(rows->value(22));
-        l.tdid = IntValue(rows->value(23));
-        l.returned = -MoneyValue(rows->value(24));
-        // A gift keeps its price in the database (its amount went to the discount); the
-        // desk sees a gifted line at no price.
+    Result<QList<BillLine>> lines = ReadBillLines(LinesOf::Tag, tag.trimmed());
+    if (!lines)
+        return lines;
+    // A gift keeps its price in the database (its amount went to the discount); the desk sees
+    // a gifted line at no price.
+    for (BillLine &l : *lines)
         if (l.xfstatus == LineGifted)
             l.price = Money();
-        lines << l;
-    }
     return lines;
 }
 
@@ -146,7 +106,6 @@ BillLine lineOf(const SaleGoods &goods, const QString &operatorName, const QDate
     line.added = true;
     line.brandcode = goods.brandcode;
     line.brandname = goods.brandname;
-    line.prjcode = goods.prjcode;
     line.clflag = goods.clflag;
     line.serverflag = goods.serverflag;
     line.roomflag = goods.roomflag;

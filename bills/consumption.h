@@ -4,6 +4,7 @@
 // and writing the new lines with the rooms and stock they take, in one transaction.
 #include "core/money.h"
 #include "core/result.h"
+#include "bills/bill_lines.h"
 #include "stock/stock_moves.h"
 
 #include <QDateTime>
@@ -27,31 +28,6 @@ Result<QList<SaleGoods>> GoodsForSale(const QString &warehouse);
 int FindSaleGoods(const QList<SaleGoods> &goods, const QString &text);
 QString GoodsNotFoundMessage(const QString &text);
 
-// xfstatus of a line.
-enum LineState { LineNormal = 0, LineReturned = 1, LineGifted = 2 };
-
-struct BillLine {
-    int id = 0;              // 0 for a line not written yet
-    bool added = false;      // added in this window, not written yet
-    QString dpk;
-    int xfstatus = LineNormal;
-    bool overflag = false;   // the time charge has stopped (or never runs)
-    QString brandcode, brandname, prjcode;
-    QString servercode, servername;
-    Money number, price, xfmny, zkrate = Money::fromInt(1);
-    bool stopflag = false, roundflag = false;
-    bool clflag = false, serverflag = false, roomflag = false, kcflag = false;
-    int remaintime = 0;
-    QDateTime starttime, overtime;
-    QString tallymen;
-    int tdid = 0;            // a return: the line it returns from
-    Money returned;          // quantity returned from this line so far (positive)
-
-    // A line charged by time whose charge still runs.
-    bool chargeRunning() const { return !overflag && (clflag || roomflag); }
-    // The name as the lists show it, with the return or gift mark.
-    QString shownName() const;
-};
 // The lines of the tag's own open bill (not the other tags of its group), by line key, as the
 // desk sees them: a gifted line at price 0.
 Result<QList<BillLine>> TagBillLines(const QString &tag);

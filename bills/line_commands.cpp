@@ -11,6 +11,8 @@
 #include "schema/tables.h"
 #include "stock/stock_moves.h"
 
+#include <algorithm>
+
 Result<> GiftAllowed(const BillLine &line)
 {
     if (line.xfstatus == LineGifted)
@@ -59,37 +61,13 @@ Result<HeldLine> holdLine(int lineId)
                                 {lineId}, LineChangedMessage);
         !held)
         return Forward(held.error());
-    Result<Rows> rows = QueryOpen(
-        QStringLiteral("select a.DPK,a.brandcode,b.brandname,a.number,a.price,a.xfmny,a.xfstatus,a.overflag,"
-                       "d.clflag,d.roomflag,b.kcflag,a.servercode,a.starttime,"
-                       "(select coalesce(sum(r.number),0) from csm_tmpdetail r where r.tdid=a.id),"
-                       "(select coalesce(sum(r.xfmny),0) from csm_tmpdetail r where r.tdid=a.id) "
-                       "from csm_tmpdetail a left join csm_brandinfo b on a.brandcode=b.brandcode "
-                       "left join csm_brandtype d on b.brandtypecode=d.brandtypecode where a.id=?"),
-        {lineId});
-    if (!rows)
-        return Forward(rows.error());
-    if (!rows->next())
+    Result<QList<BillLine>> lines = ReadBillLines(LinesOf::Line, lineId);
+    if (!lines)
+        return Forward(lines.error());
+    const auto line = std::find_if(lines->cbegin(), lines->cend(), [lineId](const BillLine &l) { return l.id == lineId; });
+    if (line == lines->cend())
         return ConflictError(LineChangedMessage);
-    HeldLine h;
-    BillLine &l = h.line;
-    l.id = lineId;
-    l.dpk = TextValue(rows->value(0));
-    l.brandcode = TextValue(rows->value(1)).trimmed();
-    l.brandname = TextValue(rows->value(2));
-    l.number = MoneyValue(rows->value(3));
-    l.price = MoneyValue(rows->value(4));
-    l.xfmny = MoneyValue(rows->value(5));
-    l.xfstatus = IntValue(rows->value(6));
-    l.overflag = FlagValue(rows->value(7)) == 1;
-    l.clflag = FlagValue(rows->value(8)) == 1;
-    l.roomflag = FlagValue(rows->value(9)) == 1;
-    l.kcflag = FlagValue(rows->value(10)) == 1;
-    l.servercode = TextValue(rows->value(11)).trimmed();
-    l.starttime = DateTimeValue(rows->value(12));
-    l.returned = -MoneyValue(rows->value(13));
-    h.returnedAmount = -MoneyValue(rows->value(14));
-    return h;
+    return HeldLine{*line, line->returnedAmount};
 }
 
 } // namespace

@@ -31,9 +31,9 @@ Result<> freezeLines(const QList<CheckoutLine> &lines, const QDateTime &now)
             const CheckoutLine &l = lines[from + i];
             rows << QStringLiteral("(cast(? as integer),cast(? as numeric),cast(? as numeric),cast(? as numeric),"
                                    "cast(? as numeric),cast(? as numeric),cast(? as integer))");
-            const bool stops = l.line.timed && !l.line.overflag;
+            const bool stops = l.line.chargeRunning();
             args << l.line.id << l.price.toSql() << l.zkrate.toSql() << l.zkmny.toSql() << l.xfmny.toSql()
-                 << l.line.number.toSql() << int(stops);
+                 << l.line.valuedNumber().toSql() << int(stops);
         }
         if (Result<> frozen = Exec(
                 QStringLiteral("update csm_tmpdetail set price=v.column2,zkrate=v.column3,"
@@ -57,7 +57,7 @@ Result<> endRunningLines(const Settlement &s, const QString &billcode)
 {
     QStringList rooms, technicians;
     for (const CheckoutLine &c : s.lines) {
-        const BoardLine &l = c.line;
+        const BillLine &l = c.line;
         if (l.overflag)
             continue;
         if (l.roomflag && !rooms.contains(l.brandcode))

@@ -1,5 +1,7 @@
 #include "frontdesk/Tfrm_AddConsume.h"
 
+#include "core/TNumberEdit.h"
+
 #include "core/basic_services.h"
 #include "output/grid_export.h"
 #include "core/messages.h"
@@ -14,7 +16,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QDoubleValidator>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -73,12 +74,9 @@ Tfrm_AddConsume::Tfrm_AddConsume(QWidget *parent) : QDialog(parent)
 
     edt_code = new QLineEdit(this);
     edt_code->setObjectName(QStringLiteral("edt_code"));
-    edt_number = new QLineEdit(QStringLiteral("1"), this);
+    // Signed, so that a negative quantity is typed and refused with its own message.
+    edt_number = new TNumberEdit(SignedQuantityInput, QStringLiteral("1"), this);
     edt_number->setObjectName(QStringLiteral("edt_number"));
-    auto *numberValidator = new QDoubleValidator(edt_number);
-    numberValidator->setDecimals(4);
-    numberValidator->setNotation(QDoubleValidator::StandardNotation);
-    edt_number->setValidator(numberValidator);
     goodsModel_ = new QStandardItemModel(0, 6, this);
     goodsModel_->setHorizontalHeaderLabels({QStringLiteral("编码"), QStringLiteral("名称"), QStringLiteral("当前库存"),
                                             QStringLiteral("单价"), QStringLiteral("类别"), QStringLiteral("简码")});
@@ -178,6 +176,7 @@ void Tfrm_AddConsume::showEvent(QShowEvent *event)
         return;
     shown_ = true;
     tag_ = DeskCode(this).trimmed();
+    draft_ = ConsumptionDraft(tag_, SysConInfomation.warehouseid, SystemInfomation.OperatorName);
     lbl_tag->setText(tag_);
     cmb_brandtype->setCurrentIndex(0);
     loadGoods();
@@ -197,15 +196,8 @@ void Tfrm_AddConsume::loadGoods()
 void Tfrm_AddConsume::loadLines()
 {
     // Lines added here and not yet written stay in the list.
-    QList<BillLine> added;
-    for (const BillLine &l : std::as_const(lines_))
-        if (l.added)
-            added << l;
-    Result<QList<BillLine>> written = TagBillLines(tag_);
-    if (!written)
-        ShowFailure(QStringLiteral("消费读取失败！"), written.error());
-    lines_ = written ? *written : QList<BillLine>();
-    lines_ << added;
+    if (const Result<> read = draft_.readWritten(); !read)
+        ShowFailure(QStringLiteral("消费读取失败！"), read.error());
     showLines();
 }
 
@@ -235,8 +227,9 @@ void Tfrm_AddConsume::showGoods()
 void Tfrm_AddConsume::showLines()
 {
     const int current = dbg_lines->currentIndex().row();
+    const QList<BillLine> &lines = draft_.lines();
     linesModel_->removeRows(0, linesModel_->rowCount());
-    for (const BillLine &l : std::as_const(lines_)) {
+    for (const BillLine &l : lines) {
         QList<QStandardItem *> row{new QStandardItem(l.brandcode), new QStandardItem(l.shownName()),
                                    new QStandardItem(l.number.toString()), new QStandardItem(l.price.toString()),
                                    new QStandardItem(l.xfmny.toString()), new QStandardItem(l.servername),
@@ -254,15 +247,15 @@ void Tfrm_AddConsume::showLines()
     }
     // A sum beyond the money range (which adding and confirming refuse) shows as the limit,
     // never as a wrapped amount.
-    const Money sum = LinesTotal(lines_).value_or(MoneyLimit);
-    lbl_count->setText(QString::number(lines_.size()));
+    const Money sum = draft_.total().value_or(MoneyLimit);
+    lbl_count->setText(QString::number(lines.size()));
     lbl_sum->setText(sum.toGroupedString());
     linesModel_->setHeaderData(0, Qt::Horizontal, QStringLiteral("项数："), GridFooterRole);
-    linesModel_->setHeaderData(1, Qt::Horizontal, QString::number(lines_.size()), GridFooterRole);
+    linesModel_->setHeaderData(1, Qt::Horizontal, QString::number(lines.size()), GridFooterRole);
     linesModel_->setHeaderData(3, Qt::Horizontal, QStringLiteral("合计："), GridFooterRole);
     linesModel_->setHeaderData(4, Qt::Horizontal, sum.toGroupedString(), GridFooterRole);
-    if (!lines_.isEmpty())
-        dbg_lines->selectRow(std::clamp(current, 0, int(lines_.size()) - 1));
+    if (!lines.isEmpty())
+        dbg_lines->selectRow(std::clamp(current, 0, int(lines.size()) - 1));
 }
 
 const SaleGoods *Tfrm_AddConsume::currentGoods() const
@@ -271,10 +264,10 @@ const SaleGoods *Tfrm_AddConsume::currentGoods() const
     return row >= 0 && row < shownGoods_.size() ? &goods_[shownGoods_[row]] : nullptr;
 }
 
-BillLine *Tfrm_AddConsume::currentLine()
+const BillLine *Tfrm_AddConsume::currentLine() const
 {
     const int row = dbg_lines->currentIndex().row();
-    return row >= 0 && row < lines_.size() ? &lines_[row] : nullptr;
+    return row >= 0 && row < draft_.lines().size() ? &draft_.lines()[row] : nullptr;
 }
 
 void Tfrm_AddConsume::goodsMoved()
@@ -304,13 +297,9 @@ void Tfrm_AddConsume::findGoods()
     edt_code->setFocus();
 }
 
-bool Tfrm_AddConsume::chooseTechnician(BillLine &line, int row)
+bool Tfrm_AddConsume::chooseTechnician(BillLine &line, qsizetype row)
 {
-    QStringList chosenForOtherLines;
-    for (qsizetype i = 0; i < lines_.size(); ++i)
-        if (i != row && lines_[i].added && !lines_[i].servercode.isEmpty())
-            chosenForOtherLines << lines_[i].servercode;
-    Tfrm_ChoiceServer window(this, tag_, line, chosenForOtherLines);
+    Tfrm_ChoiceServer window(this, tag_, line, draft_.techniciansHeld(row));
     if (window.exec() != QDialog::Accepted)
         return false;
     line = window.line();
@@ -322,39 +311,27 @@ void Tfrm_AddConsume::addConsumption()
     const SaleGoods *goods = currentGoods();
     if (!goods)
         return;
-    if (goods->roomflag) {
-        if (const Result<> addable = RoomAddable(goods->brandcode, lines_); !addable) {
-            ShowFailure(QStringLiteral("添加消费失败！"), addable.error());
-            return;
-        }
-    }
-    const Result<QDateTime> now = ReadServerNow();
     // An empty or unreadable quantity counts as none.
-    const Money quantity = goods->roomflag ? Money::fromInt(1) : Money::fromText(edt_number->text());
-    Result<BillLine> line =
-        now ? NewConsumptionLine(*goods, quantity, lines_, SystemInfomation.OperatorName, *now) : Forward(now.error());
+    Result<BillLine> line = draft_.newLine(*goods, edt_number->value().value_or(Money()));
     if (!line) {
         ShowFailure(QStringLiteral("添加消费失败！"), line.error());
         return;
     }
     if (goods->serverflag && !chooseTechnician(*line, -1))
         return;
-    lines_ << *line;
-    if (goods->isPackage()) {
-        Result<QList<BillLine>> contents = PackageContentLines(goods->brandcode, SystemInfomation.OperatorName, *now);
-        if (!contents)
-            ShowFailure(QStringLiteral("套票内容读取失败！"), contents.error());
-        else
-            lines_ << *contents;
+    if (const Result<> added = draft_.add(*goods, *line); !added) {
+        ShowFailure(goods->isPackage() ? QStringLiteral("套票内容读取失败！") : QStringLiteral("添加消费失败！"),
+                    added.error());
+        return;
     }
     showLines();
-    dbg_lines->selectRow(int(lines_.size()) - 1);
+    dbg_lines->selectRow(int(draft_.lines().size()) - 1);
     edt_number->setText(QStringLiteral("1"));
 }
 
 void Tfrm_AddConsume::lineMenu(const QPoint &pos)
 {
-    if (lines_.isEmpty())
+    if (draft_.lines().isEmpty())
         return;
     const QModelIndex at = dbg_lines->indexAt(pos);
     if (at.isValid())
@@ -375,20 +352,24 @@ void Tfrm_AddConsume::lineMenu(const QPoint &pos)
 void Tfrm_AddConsume::deleteLine()
 {
     const BillLine *line = currentLine();
-    // Its technician, if any, was only noted on it.
     if (!line || !line->added)
         return;
-    lines_.removeAt(dbg_lines->currentIndex().row());
+    draft_.remove(dbg_lines->currentIndex().row());
     showLines();
 }
 
 void Tfrm_AddConsume::technicianForLine()
 {
-    BillLine *line = currentLine();
-    if (!line || !line->serverflag)
+    const BillLine *current = currentLine();
+    if (!current || !current->serverflag)
         return;
-    if (chooseTechnician(*line, dbg_lines->currentIndex().row()))
-        showLines();
+    const int row = dbg_lines->currentIndex().row();
+    BillLine line = *current;
+    if (!chooseTechnician(line, row))
+        return;
+    if (const Result<> noted = draft_.noteTechnician(row, line); !noted)
+        ShowFailure(QStringLiteral("技师选择失败！"), noted.error());
+    showLines();
 }
 
 void Tfrm_AddConsume::giftLine()
@@ -444,8 +425,7 @@ void Tfrm_AddConsume::stopCharge()
 
 void Tfrm_AddConsume::btn_OkClick()
 {
-    const Result<> written =
-        ConfirmConsumption(tag_, lines_, SysConInfomation.warehouseid, SystemInfomation.OperatorName);
+    const Result<> written = draft_.confirm();
     if (!written) {
         ShowFailure({QStringLiteral("消费保存失败！"), ConflictShown::AsWarning}, written.error());
         return;

@@ -1,5 +1,5 @@
 #pragma once
-#include "bills/consumption.h"
+#include "bills/consumption_draft.h"
 
 #include <QDialog>
 
@@ -7,15 +7,17 @@ class QAction;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class TNumberEdit;
 class QMenu;
 class QPushButton;
 class QStandardItemModel;
 class QTableView;
 
 // Books consumption onto the open bill of one hand tag: goods on the left, the tag's lines
-// on the right. New lines stay in the window until "确认(&O)" writes them all, with the
-// technicians chosen for them; the commands on written lines (stop, gift, return, technician)
-// are written at once. Closing without a confirmation leaves nothing behind.
+// on the right. The window shows a consumption draft and passes the desk's input to it: new
+// lines stay in the draft until "确认(&O)" writes them all, with the technicians chosen for
+// them; the commands on written lines (stop, gift, return, technician) are written at once.
+// Closing without a confirmation leaves nothing behind.
 class Tfrm_AddConsume : public QDialog {
     Q_OBJECT
 public:
@@ -35,10 +37,10 @@ private:
     void goodsMoved();
     void findGoods();
     const SaleGoods *currentGoods() const;
-    BillLine *currentLine();
+    const BillLine *currentLine() const;
     void lineMenu(const QPoint &pos);
     // `row`: the line's place in the list, -1 for a line not in it yet.
-    bool chooseTechnician(BillLine &line, int row);
+    bool chooseTechnician(BillLine &line, qsizetype row);
 
     void stopCharge();
     void deleteLine();
@@ -50,12 +52,12 @@ private:
     bool shown_ = false;
     QList<SaleGoods> goods_;
     QList<int> shownGoods_;  // indexes into goods_ of the rows shown
-    QList<BillLine> lines_;
+    ConsumptionDraft draft_{QString(), QString(), QString()};  // of the tag, once shown
 
     QComboBox *cmb_brandtype;
     QLabel *lbl_tag;
     QLineEdit *edt_code;
-    QLineEdit *edt_number;
+    TNumberEdit *edt_number;
     QStandardItemModel *goodsModel_;
     QTableView *dbg_goods;
     QStandardItemModel *linesModel_;

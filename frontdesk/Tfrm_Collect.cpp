@@ -253,9 +253,9 @@ void Tfrm_Collect::showLines()
 {
     model_->removeRows(0, model_->rowCount());
     for (const CheckoutSession::Line &c : session_->lines()) {
-        const BoardLine &l = c.line;
+        const BillLine &l = c.line;
         QList<QStandardItem *> row;
-        for (const QString &text : {l.romhandcode, l.brandname, l.number.toString(), c.zdprice.toString(),
+        for (const QString &text : {l.romhandcode, l.shownName(), l.valuedNumber().toString(), c.zdprice.toString(),
                                     c.zkrate.toString(), c.price.toString(), c.zkmny.toString(), c.xfmny.toString(),
                                     l.servername, l.tallytime.toString(QStringLiteral("yyyy-MM-dd HH:mm")), l.tallymen})
             row << new QStandardItem(text);

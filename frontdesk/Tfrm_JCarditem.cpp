@@ -38,14 +38,15 @@ Tfrm_JCarditem::Tfrm_JCarditem(QWidget *parent, const QString &membercode, const
     if (!lines)
         ShowFailure(QStringLiteral("计次卡项目读取失败！"), lines.error());
     lines_ = lines ? *lines : QList<CountedCardLine>();
-    for (const CountedCardLine &l : std::as_const(lines_)) {
+    for (const CountedCardLine &counted : std::as_const(lines_)) {
+        const BillLine &l = counted.line;
         auto *sel = new QStandardItem;
         sel->setCheckable(true);
         sel->setCheckState(Qt::Checked);
         sel->setEditable(false);
         QList<QStandardItem *> row{sel};
-        for (const QString &text : {l.romhandcode, l.brandname, l.price.toString(), l.number.toString(),
-                                    l.zkmny.toString(), l.xfmny.toString(), QString::number(l.times)}) {
+        for (const QString &text : {l.romhandcode, l.brandname, l.price.toString(), l.numberLeft().toString(),
+                                    l.zkmny.toString(), l.amountLeft().toString(), QString::number(counted.times)}) {
             auto *item = new QStandardItem(text);
             item->setEditable(false);
             row << item;

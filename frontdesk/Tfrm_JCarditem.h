@@ -1,5 +1,5 @@
 #pragma once
-#include "members/member_card.h"
+#include "bills/counted_card_lines.h"
 
 #include <QDialog>
 

@@ -688,10 +688,10 @@ void Tfrm_Main::fillStatePanel(const QString &code, bool room, int status)
         lbl_starttime->setText(bill.started.toString(QStringLiteral("HH:mm:ss")));
         lbl_usedtime->setText(FormatMinutes(bill.started, QDateTime::currentDateTime()));
     }
-    for (const BoardLine &l : bill.lines) {
+    for (const BillLine &l : bill.lines) {
         QList<QStandardItem *> row;
-        for (const QString &text : {l.brandcode, l.brandname, l.number.toString(), l.price.toString(),
-                                    l.zkrate.toString(), l.xfmny.toString(), l.servername,
+        for (const QString &text : {l.brandcode, l.shownName(), l.valuedNumber().toString(), l.valuedPrice().toString(),
+                                    l.zkrate.toString(), l.valuedAmount().toString(), l.servername,
                                     l.starttime.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), l.tallymen})
             row << new QStandardItem(text);
         for (int c : {2, 3, 4, 5})

@@ -65,8 +65,8 @@ ReportData ReceiptData(const ReceiptBill &bill, const PrintSetIni &printset)
     for (const CheckoutLine &line : bill.lines)
         data.detail << QVariantMap{
             {QStringLiteral("reco"), line.reco},
-            {QStringLiteral("brandname"), line.line.brandname},
-            {QStringLiteral("number"), Amount(line.line.number)},
+            {QStringLiteral("brandname"), line.line.shownName()},
+            {QStringLiteral("number"), Amount(line.line.valuedNumber())},
             {QStringLiteral("price"), Amount(line.price)},
             {QStringLiteral("xfmny"), Amount(line.xfmny)},
         };

@@ -1,10 +1,11 @@
 #pragma once
 // A member card at the cash desk: the member read by code with the card's kind, discount
-// factor, balance and points; the password asked before the card is accepted; and the lines
-// of a bill that a counted card may pay, with the uses left on the card.
+// factor, balance and points; the password asked before the card is accepted; and the uses
+// left on a counted card, per item.
 #include "core/money.h"
 #include "core/result.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <optional>
@@ -36,21 +37,8 @@ Result<CheckoutMember> ReadCheckoutMember(const QString &code);
 // The password typed twice must agree and match the stored one.
 Result<> CheckMemberPassword(const CheckoutMember &member, const QString &typed, const QString &again);
 
-struct CountedCardLine {
-    int id = 0;
-    QString romhandcode, brandcode, brandname;
-    Money price;
-    Money number, xfmny;     // what is left of the line once its returns are taken off
-    Money zkmny;
-    int times = 0;           // uses left on the card for this item
-};
-// The lines of the bill a counted card may pay: what is left of a line (its quantity less
-// what was returned of it) of an item the card has uses for, by tag and line. Returns,
-// gifts and lines returned whole are not offered.
-Result<QList<CountedCardLine>> CountedCardLines(const QString &membercode, const QString &payingTag);
-// The lines of the bill the guest still pays for: every line but returns, gifts and lines
-// returned whole. A counted card covers the bill when it pays all of them.
-Result<int> LinesToPay(const QString &payingTag);
+// The uses left on a member's counted card, by goods code (csm_cardrecord).
+Result<QHash<QString, int>> CountedUsesLeft(const QString &membercode);
 
 struct CountedUse {
     QString brandcode;
@@ -65,8 +53,3 @@ struct CountedChoice {
 };
 QString CountedUsesShortMessage(const QString &name);
 QString CountedAmountOutOfRangeMessage();
-// The choice of lines out of `linesToPay`, priced at the checkout's factor (0: full price);
-// refused when a line's quantity is not whole, the uses left for an item do not cover the
-// lines chosen of it, or the amount of the lines chosen lies beyond the money range.
-Result<CountedChoice> ChooseCountedLines(const QList<CountedCardLine> &lines, const QList<bool> &selected,
-                                         int linesToPay, const Money &factor = Money());

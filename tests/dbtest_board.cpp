@@ -118,12 +118,15 @@ private slots:
         QCOMPARE(bill.persons, 2);
         QCOMPARE(bill.lines.size(), 3);
         QCOMPARE(bill.lines[0].brandname, QString("可乐"));
-        QCOMPARE(bill.lines[1].number, Money::fromRaw(15000));
-        QCOMPARE(bill.lines[1].xfmny, Money::fromInt(45));
-        QCOMPARE(bill.lines[1].price, Money::fromInt(30));
-        QCOMPARE(bill.lines[2].number, Money::fromInt(1));
-        QCOMPARE(bill.lines[2].xfmny, Money::fromInt(30));
-        QCOMPARE(bill.lines[2].price, Money::fromInt(30));
+        QCOMPARE(bill.lines[1].valuedNumber(), Money::fromRaw(15000));
+        QCOMPARE(bill.lines[1].valuedAmount(), Money::fromInt(45));
+        QCOMPARE(bill.lines[1].valuedPrice(), Money::fromInt(30));
+        QCOMPARE(bill.lines[2].valuedNumber(), Money::fromInt(1));
+        QCOMPARE(bill.lines[2].valuedAmount(), Money::fromInt(30));
+        QCOMPARE(bill.lines[2].valuedPrice(), Money::fromInt(30));
+        // the columns themselves as stored
+        QCOMPARE(bill.lines[1].number, Money());
+        QCOMPARE(bill.lines[2].price, Money::fromInt(99));
         QCOMPARE(bill.receivable, Money::fromInt(85));
 
         QVERIFY(!VALUE(ReadPlaceBill("T3", false, T0)).found);

@@ -7,6 +7,7 @@
 #include "support/board_fixture.h"
 #include "support/result_outcome.h"
 #include "frontdesk/checkout_plan.h"
+#include "bills/counted_card_lines.h"
 #include "bills/line_commands.h"
 
 #include <QtTest>
@@ -123,8 +124,8 @@ private slots:
 
         const QList<CountedCardLine> lines = VALUE(CountedCardLines("M03", "A03"));
         QCOMPARE(lines.size(), 1);
-        QCOMPARE(lines[0].number, Money::fromInt(2));
-        QCOMPARE(lines[0].xfmny, Money::fromInt(10));
+        QCOMPARE(lines[0].line.numberLeft(), Money::fromInt(2));
+        QCOMPARE(lines[0].line.amountLeft(), Money::fromInt(10));
         QCOMPARE(VALUE(LinesToPay("A03")), 1);
         const CheckoutMember member = VALUE(ReadCheckoutMember("M03"));
         const CountedChoice choice = VALUE(ChooseCountedLines(lines, {true}, 1, member.factor));

@@ -9,6 +9,7 @@
 #include "core/basic_services.h"
 #include "core/numbering.h"
 #include "core/sql_values.h"
+#include "bills/counted_card_lines.h"
 #include "bills/settlement.h"
 
 #include <QtTest>

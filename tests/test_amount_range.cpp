@@ -3,7 +3,7 @@
 // cash desk, the lines a counted card pays.
 #include "bills/checkout_bill.h"
 #include "bills/consumption.h"
-#include "members/member_card.h"
+#include "bills/counted_card_lines.h"
 #include "support/result_outcome.h"
 
 #include <QtTest>
@@ -11,9 +11,9 @@
 namespace {
 Money m(const QString &text) { return *Money::parse(text); }
 
-BoardLine line(const Money &price, const Money &number)
+BillLine line(const Money &price, const Money &number)
 {
-    BoardLine l;
+    BillLine l;
     l.price = price;
     l.number = number;
     l.xfmny = *price.checkedTimes(number);
@@ -119,9 +119,16 @@ private slots:
         QFETCH(QString, factor);
         QFETCH(QString, result);
         QList<CountedCardLine> lines;
-        for (const QString &amount : amounts)
-            lines << CountedCardLine{int(lines.size()) + 1, "A01", "2001", "足疗", m(amount), Money::fromInt(1), m(amount),
-                                     Money(), 100000};
+        for (const QString &amount : amounts) {
+            BillLine l;
+            l.id = int(lines.size()) + 1;
+            l.romhandcode = "A01";
+            l.brandcode = "2001";
+            l.brandname = "足疗";
+            l.price = l.xfmny = m(amount);
+            l.number = Money::fromInt(1);
+            lines << CountedCardLine{l, 100000};
+        }
         const Result<CountedChoice> choice =
             ChooseCountedLines(lines, QList<bool>(lines.size(), true), int(lines.size()), m(factor));
         QCOMPARE(choice ? choice->amount.toString() : outcome(choice), result);
@@ -132,7 +139,7 @@ private slots:
     // out of range, and none of its figures is negative.
     void aBillBeyondTheRangeCannotBeSettled()
     {
-        const QList<BoardLine> lines(9300, line(MoneyLimit, Money::fromInt(1)));
+        const QList<BillLine> lines(9300, line(MoneyLimit, Money::fromInt(1)));
         const CheckoutTotals t = ComputeCheckoutTotals(PriceCheckoutLines(lines, Money()), Money(), SysConInfomationRecord());
         QVERIFY(t.outOfRange);
         for (const Money &amount : {t.consumption, t.discount, t.receivable, t.due})
@@ -170,7 +177,7 @@ private slots:
         QFETCH(bool, outOfRange);
         QFETCH(QString, receivable);
         QFETCH(QString, deposit);
-        QList<BoardLine> lines;
+        QList<BillLine> lines;
         for (const QString &amount : amounts)
             lines << line(m(amount), Money::fromInt(1));
         const CheckoutTotals t = ComputeCheckoutTotals(PriceCheckoutLines(lines, m(factor)), m(deposit), SysConInfomationRecord());

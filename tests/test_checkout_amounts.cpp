@@ -7,9 +7,9 @@
 namespace {
 Money m(const char *text) { return Money::fromText(QString::fromLatin1(text)); }
 
-BoardLine line(const char *price, const char *number)
+BillLine line(const char *price, const char *number)
 {
-    BoardLine l;
+    BillLine l;
     l.price = m(price);
     l.number = m(number);
     l.xfmny = l.price * l.number;
@@ -105,7 +105,7 @@ private slots:
         settings.Purezeroprice = Money::fromInt(std::max(purezeroprice, 0));
         settings.roundflag = roundmny >= 0;
         settings.roundmny = std::max(roundmny, 0);
-        BoardLine one;
+        BillLine one;
         one.price = one.xfmny = Money::fromText(sum);
         one.number = Money::fromInt(1);
         const QList<CheckoutLine> lines = PriceCheckoutLines({one}, Money::fromText(factor));
