@@ -1,6 +1,7 @@
 #include "frontdesk/checkout_session.h"
 
 #include "bills/bill_lines.h"
+#include "bills/counted_card_lines.h"
 #include "core/basic_services.h"
 #include "core/numbering.h"
 
@@ -54,7 +55,7 @@ Result<> CheckoutSession::price()
     const Result<QDateTime> now = ReadServerNow();
     if (!now)
         return Forward(now.error());
-    const Result<QList<BoardLine>> read = ReadBillGroupLines(claim_.payingTag, *now);
+    const Result<QList<BillLine>> read = ReadBillGroupLines(claim_.payingTag, *now);
     if (!read)
         return Forward(read.error());
     lines_ = PriceCheckoutLines(*read, factor());
