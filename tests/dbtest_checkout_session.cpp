@@ -7,6 +7,7 @@
 #include "support/result_outcome.h"
 #include "core/basic_services.h"
 #include "core/sql_values.h"
+#include "bills/counted_card_lines.h"
 #include "frontdesk/checkout_session.h"
 
 #include <QtTest>
