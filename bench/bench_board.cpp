@@ -6,7 +6,7 @@
 // once on the connection as the data module keeps its statements, and only take the values
 // out of the rows: the least any reading of those rows can cost. Each measure
 // also times the round trip of "select 1" on the same connection, prepared once: the least
-// any statement costs, so a selection (two statements) can never be cheaper than two of it.
+// any statement costs, so a selection (one statement) can never be cheaper than it.
 //
 // bench_board [--warmup N] [--reps N] [--engine sqlite|postgresql]...
 // Without --engine: SQLite, and PostgreSQL too when VELMORA_BENCH_PGHOST is set.
@@ -42,7 +42,7 @@ const QString SelectRoomGroup = QStringLiteral("select room");
 const QString BareRead = QStringLiteral("bare read");
 const QString BoardRefresh = QStringLiteral("ReadBoardPlaces+CountBoardTotals");
 const QString BareLines = QStringLiteral("bare lines select");
-const QString BareHeadAndLines = QStringLiteral("bare head+lines selects");
+const QString BareHeadAndLines = QStringLiteral("bare head+lines select");
 const QString RoundTrip = QStringLiteral("select 1 round trip");
 const QString PlaceBillCase = QStringLiteral("ReadPlaceBill");
 
@@ -129,18 +129,14 @@ struct BareSelection {
         return room ? readAll(BillLinesSql(LinesOf::PayingGroup), {payingTag}, lineColumns)
                     : readAll(BillLinesSql(LinesOf::Tag), {code}, lineColumns);
     }
-    // Both statements ReadPlaceBill runs, values taken but not converted or valued.
+    // The statement ReadPlaceBill runs (head and lines), values taken but not converted or
+    // valued; the head row is not counted.
     int headAndLines() const
     {
-        QSqlQuery &head = bareStatement(BoardHeadSql(room), {code});
-        QString payingTag;
-        if (head.next()) {
-            KeepValue(head.value(0).isNull() + head.value(1).isNull());
-            payingTag = head.value(2).toString();
-        }
-        head.finish();
-        return lines(payingTag);
+        return readAll(PlaceBillSql(room), room ? QVariantList{code} : QVariantList{code, code}, lineColumns + HeadColumns) - 1;
     }
+    // part, start, persons, paying tag
+    static constexpr int HeadColumns = 4;
 };
 
 int bareRefresh()

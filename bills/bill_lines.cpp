@@ -138,25 +138,82 @@ QString MarkedLineName(const QString &name, int xfstatus)
     }
 }
 
-QString BillLinesSql(LinesOf of)
+namespace {
+
+// Every column a list or a command uses, once; each costs on every row read.
+const QStringList &lineColumns()
 {
-    // Every column a list or a command uses, once; each costs on every row read.
-    static const QString columns =
+    static const QStringList columns =
         QStringLiteral("b.id,b.DPK,b.brandcode,b.number,b.price,b.xfmny,b.zkrate,b.zkmny,b.starttime,b.overtime,"
                        "b.tallytime,b.overflag,b.servercode,b.tallymen,b.xfstatus,b.tdid,a.romhandcode,"
-                       "c.brandname,c.kcflag,e.clflag,e.serverflag,e.roomflag,d.servername,")
-        + TimeChargeSchemeColumns(QStringLiteral("f"));
-    const QString key = of == LinesOf::Tag           ? QStringLiteral("a.romhandcode=?")
-                      : of == LinesOf::PayingGroup ? QStringLiteral("a.mromhandcode=?")
-                                                   : QStringLiteral("(b.id=? or b.tdid=?)");
-    return QStringLiteral("select %1 from csm_tmpmaster a join csm_tmpdetail b on a.MPK=b.DPK "
+                       "c.brandname,c.kcflag,e.clflag,e.serverflag,e.roomflag,d.servername")
+            .split(QLatin1Char(','))
+        + TimeChargeSchemeColumns(QStringLiteral("f")).split(QLatin1Char(','));
+    return columns;
+}
+
+// The lines' rows, from their bill rows with goods, type, technician and scheme, filtered by
+// `key` (a condition on the bill row `a` or the line `b`).
+QString linesFromWhere(const QString &key)
+{
+    return QStringLiteral("from csm_tmpmaster a join csm_tmpdetail b on a.MPK=b.DPK "
                           "left join csm_brandinfo c on b.brandcode=c.brandcode "
                           "left join csm_serverinfo d on b.servercode=d.servercode "
                           "left join csm_brandtype e on c.brandtypecode=e.brandtypecode "
                           "left join csm_feeproject f on c.prjcode=f.prjcode "
-                          "where coalesce(a.status,0)=0 and coalesce(b.brandcode,'')<>'' and %2 "
-                          "order by a.romhandcode,b.id")
-        .arg(columns, key);
+                          "where coalesce(a.status,0)=0 and coalesce(b.brandcode,'')<>'' and %1")
+        .arg(key);
+}
+
+const QString LinesOrder = QStringLiteral("romhandcode,id");
+
+// Reads the lines' rows of a result into BillLines: columns found by name once per statement,
+// returns added up on the lines they return from.
+class LinesReader {
+public:
+    LinesReader(const LineColumnsAt &columns, const QDateTime &valuedAt) : c_(columns), valuedAt_(valuedAt) {}
+    void add(const Rows &rows)
+    {
+        BillLine l = lineAt(rows, c_, time_);
+        if (valuedAt_.isValid() && l.timed())
+            value(l, rows, c_, valuedAt_);
+        if (l.tdid != 0)
+            returns_ << lines_.size();
+        lines_.append(std::move(l));
+    }
+    QList<BillLine> take()
+    {
+        addUpReturns(lines_, returns_);
+        returns_.clear();
+        return std::move(lines_);
+    }
+private:
+    const LineColumnsAt &c_;
+    QDateTime valuedAt_;
+    TimesRead time_;
+    QList<BillLine> lines_;
+    QList<qsizetype> returns_;
+};
+
+// The columns of a statement's result, found once and kept for the statement's later runs.
+Result<const LineColumnsAt *> columnsOnce(std::optional<LineColumnsAt> &kept, const Rows &rows)
+{
+    if (!kept) {
+        kept = findColumns(rows.record());
+        if (!kept)
+            return DatabaseFailure(QStringLiteral("the bill lines' statement lacks a column the reader takes"));
+    }
+    return &*kept;
+}
+
+} // namespace
+
+QString BillLinesSql(LinesOf of)
+{
+    const QString key = of == LinesOf::Tag           ? QStringLiteral("a.romhandcode=?")
+                      : of == LinesOf::PayingGroup ? QStringLiteral("a.mromhandcode=?")
+                                                   : QStringLiteral("(b.id=? or b.tdid=?)");
+    return QStringLiteral("select %1 %2 order by a.romhandcode,b.id").arg(lineColumns().join(QLatin1Char(',')), linesFromWhere(key));
 }
 
 Result<QList<BillLine>> ReadBillLines(LinesOf of, const QVariant &key, const QDateTime &valuedAt)
@@ -168,26 +225,13 @@ Result<QList<BillLine>> ReadBillLines(LinesOf of, const QVariant &key, const QDa
     Result<Rows> rows = QueryOpen(statements[variant], of == LinesOf::Line ? QVariantList{key, key} : QVariantList{key});
     if (!rows)
         return Forward(rows.error());
-    std::optional<LineColumnsAt> &c = columnsOf[variant];
-    if (!c) {
-        c = findColumns(rows->record());
-        if (!c)
-            return DatabaseFailure(QStringLiteral("the bill lines' statement lacks a column the reader takes"));
-    }
-    const bool valuing = valuedAt.isValid();
-    QList<BillLine> lines;
-    QList<qsizetype> returns;
-    TimesRead time;
-    while (rows->next()) {
-        BillLine l = lineAt(*rows, *c, time);
-        if (valuing && l.timed())
-            value(l, *rows, *c, valuedAt);
-        if (l.tdid != 0)
-            returns << lines.size();
-        lines.append(std::move(l));
-    }
-    addUpReturns(lines, returns);
-    return lines;
+    const Result<const LineColumnsAt *> c = columnsOnce(columnsOf[variant], *rows);
+    if (!c)
+        return Forward(c.error());
+    LinesReader reader(**c, valuedAt);
+    while (rows->next())
+        reader.add(*rows);
+    return reader.take();
 }
 
 Result<QList<BillLine>> ReadBillGroupLines(const QString &payingTag, const QDateTime &now)
@@ -195,39 +239,63 @@ Result<QList<BillLine>> ReadBillGroupLines(const QString &payingTag, const QDate
     return ReadBillLines(LinesOf::PayingGroup, payingTag, now);
 }
 
-QString BoardHeadSql(bool room)
+QString PlaceBillSql(bool room)
 {
-    const QString persons = QStringLiteral("(select count(d.romhandcode) from csm_tmpmaster d "
-                                           "where coalesce(d.status,0)=0 and d.mromhandcode=a.mromhandcode)");
-    return room ? QStringLiteral("select b.starttime,%1,a.mromhandcode from csm_tmpdetail b "
-                                 "join csm_tmpmaster a on a.MPK=b.DPK where coalesce(b.overflag,0)=0 "
-                                 "and coalesce(a.status,0)=0 and b.brandcode=?").arg(persons)
-                : QStringLiteral("select a.billdate,%1,a.mromhandcode from csm_tmpmaster a "
-                                 "where coalesce(a.status,0)=0 and a.romhandcode=?").arg(persons);
+    // A selection is one round trip: the head (part 0: start, persons, paying tag) and the
+    // lines (part 1) come as the rows of one statement, the head first.
+    const QString persons = QStringLiteral("(select count(p.romhandcode) from csm_tmpmaster p "
+                                           "where coalesce(p.status,0)=0 and p.mromhandcode=h.mromhandcode)");
+    QStringList nulls;
+    for (qsizetype i = 0; i < lineColumns().size(); ++i)
+        nulls << QStringLiteral("null");
+    // The head: the tag's open bill row, or for a room the open bill row that runs its charge
+    // (should two do so, the first by paying tag), found once for the head and the lines. A
+    // room's running lines are looked up by the room's code first (kept apart, so the server
+    // cannot start from the open bill rows: it guesses few and would scan them all, and they
+    // grow with the day).
+    const QString head =
+        room ? QStringLiteral("with r as materialized (select b.starttime,b.id,b.DPK from csm_tmpdetail b "
+                              "where b.brandcode=? and coalesce(b.overflag,0)=0), "
+                              "h as (select r.starttime as started,a.mromhandcode from r join csm_tmpmaster a "
+                              "on a.MPK=r.DPK where coalesce(a.status,0)=0 order by a.mromhandcode,r.id limit 1) ")
+             : QStringLiteral("with h as (select a.billdate as started,a.mromhandcode from csm_tmpmaster a "
+                              "where coalesce(a.status,0)=0 and a.romhandcode=?) ");
+    const QString key = room ? QStringLiteral("a.mromhandcode=(select mromhandcode from h)")
+                             : QStringLiteral("a.romhandcode=?");
+    return QStringLiteral("%1select 1 as part,null as headstart,null as headpersons,null as headpayer,%2 %3 "
+                          "union all select 0,h.started,%4,h.mromhandcode,%5 from h order by part,%6")
+        .arg(head, lineColumns().join(QLatin1Char(',')), linesFromWhere(key), persons, nulls.join(QLatin1Char(',')),
+             LinesOrder);
 }
 
 Result<PlaceBill> ReadPlaceBill(const QString &code, bool room, const QDateTime &now)
 {
+    static const std::array<QString, 2> statements{PlaceBillSql(false), PlaceBillSql(true)};
+    static std::array<std::optional<LineColumnsAt>, 2> columnsOf;
+    Result<Rows> rows = QueryOpen(statements[room], room ? QVariantList{code} : QVariantList{code, code});
+    if (!rows)
+        return Forward(rows.error());
+    const Result<const LineColumnsAt *> c = columnsOnce(columnsOf[room], *rows);
+    if (!c)
+        return Forward(c.error());
     PlaceBill bill;
-    {
-        Result<Rows> head = QueryOpen(BoardHeadSql(room), {code});
-        if (!head)
-            return Forward(head.error());
-        if (head->next()) {
+    LinesReader reader(**c, now);
+    bool headRead = false;
+    while (rows->next()) {
+        if (IntValue(rows->value(0)) != 0) {
+            reader.add(*rows);
+        } else if (!headRead) {
+            headRead = true;
             bill.found = true;
-            bill.started = DateTimeValue(head->value(0));
-            bill.persons = IntValue(head->value(1));
+            bill.started = DateTimeValue(rows->value(1));
+            bill.persons = IntValue(rows->value(2));
             if (room)
-                bill.payingTag = TextValue(head->value(2)).trimmed();
+                bill.payingTag = TextValue(rows->value(3)).trimmed();
         }
     }
     if (room && bill.payingTag.isEmpty())
         return bill;
-    Result<QList<BillLine>> lines = room ? ReadBillLines(LinesOf::PayingGroup, bill.payingTag, now)
-                                         : ReadBillLines(LinesOf::Tag, code, now);
-    if (!lines)
-        return Forward(lines.error());
-    bill.lines = std::move(*lines);
+    bill.lines = reader.take();
     // Lines of huge amounts (or a huge price running for long) must not wrap the shown total.
     const std::optional<Money> sum = CheckedSum(bill.lines, [](const BillLine &l) { return l.valuedAmount(); });
     bill.outOfRange = !sum;

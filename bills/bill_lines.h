@@ -91,8 +91,9 @@ Result<QList<BillLine>> ReadBillLines(LinesOf of, const QVariant &key, const QDa
 // charges valued at `now`: one statement whatever the bill's size.
 Result<QList<BillLine>> ReadBillGroupLines(const QString &payingTag, const QDateTime &now);
 
-// The statement of a place's bill head (bound value: the tag, or the room's code).
-QString BoardHeadSql(bool room);
+// The one statement of a place's bill: the head row (part 0) and the lines (part 1) of a tag
+// or a room (bound values: the tag twice, or the room's code once).
+QString PlaceBillSql(bool room);
 
 // The open bill behind a selected tag or room.
 struct PlaceBill {

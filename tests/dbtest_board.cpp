@@ -130,6 +130,14 @@ private slots:
         QCOMPARE(bill.receivable, Money::fromInt(85));
 
         QVERIFY(!VALUE(ReadPlaceBill("T3", false, T0)).found);
+        // an open bill without lines yet still has its head
+        openTag("T5", "T5", T0.addSecs(120));
+        const PlaceBill empty = VALUE(ReadPlaceBill("T5", false, T0.addSecs(600)));
+        QVERIFY(empty.found);
+        QCOMPARE(empty.started, T0.addSecs(120));
+        QCOMPARE(empty.persons, 1);
+        QVERIFY(empty.lines.isEmpty());
+        QCOMPARE(empty.receivable, Money());
     }
 
     void roomShowsItsPayingGroup()
