@@ -178,20 +178,31 @@ QString Money::toGroupedString() const
 
 QString Money::toDecimalText() const
 {
+    // Written digit by digit: every amount bound to a statement passes through here, hundreds
+    // of them in one settlement.
     const bool negative = raw_ < 0;
-    const uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(raw_) : static_cast<uint64_t>(raw_);
-    QString text;
-    if (negative)
-        text += u'-';
-    text += QString::number(magnitude / Scale);
-    const int digits = fractionDigits();
-    if (digits > 0) {
-        uint64_t fraction = magnitude % Scale;
-        for (int i = digits; i < 4; ++i)
-            fraction /= 10;
-        text += u'.' + QStringLiteral("%1").arg(fraction, digits, 10, QChar(u'0'));
+    uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(raw_) : static_cast<uint64_t>(raw_);
+    char buffer[32];
+    char *end = buffer + sizeof buffer;
+    char *at = end;
+    int digits = fractionDigits();
+    uint64_t fraction = magnitude % Scale;
+    for (int i = digits; i < 4; ++i)
+        fraction /= 10;
+    for (int i = 0; i < digits; ++i) {
+        *--at = char('0' + fraction % 10);
+        fraction /= 10;
     }
-    return text;
+    if (digits > 0)
+        *--at = '.';
+    uint64_t whole = magnitude / Scale;
+    do {
+        *--at = char('0' + whole % 10);
+        whole /= 10;
+    } while (whole != 0);
+    if (negative)
+        *--at = '-';
+    return QString::fromLatin1(at, end - at);
 }
 
 int Money::fractionDigits() const
