@@ -9,6 +9,7 @@
 #include "members/card_moves.h"
 #include "places/place_states.h"
 #include "places/place_moves.h"
+#include "schema/payment_means.h"
 #include "schema/tables.h"
 #include "technicians/technician_moves.h"
 
@@ -87,6 +88,25 @@ Result<> endRunningLines(const Settlement &s, const QString &billcode)
     return {};
 }
 
+bool builtInMeans(const QString &paycode)
+{
+    for (const BuiltInPaymentMeans &means : BuiltInPaymentMeansList)
+        if (paycode == QLatin1String(means.code))
+            return true;
+    return false;
+}
+
+// A ledger row under a centre's own type that another desk removed meanwhile would be takings
+// by a means nobody can name: the type must still be there, and the touch keeps it there (on a
+// server that locks rows) until the bill's rows are written.
+Result<> paymentTypeStillThere(const QString &paycode)
+{
+    if (paycode.isEmpty() || builtInMeans(paycode))
+        return {};
+    return ExecOne(QStringLiteral("update csm_paytype set payname=payname where paycode=? and coalesce(sysflag,0)=0"),
+                   {paycode}, PaymentTypeGoneMessage(paycode));
+}
+
 // The settlement's writes in their transaction; `settled` says what the bill became.
 Result<> settle(const Settlement &s, const Money &pointsRate, const QString &operatorName,
                 const std::optional<QDateTime> &fixedTime, SettledBill &settled)
@@ -155,6 +175,8 @@ Result<> settle(const Settlement &s, const Money &pointsRate, const QString &ope
     for (const PaymentPart &p : s.payments) {
         if (p.amount.isZero())
             continue;
+        if (Result<> there = paymentTypeStillThere(p.paycode); !there)
+            return there;
         if (Result<> ledger = Exec(
                 QStringLiteral("insert into csm_collect (bancode,type,paycode,cardcode,banmny,banbody,bandate,bmemo) "
                                "values (?,'0',?,?,?,?,?,?)"),
@@ -232,11 +254,29 @@ Result<QList<CodeItem>> OfferedPaymentTypes()
     QList<CodeItem> types{{QStringLiteral("现金"), QString::fromLatin1(CashPay)},
                           {QStringLiteral("银行卡"), QString::fromLatin1(BankCardPay)},
                           {QStringLiteral("信用卡"), QString::fromLatin1(CreditCardPay)}};
+    const Result<QList<CodeItem>> own = CentrePaymentTypes();
+    if (!own)
+        return Forward(own.error());
+    return types + *own;
+}
+
+Result<QList<CodeItem>> CentrePaymentTypes()
+{
     Result<Rows> rows = QueryOpen(QStringLiteral("select payname,paycode from csm_paytype where coalesce(sysflag,0)=0 "
                                                  "order by paycode"));
     if (!rows)
         return Forward(rows.error());
-    while (rows->next())
-        types << CodeItem{TextValue(rows->value(0)), TextValue(rows->value(1)).trimmed()};
+    QList<CodeItem> types;
+    while (rows->next()) {
+        const CodeItem type{TextValue(rows->value(0)), TextValue(rows->value(1)).trimmed()};
+        // A built-in code is the program's own means, offered and booked as such.
+        if (!builtInMeans(type.code))
+            types << type;
+    }
     return types;
+}
+
+QString PaymentTypeGoneMessage(const QString &paycode)
+{
+    return QStringLiteral("付款方式（编码%1）已被删除，请重新选择付款方式！").arg(paycode);
 }

@@ -28,7 +28,7 @@ inline constexpr const char *StoredValuePay = "3";
 inline constexpr const char *CountedCardPay = "4";
 
 struct PaymentPart {
-    QString paycode;  // empty for a discount card's payment
+    QString paycode;  // empty for a discount card's payment; else a code of csm_paytype
     Money amount;
 };
 
@@ -90,3 +90,7 @@ Result<OpenBillGroup> ReadOpenBillGroup(const QString &payingTag, const QString 
 // The means an ordinary guest may pay by: cash, bank card and credit card, then the centre's
 // own payment types, by code.
 Result<QList<CodeItem>> OfferedPaymentTypes();
+// The payment types the centre set up itself (every code but the built-in means), by code.
+Result<QList<CodeItem>> CentrePaymentTypes();
+// A centre's own payment type was removed while the bill was paid by it.
+QString PaymentTypeGoneMessage(const QString &paycode);

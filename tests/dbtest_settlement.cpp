@@ -357,6 +357,34 @@ private slots:
         QCOMPARE(outcome(ReadCheckoutMember("M99")), MemberUnknownMessage);
     }
 
+    // The centre's own payment types (not the built-in means) are offered by code, and a joint
+    // split pays by them with one ledger row each, under their codes, after the built-in means;
+    // a type removed meanwhile writes nothing.
+    void theCentresOwnPaymentTypes()
+    {
+        EXEC("insert into csm_paytype(paycode,payname,sysflag) values('6',?,0),('5',?,0)",
+             {QStringLiteral("支付宝"), QStringLiteral("微信支付")});
+        const QList<CodeItem> own = VALUE(CentrePaymentTypes());
+        QStringList shown;
+        for (const CodeItem &t : own)
+            shown << t.code + QLatin1Char('=') + t.name;
+        QCOMPARE(shown, (QStringList{"5=微信支付", "6=支付宝"}));
+        QCOMPARE(VALUE(OfferedPaymentTypes()).size(), 5);
+
+        Settlement s = priced("A01");  // 278 due
+        s.payments = {{CashPay, Money::fromInt(78)}, {"5", Money::fromInt(150)}, {"6", Money::fromInt(50)}};
+        Settlement gone = s;
+        EXEC("delete from csm_paytype where paycode='6'");
+        QCOMPARE(outcome(SettleBill(gone, Money::fromInt(1), Operator, Now)), "conflict: " + PaymentTypeGoneMessage("6"));
+        QCOMPARE(ledger(), QString());
+        QCOMPARE(bills(), QString());
+        QCOMPARE(PlaceStatus("A01"), 2);  // still at the cash desk
+        EXEC("insert into csm_paytype(paycode,payname,sysflag) values('6',?,0)", {QStringLiteral("支付宝")});
+        QCOMPARE(outcome(SettleBill(s, Money::fromInt(1), Operator, Now)), QString());
+        const QString b = billNo(1);
+        QCOMPARE(ledger(), QString("%1|0|-|78.00; %1|5|-|150.00; %1|6|-|50.00").arg(b));
+    }
+
     void leftoverBillRowsAreRemoved()
     {
         EXEC("insert into csm_billmaster(billcode) values('OLD1')");
