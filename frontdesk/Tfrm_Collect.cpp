@@ -8,6 +8,7 @@
 #include "frontdesk/Tfrm_ConCheck.h"
 #include "frontdesk/Tfrm_Inputpass.h"
 #include "frontdesk/Tfrm_JCarditem.h"
+#include "frontdesk/window_cash_figures.h"
 #include "maintenance/window_column_width.h"
 #include "core/TNumberEdit.h"
 #include "core/window_failures.h"
@@ -99,6 +100,14 @@ Tfrm_Collect::Tfrm_Collect(QWidget *parent) : QDialog(parent)
     edt_SYJE->setObjectName(QStringLiteral("edt_SYJE"));
     edt_SYJE->setMaxLength(11);
     lblChange = NewValueLabel(this, QStringLiteral("lblChange"));
+    for (QWidget *figure : std::initializer_list<QWidget *>{lblDeposit, lblYSJE, edt_SJYS, edt_SYJE, lblChange})
+        ShowAsCashFigure(figure);
+    lblShortfall = NewShortfallLabel(this, QStringLiteral("lblShortfall"));
+    lblCardpay = NewValueLabel(this, QStringLiteral("lblCardpay"));
+    lblCardafter = NewValueLabel(this, QStringLiteral("lblCardafter"));
+    lblCardafter->setWordWrap(true);
+    lblCardpay->hide();
+    lblCardafter->hide();
     edt_memo = new QLineEdit(this);
     edt_memo->setObjectName(QStringLiteral("edt_memo"));
     LimitToColumn(edt_memo, QStringLiteral("csm_billmaster"), QStringLiteral("bmemo"));
@@ -126,6 +135,8 @@ Tfrm_Collect::Tfrm_Collect(QWidget *parent) : QDialog(parent)
     btn_exit->setShortcut(QKeySequence(Qt::Key_Escape));
 
     auto *money = new QGridLayout;
+    // The figures stand apart from their captions.
+    money->setHorizontalSpacing(12);
     int row = 0;
     const auto moneyRow = [&](const char *caption, QWidget *w) {
         money->addWidget(new QLabel(QString::fromUtf8(caption), this), row, 0);
@@ -137,9 +148,18 @@ Tfrm_Collect::Tfrm_Collect(QWidget *parent) : QDialog(parent)
     moneyRow("实际应收：", edt_SJYS);
     money->addWidget(Label15, row, 0);
     money->addWidget(edt_SYJE, row++, 1);
-    moneyRow("找零：", lblChange);
+    auto *change = new QHBoxLayout;
+    change->addWidget(lblChange, 1);
+    change->addWidget(lblShortfall);
+    money->addWidget(new QLabel(QStringLiteral("找零："), this), row, 0);
+    money->addLayout(change, row++, 1);
     moneyRow("结账备注：", edt_memo);
-    moneyRow("支付方式：", cd_paytype);
+    auto *means = new QHBoxLayout;
+    means->addWidget(cd_paytype, 1);
+    means->addWidget(lblCardpay);
+    money->addWidget(new QLabel(QStringLiteral("支付方式："), this), row, 0);
+    money->addLayout(means, row++, 1);
+    money->addWidget(lblCardafter, row++, 0, 1, 2);
     auto *boxes = new QHBoxLayout;
     boxes->addWidget(chkGZ);
     boxes->addWidget(chkTD);
@@ -277,6 +297,32 @@ void Tfrm_Collect::showTotals()
 void Tfrm_Collect::showChange()
 {
     lblChange->setText(session_->change().toString());
+    ShowShortfall(lblShortfall, session_->shortfall());
+    showCard();
+}
+
+void Tfrm_Collect::showCard()
+{
+    const CardOutlook card = session_->cardOutlook();
+    const bool pays = card.kind != CardOutlook::Kind::None;
+    lblCardpay->setVisible(pays);
+    lblCardafter->setVisible(pays);
+    lblCardpay->setText(card.means);
+    if (card.kind == CardOutlook::Kind::StoredValue) {
+        lblCardafter->setText(QStringLiteral("卡内余额：本单前 %1元，本单后 %2元")
+                                  .arg(card.balanceBefore.toString(), card.balanceAfter.toString()));
+    } else if (card.kind == CardOutlook::Kind::Counted) {
+        QStringList items;
+        for (const CardUses &item : card.uses)
+            items << QStringLiteral("%1 %2→%3").arg(item.brandname.isEmpty() ? item.brandcode : item.brandname)
+                         .arg(item.before)
+                         .arg(item.after);
+        const QString total = QStringLiteral("合计 %1→%2").arg(card.usesBefore).arg(card.usesAfter);
+        lblCardafter->setText(QStringLiteral("剩余次数（本单前→本单后）：")
+                              + (items.isEmpty() ? total : items.join(QStringLiteral("，")) + QStringLiteral("；") + total));
+    } else {
+        lblCardafter->clear();
+    }
 }
 
 void Tfrm_Collect::memberEntered()
@@ -330,6 +376,7 @@ void Tfrm_Collect::countedCardChoice()
         return;
     }
     session_->chooseCounted(choice.choice(), *toPay);
+    showChange();
     if (session_->countedCardPaysAll()) {
         // The card pays the whole bill; the change shown is the deposit going back.
         edt_SYJE->setText(session_->paid().value_or(Money()).toString());

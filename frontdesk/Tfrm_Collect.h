@@ -39,6 +39,7 @@ private:
     void showLines();
     void showTotals();
     void showChange();
+    void showCard();
     void memberEntered();
     void showMember();
     void countedCardChoice();
@@ -69,6 +70,8 @@ private:
     QLabel *Label15;
     TNumberEdit *edt_SYJE;
     QLabel *lblChange;
+    QLabel *lblShortfall;           // what the guest still owes, beside the change
+    QLabel *lblCardpay, *lblCardafter;  // the card that pays, its balance or uses before and after
     QLineEdit *edt_memo;
     QComboBox *cd_paytype;
     QCheckBox *chkGZ, *chkTD, *chkMF;

@@ -2,6 +2,7 @@
 
 #include "core/TNumberEdit.h"
 #include "core/window_failures.h"
+#include "frontdesk/window_cash_figures.h"
 #include "maintenance/window_column_width.h"
 
 #include <QCheckBox>
@@ -35,6 +36,9 @@ Tfrm_ConCheck::Tfrm_ConCheck(QWidget *parent, CheckoutSession &session)
     edt_YFJE = readOnly(head, "edt_YFJE");
     lblChangemny = new QLabel(head);
     lblChangemny->setObjectName(QStringLiteral("lblChangemny"));
+    for (QWidget *figure : std::initializer_list<QWidget *>{edt_JSJE, edt_YFJE, lblChangemny})
+        ShowAsCashFigure(figure);
+    lblShortfall = NewShortfallLabel(head, QStringLiteral("lblShortfall"));
     auto *headLayout = new QHBoxLayout(head);
     headLayout->addWidget(new QLabel(QStringLiteral("结算金额："), head));
     headLayout->addWidget(edt_JSJE);
@@ -42,6 +46,7 @@ Tfrm_ConCheck::Tfrm_ConCheck(QWidget *parent, CheckoutSession &session)
     headLayout->addWidget(edt_YFJE);
     headLayout->addWidget(new QLabel(QStringLiteral("找零："), head));
     headLayout->addWidget(lblChangemny);
+    headLayout->addWidget(lblShortfall);
 
     auto *group = new QGroupBox(QStringLiteral("结算方式"), this);
     auto *grid = new QGridLayout(group);
@@ -51,8 +56,12 @@ Tfrm_ConCheck::Tfrm_ConCheck(QWidget *parent, CheckoutSession &session)
     cash_ = addMeans("XJZFchk", "现金支付", "XJZFedt", &JointPayment::cash);
     bank_ = addMeans("YHKZFchk", "银行卡支付", "YHKZFedt", &JointPayment::bankCard, "YHKZFcode");
     credit_ = addMeans("XYKZFchk", "信用卡支付", "XYKZFedt", &JointPayment::creditCard, "XYKZFcode");
+    addCentreMeans();
+    QList<const Means *> all{&counted_, &stored_, &cash_, &bank_, &credit_};
+    for (const Means &m : std::as_const(centre_))
+        all << &m;
     int row = 0;
-    for (const Means *m : {&counted_, &stored_, &cash_, &bank_, &credit_}) {
+    for (const Means *m : std::as_const(all)) {
         grid->addWidget(m->box, row, 0);
         grid->addWidget(m->amount, row, 1);
         grid->addWidget(new QLabel(QStringLiteral("元"), group), row, 2);
@@ -106,11 +115,35 @@ Tfrm_ConCheck::Tfrm_ConCheck(QWidget *parent, CheckoutSession &session)
 Tfrm_ConCheck::Means Tfrm_ConCheck::addMeans(const char *boxName, const char *caption, const char *amountName,
                                              Money JointPayment::*part, const char *cardName)
 {
+    return addMeans(QString::fromLatin1(boxName), QString::fromUtf8(caption), QString::fromLatin1(amountName),
+                    [part](JointPayment &j) -> Money & { return j.*part; }, cardName);
+}
+
+void Tfrm_ConCheck::addCentreMeans()
+{
+    const Result<QList<CodeItem>> types = CentrePaymentTypes();
+    if (!types) {
+        // The built-in means still settle the bill.
+        ShowFailure(QStringLiteral("付款方式读取失败！"), types.error());
+        return;
+    }
+    for (const CodeItem &type : *types) {
+        const qsizetype index = typed_.others.size();
+        typed_.others << OtherMeansPart{type.code, type.name, Money()};
+        // Named by code: PAY5chk and PAY5edt for the type of code 5.
+        centre_ << addMeans(QStringLiteral("PAY%1chk").arg(type.code), type.name, QStringLiteral("PAY%1edt").arg(type.code),
+                            [index](JointPayment &j) -> Money & { return j.others[index].amount; });
+    }
+}
+
+Tfrm_ConCheck::Means Tfrm_ConCheck::addMeans(const QString &boxName, const QString &caption,
+                                             const QString &amountName, Part part, const char *cardName)
+{
     Means m;
-    m.box = new QCheckBox(QString::fromUtf8(caption), this);
-    m.box->setObjectName(QString::fromLatin1(boxName));
+    m.box = new QCheckBox(caption, this);
+    m.box->setObjectName(boxName);
     m.amount = new TNumberEdit(MoneyInput, QStringLiteral("0.00"), this);
-    m.amount->setObjectName(QString::fromLatin1(amountName));
+    m.amount->setObjectName(amountName);
     m.amount->setEnabled(false);
     m.cardNumber = nullptr;
     if (cardName) {
@@ -121,7 +154,7 @@ Tfrm_ConCheck::Means Tfrm_ConCheck::addMeans(const char *boxName, const char *ca
     m.part = part;
     connect(m.box, &QCheckBox::toggled, this, [this, m](bool on) { meansToggled(m, on); });
     connect(m.amount, &QLineEdit::textEdited, this, [this, part, amount = m.amount] {
-        typed_.*part = amount->value().value_or(Money());
+        part(typed_) = amount->value().value_or(Money());
         recalculate();
     });
     return m;
@@ -132,12 +165,12 @@ void Tfrm_ConCheck::meansToggled(const Means &means, bool on)
     means.amount->setEnabled(on);
     if (means.cardNumber)
         means.cardNumber->setEnabled(on);
-    typed_.*means.part = Money();
+    means.part(typed_) = Money();
     if (on) {
         // What is still due after the other means.
         const Money still = JointStillDue(payment());
-        typed_.*means.part = still > Money() ? still : Money();
-        means.amount->setText((typed_.*means.part).toString());
+        means.part(typed_) = still > Money() ? still : Money();
+        means.amount->setText(means.part(typed_).toString());
     } else {
         means.amount->setText(QStringLiteral("0.00"));
         if (means.cardNumber)
@@ -156,6 +189,7 @@ void Tfrm_ConCheck::recalculate()
     const Money still = JointStillDue(payment());
     edt_YFJE->setText(still.toString());
     lblChangemny->setText(still >= Money() ? QStringLiteral("0.00") : (-still).toString());
+    ShowShortfall(lblShortfall, JointShortfall(payment()));
 }
 
 void Tfrm_ConCheck::btn_addClick()

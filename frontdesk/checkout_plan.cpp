@@ -108,15 +108,97 @@ SettlePlan PlanSettlement(const CashDesk &desk)
     return plan;
 }
 
+namespace {
+bool special(const CashDesk &desk) { return desk.credit || desk.returned || desk.free; }
+
+// What the counted card's chosen lines pay of the bill: never more than the whole bill.
+Money countedPart(const CashDesk &desk)
+{
+    if (!desk.counted || desk.counted->chosen == 0)
+        return Money();
+    if (CountedCardPaysAll(desk))
+        return std::max(desk.totals.receivable, Money());
+    return std::clamp(desk.counted->amount, Money(), std::max(desk.totals.receivable, Money()));
+}
+} // namespace
+
+Money Shortfall(const CashDesk &desk)
+{
+    const Money due = ShownDue(desk);
+    if (special(desk) || desk.depositTotal >= desk.totals.receivable)
+        return Money();
+    Money covered;
+    if (desk.member && desk.member->isStoredValue())
+        covered = desk.member->balance;
+    else if (desk.member && desk.member->isCounted() && (!desk.countedCoversAll || CountedCardPaysAll(desk)))
+        covered = countedPart(desk);
+    else
+        covered = desk.paid.value_or(Money());
+    return std::max(due - covered, Money());
+}
+
+CardOutlook CardOutlookOf(const CashDesk &desk, const QHash<QString, int> &usesLeft)
+{
+    CardOutlook card;
+    if (!desk.member)
+        return card;
+    if (desk.member->isStoredValue()) {
+        card.kind = CardOutlook::Kind::StoredValue;
+        card.means = QStringLiteral("储值卡支付");
+        card.balanceBefore = desk.member->balance;
+        // The deposit pays first; the card what it leaves, or its whole balance when short.
+        const bool depositCovers = desk.depositTotal >= desk.totals.receivable;
+        const Money taken = special(desk) || depositCovers
+            ? Money()
+            : std::clamp(ShownDue(desk), Money(), std::max(desk.member->balance, Money()));
+        card.balanceAfter = card.balanceBefore - taken;
+        return card;
+    }
+    if (!desk.member->isCounted())
+        return card;
+    card.kind = CardOutlook::Kind::Counted;
+    card.means = QStringLiteral("计次卡支付");
+    for (auto it = usesLeft.cbegin(); it != usesLeft.cend(); ++it)
+        card.usesBefore += it.value();
+    card.usesAfter = card.usesBefore;
+    if (!desk.counted)
+        return card;
+    const bool takes = !special(desk) && countedPart(desk) > Money();
+    for (const CountedUse &use : desk.counted->uses) {
+        CardUses item;
+        item.brandcode = use.brandcode;
+        item.before = usesLeft.value(use.brandcode);
+        item.after = item.before - (takes ? use.quantity : 0);
+        card.usesAfter -= item.before - item.after;
+        card.uses << item;
+    }
+    return card;
+}
+
 Money JointCountedPart(const JointPayment &j)
 {
     const Money receivable = j.due + j.deposit;
     return std::clamp(j.counted, Money(), std::max(receivable, Money()));
 }
 
+namespace {
+Money othersPaid(const JointPayment &j)
+{
+    Money paid;
+    for (const OtherMeansPart &o : j.others)
+        paid += o.amount;
+    return paid;
+}
+} // namespace
+
 Money JointStillDue(const JointPayment &j)
 {
-    return j.due - (j.cash + JointCountedPart(j) + j.storedValue + j.bankCard + j.creditCard);
+    return j.due - (j.cash + JointCountedPart(j) + j.storedValue + j.bankCard + j.creditCard + othersPaid(j));
+}
+
+Money JointShortfall(const JointPayment &j)
+{
+    return std::max(JointStillDue(j), Money());
 }
 
 SettlePlan PlanJointSettlement(const JointPayment &joint, const std::optional<CheckoutMember> &member,
@@ -131,10 +213,16 @@ SettlePlan PlanJointSettlement(const JointPayment &joint, const std::optional<Ch
     const bool depositCovers = joint.deposit >= rest;
     const Money depositPart = depositCovers ? rest : Money();
     Money left = depositCovers ? Money() : rest - joint.deposit;
-    const std::pair<QString, Money> cards[] = {{QStringLiteral("储值卡"), joint.storedValue},
-                                               {QStringLiteral("银行卡"), joint.bankCard},
-                                               {QStringLiteral("信用卡"), joint.creditCard}};
-    for (const auto &[means, amount] : cards) {
+    // The centre's own types are booked after the built-in means, by code.
+    QList<OtherMeansPart> others = joint.others;
+    std::stable_sort(others.begin(), others.end(),
+                     [](const OtherMeansPart &a, const OtherMeansPart &b) { return a.paycode < b.paycode; });
+    QList<std::pair<QString, Money>> cards{{QStringLiteral("储值卡"), joint.storedValue},
+                                           {QStringLiteral("银行卡"), joint.bankCard},
+                                           {QStringLiteral("信用卡"), joint.creditCard}};
+    for (const OtherMeansPart &o : std::as_const(others))
+        cards.append({o.payname, o.amount});
+    for (const auto &[means, amount] : std::as_const(cards)) {
         if (amount > left)
             return refuse(SettleReason::PaysTooMuch, PaysTooMuchMessage(means));
         left -= amount;
@@ -145,7 +233,8 @@ SettlePlan PlanJointSettlement(const JointPayment &joint, const std::optional<Ch
     SettlePlan plan;
     plan.step = SettlePlan::Step::Settle;
     plan.outcome = BillSettled;
-    plan.received = countedPart + depositPart + joint.storedValue + joint.bankCard + joint.creditCard + cashKept;
+    plan.received = countedPart + depositPart + joint.storedValue + joint.bankCard + joint.creditCard
+        + othersPaid(joint) + cashKept;
     if (member)
         plan.membercode = member->code;
     plan.payments = {{QString::fromLatin1(CashPay), cashKept + depositPart},
@@ -153,6 +242,8 @@ SettlePlan PlanJointSettlement(const JointPayment &joint, const std::optional<Ch
                      {QString::fromLatin1(StoredValuePay), joint.storedValue},
                      {QString::fromLatin1(BankCardPay), joint.bankCard},
                      {QString::fromLatin1(CreditCardPay), joint.creditCard}};
+    for (const OtherMeansPart &o : std::as_const(others))
+        plan.payments << PaymentPart{o.paycode, o.amount};
     if (!countedPart.isZero() && counted) {
         plan.countedUses = counted->uses;
         if (joint.collectsPoints)

@@ -77,15 +77,47 @@ bool DepositCoversJoint(const CashDesk &desk);
 bool CountedCardPaysAll(const CashDesk &desk);
 SettlePlan PlanSettlement(const CashDesk &desk);
 
+// What the guest still owes beyond what he handed over and what a card pays (the rest of a
+// card that falls short goes to the joint settlement): 0 once the bill is paid, never
+// negative, so that a negative change is never read as change to give.
+Money Shortfall(const CashDesk &desk);
+
+// A stored-value or counted card that pays the bill, with what it holds before and after.
+struct CardUses {
+    QString brandcode;
+    QString brandname;
+    int before = 0, after = 0;
+};
+struct CardOutlook {
+    enum class Kind { None, StoredValue, Counted } kind = Kind::None;
+    QString means;                 // 储值卡支付 or 计次卡支付
+    Money balanceBefore, balanceAfter;
+    QList<CardUses> uses;          // per item chosen, in the order chosen
+    int usesBefore = 0, usesAfter = 0;  // over every item on the card
+};
+// The card's stored value or uses as the plan takes them: the stored value pays what the
+// deposit leaves (its whole balance when it falls short), a counted card the uses of the lines
+// chosen; a credit, free or returned bill takes nothing. `usesLeft`: the counted card's uses
+// by item before this bill.
+CardOutlook CardOutlookOf(const CashDesk &desk, const QHash<QString, int> &usesLeft);
+
 // The settlement of the bill as the plan decides it.
 Settlement SettlementOf(Settlement bill, const SettlePlan &plan);
 
+// A payment type the centre set up itself (WeChat, Alipay …), with what the guest pays by it.
+struct OtherMeansPart {
+    QString paycode;
+    QString payname;
+    Money amount;
+};
+
 // The joint settlement: an amount per means (cash, counted card, stored value, bank card,
-// credit card), against the amount to settle.
+// credit card, then the centre's own types), against the amount to settle.
 struct JointPayment {
     Money due;                     // 结算金额: the receivable less the deposit
     Money deposit;                 // the deposit the bill holds
     Money cash, counted, storedValue, bankCard, creditCard;
+    QList<OtherMeansPart> others;  // the centre's own types; like a card, they give no change
     bool collectsPoints = false;   // points on the card parts
 };
 // What the counted card pays of its lines' amount: never more than the whole bill.
@@ -93,8 +125,10 @@ Money JointCountedPart(const JointPayment &joint);
 // What is still to pay; negative: the change.
 Money JointStillDue(const JointPayment &joint);
 inline const QString JointPaidTooLittleMessage = QStringLiteral("付款金额不足，不允许结账！");
-// Refused while something is still due or a card is given more than is left to pay; else
-// the payments in ledger order (cash kept, counted card, stored value, bank card, credit
-// card) with the card takings.
+// What the guest still owes in the joint settlement: nothing once it is paid or overpaid.
+Money JointShortfall(const JointPayment &joint);
+// Refused while something is still due or a means other than cash is given more than is left
+// to pay; else the payments in ledger order (cash kept, counted card, stored value, bank card,
+// credit card, then the centre's own types by code) with the card takings.
 SettlePlan PlanJointSettlement(const JointPayment &joint, const std::optional<CheckoutMember> &member,
                                const std::optional<CountedChoice> &counted);

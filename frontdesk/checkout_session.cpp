@@ -91,6 +91,14 @@ Result<> CheckoutSession::acceptMember()
         return Refusal(MemberUnknownMessage);
     if (found_->hasPassword && !passwordConfirmed_)
         return Refusal(PasswordWrongMessage);
+    QHash<QString, int> usesLeft;
+    if (found_->isCounted()) {
+        const Result<QHash<QString, int>> uses = CountedUsesLeft(found_->code);
+        if (!uses)
+            return Forward(uses.error());
+        usesLeft = *uses;
+    }
+    usesLeft_ = usesLeft;
     member_ = found_;
     found_.reset();
     return {};
@@ -101,6 +109,7 @@ void CheckoutSession::resetMember()
     found_.reset();
     passwordConfirmed_ = false;
     member_.reset();
+    usesLeft_.clear();
     counted_.reset();
     countedCoversAll_ = false;
     paid_ = Money();
@@ -161,6 +170,23 @@ Money CheckoutSession::due() const
 Money CheckoutSession::change() const
 {
     return paid_.value_or(Money()) - due();
+}
+
+Money CheckoutSession::shortfall() const
+{
+    return Shortfall(cashDesk());
+}
+
+CardOutlook CheckoutSession::cardOutlook() const
+{
+    CardOutlook card = CardOutlookOf(cashDesk(), usesLeft_);
+    for (CardUses &item : card.uses)
+        for (const Line &l : lines_)
+            if (l.line.brandcode == item.brandcode) {
+                item.brandname = l.line.brandname;
+                break;
+            }
+    return card;
 }
 
 CashDesk CheckoutSession::cashDesk() const

@@ -80,7 +80,7 @@ public:
     Result<CheckoutMember> findMember(const QString &code);
     void confirmPassword();
     // The member found becomes the bill's; price() then prices at its factor. Refused while
-    // its password is not confirmed.
+    // its password is not confirmed. A counted card's uses left are read with it.
     Result<> acceptMember();
     const std::optional<CheckoutMember> &member() const { return member_; }
     // Back to an ordinary guest: no member, no counted choice, nothing handed over; price()
@@ -116,6 +116,11 @@ public:
     Money due() const;
     // 找零: what is handed over less what is due.
     Money change() const;
+    // What the guest still owes beyond what he handed over and what his card pays; 0 once paid.
+    Money shortfall() const;
+    // The stored-value or counted card that pays, with its balance or uses before and after
+    // this bill.
+    CardOutlook cardOutlook() const;
 
     // What the settle button leads to.
     SettlePlan plan() const;
@@ -166,6 +171,7 @@ private:
     bool passwordConfirmed_ = false;
     std::optional<CheckoutMember> member_;
     std::optional<CountedChoice> counted_;
+    QHash<QString, int> usesLeft_;  // the counted card's uses by item when it was accepted
     bool countedCoversAll_ = false;
     SpecialBill special_ = SpecialBill::None;
     bool depositHandedBack_ = false;

@@ -204,6 +204,59 @@ private slots:
         QVERIFY(!s.depositCoversJoint());
     }
 
+    // The split the joint settlement returns pays by the centre's own types as well, each
+    // booked under its code after the built-in means; only cash gives change.
+    void aJointSplitWithTheCentresTypes()
+    {
+        EXEC("insert into csm_paytype(paycode,payname,sysflag) values('5',?,0)", {QStringLiteral("微信支付")});
+        CheckoutSession s = opened("A01");
+        QCOMPARE(s.openJoint(false).due, Money::fromInt(88));
+        JointPayment split;
+        split.others = {{QStringLiteral("5"), QStringLiteral("微信支付"), Money::fromInt(100)}};
+        QCOMPARE(outcome(s.settleJoint(split, QString())), PaysTooMuchMessage(QStringLiteral("微信支付")));
+        split.others.first().amount = Money::fromInt(60);
+        split.cash = Money::fromInt(50);
+        QCOMPARE(JointStillDue(JointPaymentOf(s.jointOffer(), split)), Money::fromInt(-22));
+        QCOMPARE(outcome(s.settleJoint(split, QString())), QString());
+        QCOMPARE(ledger(), QString("%1|0|-|28.00; %1|5|-|60.00").arg(s.billNumber()));
+        QCOMPARE(bill(), QString("1|108.00|0.00|88.00|-"));
+    }
+
+    // The card that pays, with what it holds before and after the bill: a counted card's uses
+    // as read when it was accepted, less those of the lines chosen; the stored value less what
+    // it pays. What the guest still owes counts what the card pays.
+    void theCardBeforeAndAfter()
+    {
+        CheckoutSession s = opened("A01");
+        QCOMPARE(s.cardOutlook().kind, CardOutlook::Kind::None);
+        QCOMPARE(s.shortfall(), Money::fromInt(88));
+        takeMember(s, "M03");
+        CardOutlook card = s.cardOutlook();
+        QCOMPARE(card.means, QString("计次卡支付"));
+        QCOMPARE(card.usesBefore, 7);
+        QCOMPARE(card.usesAfter, 7);
+        const QList<CountedCardLine> lines = VALUE(CountedCardLines("M03", s.payingTag()));
+        const int toPay = VALUE(s.linesToPay());
+        s.chooseCounted(VALUE(ChooseCountedLines(lines, {true, true}, toPay, s.factor())), toPay);
+        card = s.cardOutlook();
+        QStringList uses;
+        for (const CardUses &u : card.uses)
+            uses << QStringLiteral("%1 %2→%3").arg(u.brandname).arg(u.before).arg(u.after);
+        QCOMPARE(uses, (QStringList{"足疗 2→1", "矿泉水 5→3"}));
+        QCOMPARE(card.usesAfter, 4);
+        QCOMPARE(s.shortfall(), Money());
+
+        s.resetMember();
+        QCOMPARE(s.cardOutlook().kind, CardOutlook::Kind::None);
+        EXEC("update csm_memberinfo set cardbalace=50 where membercode='M02'");
+        takeMember(s, "M02");
+        card = s.cardOutlook();
+        QCOMPARE(card.means, QString("储值卡支付"));
+        QCOMPARE(card.balanceBefore, Money::fromInt(50));
+        QCOMPARE(card.balanceAfter, Money());
+        QCOMPARE(s.shortfall(), Money::fromText("16.40"));  // 66.40 due, the rest goes to the joint settlement
+    }
+
     // A card with a password becomes the bill's only once its password was confirmed; an
     // ordinary guest again, the bill is priced as before.
     void aCardWaitsForItsPassword()

@@ -204,6 +204,104 @@ private slots:
         checkLedgerAddsUp(plan);
     }
 
+    // What the guest still owes beside the change: what he hands over and what his card pays
+    // count, never a negative amount; a bill that takes no money or that the deposit covers
+    // owes nothing.
+    void shortfall_data()
+    {
+        QTest::addColumn<CashDesk>("cashDesk");
+        QTest::addColumn<QString>("owed");
+        CashDesk d = desk(20);  // 80 due
+        d.paid.reset();
+        QTest::newRow("nothing typed") << d << "80.00";
+        d.paid = Money::fromText("67.50");
+        QTest::newRow("cash short") << d << "12.50";
+        d.paid = m(80);
+        QTest::newRow("paid exactly") << d << "0.00";
+        d.paid = m(100);
+        QTest::newRow("change to give") << d << "0.00";
+        d.paid = m(0);
+        d.free = true;
+        QTest::newRow("free bill") << d << "0.00";
+        d = desk(150);
+        d.paid = m(0);
+        QTest::newRow("the deposit covers the bill") << d << "0.00";
+        d = desk(20);
+        d.paid = m(0);
+        d.member = member(DiscountCard);
+        QTest::newRow("a discount card pays nothing itself") << d << "80.00";
+        d.member = member(StoredValueCard, 100);
+        QTest::newRow("the stored value pays") << d << "0.00";
+        d.member = member(StoredValueCard, 30);
+        QTest::newRow("the stored value falls short") << d << "50.00";
+        d.member = member(CountedCard);
+        QTest::newRow("counted card, nothing chosen yet") << d << "80.00";
+        d.counted = countedLines(1);
+        d.counted->amount = m(30);
+        QTest::newRow("counted card pays some lines") << d << "50.00";
+        d.countedCoversAll = true;
+        d.counted = countedLines();
+        QTest::newRow("counted card pays every line") << d << "0.00";
+    }
+    void shortfall()
+    {
+        QFETCH(CashDesk, cashDesk);
+        QFETCH(QString, owed);
+        QCOMPARE(Shortfall(cashDesk).toString(), owed);
+    }
+
+    // The card that pays and what it holds after the bill: the stored value takes what the
+    // deposit leaves (all of it when short), a counted card the uses of the lines chosen; a
+    // bill that takes no money takes nothing from the card.
+    void cardOutlook_data()
+    {
+        QTest::addColumn<CashDesk>("cashDesk");
+        QTest::addColumn<QString>("expected");
+        CashDesk d = desk(20);  // 80 due
+        d.paid = m(0);
+        QTest::newRow("ordinary guest") << d << "";
+        d.member = member(DiscountCard);
+        QTest::newRow("discount card") << d << "";
+        d.member = member(StoredValueCard, 100);
+        QTest::newRow("stored value covers") << d << "储值卡支付 100.00→20.00";
+        d.member = member(StoredValueCard, 30);
+        QTest::newRow("stored value short: all of it") << d << "储值卡支付 30.00→0.00";
+        d.credit = true;
+        QTest::newRow("credit takes nothing") << d << "储值卡支付 30.00→30.00";
+        d = desk(150);
+        d.paid = m(0);
+        d.member = member(StoredValueCard, 100);
+        QTest::newRow("the deposit pays first") << d << "储值卡支付 100.00→100.00";
+        d = desk(20);
+        d.paid = m(0);
+        d.member = member(CountedCard);
+        QTest::newRow("counted card, nothing chosen") << d << "计次卡支付 total 8→8";
+        d.counted = countedLines(1);
+        QTest::newRow("counted card, some lines") << d << "计次卡支付 2001 5→3 total 8→6";
+        d.countedCoversAll = true;
+        d.counted = countedLines();
+        QTest::newRow("counted card, every line") << d << "计次卡支付 2001 5→3 total 8→6";
+        d.returned = true;
+        d.memo = QStringLiteral("退");
+        QTest::newRow("returned bill takes no uses") << d << "计次卡支付 2001 5→5 total 8→8";
+    }
+    void cardOutlook()
+    {
+        QFETCH(CashDesk, cashDesk);
+        QFETCH(QString, expected);
+        const CardOutlook card = CardOutlookOf(cashDesk, {{QStringLiteral("2001"), 5}, {QStringLiteral("1001"), 3}});
+        QStringList parts;
+        if (card.kind == CardOutlook::Kind::StoredValue)
+            parts << card.means << card.balanceBefore.toString() + QStringLiteral("→") + card.balanceAfter.toString();
+        if (card.kind == CardOutlook::Kind::Counted) {
+            parts << card.means;
+            for (const CardUses &u : card.uses)
+                parts << u.brandcode << QStringLiteral("%1→%2").arg(u.before).arg(u.after);
+            parts << QStringLiteral("total %1→%2").arg(card.usesBefore).arg(card.usesAfter);
+        }
+        QCOMPARE(parts.join(QLatin1Char(' ')), expected);
+    }
+
     void joint_data()
     {
         QTest::addColumn<JointPayment>("payment");
@@ -253,6 +351,26 @@ private slots:
         QTest::newRow("counted lines, deposit and cash")
             << j << true << "-5.00" << "1 30.00 M1 pay:0=15.00 pay:4=15.00 points on 15.00 uses:2001=2";
 
+        // The centre's own types: like a card, never more than is left; booked after the
+        // built-in means, by code, whatever order they came in.
+        j = jointOf(100);
+        j.others = {{QStringLiteral("6"), QStringLiteral("支付宝"), m(20)},
+                    {QStringLiteral("5"), QStringLiteral("微信支付"), m(50)}};
+        j.bankCard = m(10);
+        j.cash = m(50);
+        QTest::newRow("WeChat, Alipay, bank card and cash")
+            << j << false << "-30.00" << "1 100.00 M1 pay:0=20.00 pay:1=10.00 pay:5=50.00 pay:6=20.00";
+        j.cash = Money();
+        QTest::newRow("the centre's types short of the bill") << j << false << "20.00" << "refuse " + JointPaidTooLittleMessage;
+        j.others[1].amount = m(95);
+        QTest::newRow("a centre's type above what is left")
+            << j << false << "-25.00" << "refuse " + PaysTooMuchMessage(QStringLiteral("微信支付"));
+        j = jointOf(30, 10);  // 15 on the card, 25 of other lines, deposit 10
+        j.counted = m(15);
+        j.others = {{QStringLiteral("5"), QStringLiteral("微信支付"), m(15)}};
+        QTest::newRow("counted lines, and WeChat for what the deposit leaves")
+            << j << true << "0.00" << "1 30.00 M1 pay:4=15.00 pay:5=15.00 points on 15.00 uses:2001=2";
+
         QTest::newRow("nothing due, nothing paid") << JointPayment{} << false << "0.00" << "1 0.00 M1";
         QTest::newRow("a deposit equal to the bill")
             << jointOf(0, 100) << false << "0.00" << "1 100.00 M1 pay:0=100.00";
@@ -264,6 +382,7 @@ private slots:
         QFETCH(QString, stillDue);
         QFETCH(QString, expected);
         QCOMPARE(JointStillDue(payment).toString(), stillDue);
+        QCOMPARE(JointShortfall(payment), std::max(JointStillDue(payment), Money()));
         const SettlePlan plan = PlanJointSettlement(payment, member(StoredValueCard, 1000),
                                                     counted ? std::optional(countedLines()) : std::nullopt);
         QCOMPARE(shown(plan), expected);

@@ -381,6 +381,114 @@ private slots:
         QCOMPARE(bill(), QString("1|108.00|21.60|66.40|M01"));
     }
 
+    // The cashier's figures are large and bold beside their captions, and what is still owed
+    // shows beside the change in red, hidden once the guest paid enough; the joint window
+    // does the same beside its change.
+    void theShortfallIsShownPlainly()
+    {
+        MessageRecorder messages;
+        Tfrm_Collect &w = open("A01");
+        auto *change = child<QLabel>(w, "lblChange");
+        auto *owed = child<QLabel>(w, "lblShortfall");
+        QVERIFY(change->font().bold());
+        QVERIFY(change->font().pointSizeF() > w.font().pointSizeF());
+        QVERIFY(change->alignment() & Qt::AlignRight);
+        QVERIFY(child<QLineEdit>(w, "edt_SYJE")->font().bold());
+        QCOMPARE(owed->palette().color(owed->foregroundRole()), QColor(Qt::red));
+        QCOMPARE(owed->text(), QString("还差：88.00"));
+        QVERIFY(!owed->isHidden());
+        typeInto(child<QLineEdit>(w, "edt_SYJE"), "75.50");
+        QCOMPARE(text(w, "lblChange"), QString("-12.50"));
+        QCOMPARE(owed->text(), QString("还差：12.50"));
+        QVERIFY(!owed->isHidden());
+        typeInto(child<QLineEdit>(w, "edt_SYJE"), "88");
+        QVERIFY(owed->isHidden());
+        typeInto(child<QLineEdit>(w, "edt_SYJE"), "100");
+        QCOMPARE(text(w, "lblChange"), QString("12.00"));
+        QVERIFY(owed->isHidden());
+        // a free bill owes nothing
+        typeInto(child<QLineEdit>(w, "edt_SYJE"), "");
+        child<QCheckBox>(w, "chkMF")->setChecked(true);
+        QVERIFY(owed->isHidden());
+        child<QCheckBox>(w, "chkMF")->setChecked(false);
+        QCOMPARE(owed->text(), QString("还差：88.00"));
+
+        whenOpen<Tfrm_ConCheck>([](Tfrm_ConCheck &joint) {
+            auto *jointOwed = child<QLabel>(joint, "lblShortfall");
+            QCOMPARE(jointOwed->text(), QString("还差：88.00"));
+            QVERIFY(!jointOwed->isHidden());
+            child<QCheckBox>(joint, "XJZFchk")->setChecked(true);
+            QVERIFY(jointOwed->isHidden());
+            typeInto(child<QLineEdit>(joint, "XJZFedt"), "50");
+            QCOMPARE(text(joint, "edt_YFJE"), QString("38.00"));
+            QCOMPARE(jointOwed->text(), QString("还差：38.00"));
+            QVERIFY(!jointOwed->isHidden());
+            typeInto(child<QLineEdit>(joint, "XJZFedt"), "90");
+            QCOMPARE(text(joint, "lblChangemny"), QString("2.00"));
+            QVERIFY(jointOwed->isHidden());
+            press(joint, "btn_edit");
+        });
+        press(w, "btn_concheck");
+        QCOMPARE(ledger(), QString());
+    }
+
+    // The joint window offers every payment type the centre set up beside the built-in
+    // means, and the settlement books each under its own code.
+    void theJointWindowOffersTheCentresTypes()
+    {
+        EXEC("insert into csm_paytype(paycode,payname,sysflag) values('6',?,0),('5',?,0)",
+             {QStringLiteral("支付宝"), QStringLiteral("微信支付")});
+        MessageRecorder messages;
+        Tfrm_Collect &w = open("A01");
+        whenOpen<Tfrm_ConCheck>([](Tfrm_ConCheck &joint) {
+            QStringList offered;
+            for (QCheckBox *box : joint.findChildren<QCheckBox *>())
+                offered << box->text();
+            QCOMPARE(offered, (QStringList{"计次卡支付", "储值卡支付", "现金支付", "银行卡支付", "信用卡支付",
+                                           "微信支付", "支付宝"}));
+            QVERIFY(!child<QLineEdit>(joint, "PAY5edt")->isEnabled());
+            child<QCheckBox>(joint, "PAY5chk")->setChecked(true);
+            QCOMPARE(text(joint, "PAY5edt"), QString("88.00"));
+            typeInto(child<QLineEdit>(joint, "PAY5edt"), "60");
+            QCOMPARE(text(joint, "edt_YFJE"), QString("28.00"));
+            child<QCheckBox>(joint, "PAY6chk")->setChecked(true);
+            QCOMPARE(text(joint, "PAY6edt"), QString("28.00"));
+            QCOMPARE(text(joint, "edt_YFJE"), QString("0.00"));
+            press(joint, "btn_add");
+        });
+        press(w, "btn_concheck");
+        QCOMPARE(messages.texts(), QStringList{"结账成功！"});
+        const QString number = text(w, "lblBillcode");
+        QCOMPARE(ledger(), number + "|5|-|60.00; " + number + "|6|-|28.00");
+        QCOMPARE(bill(), QString("1|108.00|0.00|88.00|-"));
+    }
+
+    // Once a card is accepted the desk shows that it pays, with its balance or uses before and
+    // after this bill; nothing is owed beyond what the card pays.
+    void theCardThatPaysIsShown()
+    {
+        MessageRecorder messages;
+        Tfrm_Collect &w = open("A01");
+        QVERIFY(child<QLabel>(w, "lblCardpay")->isHidden());
+        acceptStoredValueCard(w);
+        QVERIFY(!child<QLabel>(w, "lblCardpay")->isHidden());
+        QCOMPARE(text(w, "lblCardpay"), QString("储值卡支付"));
+        QCOMPARE(text(w, "lblCardafter"), QString("卡内余额：本单前 100.00元，本单后 33.60元"));
+        QVERIFY(child<QLabel>(w, "lblShortfall")->isHidden());
+        press(w, "btn_exit");
+
+        messages.answers = {MsgNo};  // not settled at once
+        Tfrm_Collect &again = open("A01");
+        whenOpen<Tfrm_JCarditem>([](Tfrm_JCarditem &choice) { press(choice, "btn_add"); });
+        typeInto(child<QLineEdit>(again, "edt_membercode"), "M03");
+        emit child<QLineEdit>(again, "edt_membercode")->returnPressed();
+        QCOMPARE(messages.last(), QString("计次卡可支付所有项目，是否结账吗？"));
+        QCOMPARE(text(again, "lblCardpay"), QString("计次卡支付"));
+        QCOMPARE(text(again, "lblCardafter"), QString("剩余次数（本单前→本单后）：足疗 2→1，矿泉水 5→3；合计 7→4"));
+        QVERIFY(child<QLabel>(again, "lblShortfall")->isHidden());
+        QCOMPARE(bill(), QString());
+    }
+
     void memberCredit()
     {
         MessageRecorder messages;
