@@ -19,6 +19,15 @@ bool WidthIs(const QString &text, int millimetres)
 
 QVariant Amount(const Money &money) { return QVariant::fromValue(money); }
 
+// Each means with its amount, on one line that a template's box may wrap.
+QString PaymentsText(const QList<ReceiptPayment> &payments)
+{
+    QStringList parts;
+    for (const ReceiptPayment &p : payments)
+        parts << p.means + QLatin1Char(' ') + p.amount.toString();
+    return parts.join(QStringLiteral("  "));
+}
+
 } // namespace
 
 QStringList ReceiptDetailFields()
@@ -57,6 +66,9 @@ ReportData ReceiptData(const ReceiptBill &bill, const PrintSetIni &printset)
         {QStringLiteral("实收金额"), Amount(bill.receivable)},
         {QStringLiteral("结帐金额"), Amount(bill.settlement)},
         {QStringLiteral("备注"), bill.memo},
+        {QStringLiteral("付款明细"), PaymentsText(bill.payments)},
+        {QStringLiteral("客人支付"), bill.received ? Amount(*bill.received) : QVariant()},
+        {QStringLiteral("找零"), bill.received ? Amount(bill.change) : QVariant()},
         {QStringLiteral("head"), printset.paperhead},
         {QStringLiteral("end"), printset.paperend},
         {QStringLiteral("titel2"), printset.paperhead1},

@@ -16,6 +16,13 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <optional>
+
+// One means a bill was paid by, as the receipt lists it.
+struct ReceiptPayment {
+    QString means;          // 现金, 储值卡, 微信支付 …
+    Money amount;
+};
 
 // A settled bill as the receipt shows it.
 struct ReceiptBill {
@@ -31,6 +38,9 @@ struct ReceiptBill {
     Money receivable;       // 实收金额: what the bill comes to
     Money settlement;       // 结帐金额: what was settled at the desk (the receivable less the deposit)
     QString memo;           // 备注
+    QList<ReceiptPayment> payments;  // 付款明细: each means paid, in the order of the ledger
+    std::optional<Money> received;   // 客人支付: what the guest handed over, when the desk took it
+    Money change;                    // 找零: given back on what was handed over
     QList<CheckoutLine> lines;  // the bill's lines in checkout order: reco, name, quantity, price, amount
 };
 
@@ -44,7 +54,9 @@ QString ReceiptTemplatePath(const PrintSetIni &printset);
 QString ReceiptTemplatePath();
 
 // The receipt's fields: the bill's master fields with the head and end lines of the print
-// settings (head, end, titel2, end2), and one detail row per line.
+// settings (head, end, titel2, end2), and one detail row per line. The means paid are one
+// field (付款明细: "现金 100.00  微信支付 50.00"); 客人支付 and 找零 print nothing when the
+// desk took no amount from the guest (a credit, free or card-only bill).
 ReportData ReceiptData(const ReceiptBill &bill, const PrintSetIni &printset);
 
 // The receipt ready to print: the template for the paper width, loaded (refused with

@@ -463,6 +463,8 @@ private slots:
                           none.s_datebase, none.warehouseid));
         QCOMPARE(ReadDeskIni(ini).timeInterval, 4);
         QCOMPARE(ReadDeskIni(ini).timeChange, 10);
+        // a new desk prints its receipts on the 80 mm roll
+        QCOMPARE(ReadPrintSetIni(ini).PaperWidth, QString("80"));
     }
 
     void programFolderFollowsVelmoraHome()

@@ -75,6 +75,9 @@ private slots:
         bill.receivable = M("135");
         bill.settlement = M("35");
         bill.memo = "老客户";
+        bill.payments = {{"现金", M("20")}, {"微信支付", M("15")}};
+        bill.received = M("20");
+        bill.change = M("0");
         bill.lines = {Line(1, "足浴", "1", "88", "88"), Line(2, "啤酒", "-1", "12.5", "-12.5")};
         PrintSetIni printset;
         printset.paperhead = "Velmora洗浴中心";
@@ -88,6 +91,7 @@ private slots:
             {"开单时间", "2026-03-07 18:00:00"}, {"结账时间", "2026-03-07 21:30:05"},
             {"消费人数", "2"}, {"结账人", "张三"}, {"消费总额", "150.50"}, {"优惠金额", "15.05"},
             {"实收金额", "135.00"}, {"结帐金额", "35.00"}, {"备注", "老客户"},
+            {"付款明细", "现金 20.00  微信支付 15.00"}, {"客人支付", "20.00"}, {"找零", "0.00"},
             {"head", "Velmora洗浴中心"}, {"end", "谢谢惠顾"}, {"titel2", "电话 8888"}, {"end2", "欢迎再来"}};
         for (const auto &[field, printed] : master)
             QCOMPARE(FormatReportValue(ReportFieldValue(data, field, -1), QString()), printed);
@@ -105,6 +109,13 @@ private slots:
         }
         // Detail names are the line's even where the bill has a field of that name.
         QVERIFY(!ReportFieldValue(data, "BrandName", -1).isValid());
+
+        // a bill the desk took no amount for (credit, free, card only) prints no received or change
+        bill.received.reset();
+        bill.payments.clear();
+        const ReportData unpaid = ReceiptData(bill, printset);
+        for (const QString field : {"客人支付", "找零", "付款明细"})
+            QCOMPARE(FormatReportValue(ReportFieldValue(unpaid, field, -1), "###0.00"), QString());
     }
 
     void preparingNamesTheLostTemplate()

@@ -45,7 +45,8 @@ CheckoutLine Line(int reco, const QString &name, const char *number, const char 
     return line;
 }
 
-// Three lines, one of them a towel handed back (a negative amount), paid with a deposit.
+// Three lines, one of them a towel handed back (a negative amount), paid with a deposit, then
+// in cash (100 handed over) and by WeChat.
 ReceiptBill SmallBill()
 {
     ReceiptBill bill;
@@ -61,6 +62,9 @@ ReceiptBill SmallBill()
     bill.receivable = M("108");
     bill.settlement = M("58");
     bill.memo = QStringLiteral("生日优惠");
+    bill.payments = {{QStringLiteral("现金"), M("40")}, {QStringLiteral("微信支付"), M("18")}};
+    bill.received = M("100");
+    bill.change = M("60");
     bill.lines = {Line(1, QStringLiteral("足浴按摩"), "1", "88", "88"),
                   Line(2, QStringLiteral("青岛啤酒"), "2", "12.5", "25"),
                   Line(3, QStringLiteral("退毛巾"), "-1", "5", "-5")};
@@ -94,7 +98,7 @@ QSizeF PdfPageSize(const QString &path)
 }
 
 // Everything the receipt must say: the bill's head, its lines in order with their amounts, then
-// the totals and the end line; where the bill's own details stand is the template's choice.
+// the totals, the means paid, what was handed over and the change, and the end line; where the bill's own details stand is the template's choice.
 void VerifyReceiptText(const QString &text)
 {
     QVERIFY2(!text.isEmpty(), "no text in the PDF");
@@ -107,6 +111,8 @@ void VerifyReceiptText(const QString &text)
                                  QStringLiteral("25.00"), QStringLiteral("退毛巾"),
                                  QStringLiteral("-5.00"), QStringLiteral("118.00"),
                                  QStringLiteral("108.00"), QStringLiteral("58.00"),
+                                 QStringLiteral("现金 40.00"), QStringLiteral("微信支付 18.00"),
+                                 QStringLiteral("100.00"), QStringLiteral("60.00"),
                                  QStringLiteral("谢谢惠顾，欢迎再次光临")};
     qsizetype from = 0;
     for (const QString &expected : inOrder) {
@@ -168,9 +174,9 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::addColumn<double>("width");
         QTest::addColumn<double>("height");  // margins, header, summary, footer, three lines
-        QTest::newRow("80 mm roll") << "80" << "结账单80.rtm" << 80.0 << 3 + 8 + 45 + 38 + 14 + 3 * 4.5;
-        QTest::newRow("58 mm roll") << "58" << "结账单58.rtm" << 58.0 << 3 + 8 + 45 + 36 + 13 + 3 * 8.0;
-        QTest::newRow("wide") << "" << "结账单.rtm" << 148.0 << 10 + 10 + 50 + 36 + 16 + 3 * 6.0;
+        QTest::newRow("80 mm roll") << "80" << "结账单80.rtm" << 80.0 << 3 + 8 + 45 + 57 + 14 + 3 * 4.5;
+        QTest::newRow("58 mm roll") << "58" << "结账单58.rtm" << 58.0 << 3 + 8 + 45 + 52 + 13 + 3 * 8.0;
+        QTest::newRow("wide") << "" << "结账单.rtm" << 148.0 << 10 + 10 + 50 + 46 + 16 + 3 * 6.0;
     }
     void eachTemplatePrintsTheBill()
     {
@@ -303,7 +309,7 @@ private slots:
             from = at + expected.size();
         }
         const QSizeF page = PdfPageSize(file);
-        QVERIFY2(qAbs(page.width() - 80) < 0.5 && qAbs(page.height() - 121.5) < 0.5,
+        QVERIFY2(qAbs(page.width() - 80) < 0.5 && qAbs(page.height() - 140.5) < 0.5,
                  qPrintable(QStringLiteral("page %1 x %2 mm").arg(page.width()).arg(page.height())));
     }
 };
