@@ -4,6 +4,7 @@
 #include "bills/counted_card_lines.h"
 #include "core/basic_services.h"
 #include "core/numbering.h"
+#include "schema/payment_means.h"
 
 JointPayment JointPaymentOf(const JointOffer &offer, JointPayment typed)
 {
@@ -218,7 +219,10 @@ Result<> CheckoutSession::settle()
     const SettlePlan planned = plan();
     if (planned.step != SettlePlan::Step::Settle)
         return Refusal(planned.message);
-    return settleWith(planned, memo_);
+    Result<> done = settleWith(planned, memo_);
+    if (done)
+        notePaid(planned, paid_, std::max(Money(), change()), {});
+    return done;
 }
 
 Result<> CheckoutSession::settleWith(const SettlePlan &plan, const QString &memo)
@@ -282,7 +286,37 @@ Result<> CheckoutSession::settleJoint(const JointPayment &typed, const QString &
     const SettlePlan planned = planJoint(typed);
     if (planned.step != SettlePlan::Step::Settle)
         return Refusal(planned.message);
-    return settleWith(planned, memo);
+    Result<> done = settleWith(planned, memo);
+    if (done) {
+        // Handed over: every amount of the split, the cash as given (its change goes back).
+        const JointPayment split = JointPaymentOf(joint_, typed);
+        Money handed = split.cash + JointCountedPart(split) + split.storedValue + split.bankCard + split.creditCard;
+        for (const OtherMeansPart &o : split.others)
+            handed += o.amount;
+        notePaid(planned, handed, std::max(Money(), -JointStillDue(split)), split.others);
+    }
+    return done;
+}
+
+void CheckoutSession::notePaid(const SettlePlan &plan, std::optional<Money> received, const Money &change,
+                               const QList<OtherMeansPart> &others)
+{
+    const auto nameOf = [&](const QString &paycode) {
+        for (const BuiltInPaymentMeans &means : BuiltInPaymentMeansList)
+            if (paycode == QLatin1String(means.code))
+                return QString::fromUtf8(means.name);
+        for (const OtherMeansPart &o : others)
+            if (o.paycode == paycode)
+                return o.payname;
+        return paycode == paycode_ && !payname_.isEmpty() ? payname_ : QStringLiteral("会员卡");
+    };
+    paidBy_.clear();
+    for (const PaymentPart &p : plan.payments)
+        if (!p.amount.isZero())
+            paidBy_ << ReceiptPayment{nameOf(p.paycode), p.amount};
+    // A bill that takes no money (credit, free, returned) has nothing handed over.
+    received_ = paidBy_.isEmpty() ? std::nullopt : received;
+    changeGiven_ = received_ ? change : Money();
 }
 
 Result<ReceiptBill> CheckoutSession::receipt() const
@@ -308,6 +342,9 @@ Result<ReceiptBill> CheckoutSession::receipt() const
     bill.settlement = due();
     bill.memo = memo_.trimmed();
     bill.lines = lines_;
+    bill.payments = paidBy_;
+    bill.received = received_;
+    bill.change = changeGiven_;
     return bill;
 }
 

@@ -158,6 +158,9 @@ public:
 
 private:
     Result<> settleWith(const SettlePlan &plan, const QString &memo);
+    // What the receipt says was paid, by which means and with what handed over.
+    void notePaid(const SettlePlan &plan, std::optional<Money> received, const Money &change,
+                  const QList<OtherMeansPart> &others);
 
     SysConInfomationRecord settings_;
     QString operator_;
@@ -180,4 +183,7 @@ private:
     QString memo_;
     JointOffer joint_;
     std::optional<SettledBill> settled_;
+    QList<ReceiptPayment> paidBy_;
+    std::optional<Money> received_;
+    Money changeGiven_;
 };

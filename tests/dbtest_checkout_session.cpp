@@ -100,6 +100,12 @@ private slots:
         QCOMPARE(receipt.deposit, Money::fromInt(20));
         QCOMPARE(receipt.persons, 2);
         QCOMPARE(receipt.lines.size(), 2);
+        // what it lists as paid: the means with what it kept, what was handed over, the change
+        QCOMPARE(receipt.payments.size(), 1);
+        QCOMPARE(receipt.payments[0].means, QString("现金"));
+        QCOMPARE(receipt.payments[0].amount, Money::fromInt(88));
+        QCOMPARE(receipt.received, std::optional<Money>(Money::fromInt(100)));
+        QCOMPARE(receipt.change, Money::fromInt(12));
         // settled: nothing left to give back, the places stay free
         QCOMPARE(outcome(s.release()), QString());
         QCOMPARE(PlaceStatus("A01"), 0);
@@ -220,6 +226,13 @@ private slots:
         QCOMPARE(outcome(s.settleJoint(split, QString())), QString());
         QCOMPARE(ledger(), QString("%1|0|-|28.00; %1|5|-|60.00").arg(s.billNumber()));
         QCOMPARE(bill(), QString("1|108.00|0.00|88.00|-"));
+        // the receipt names each means with what it kept; 110 handed over, 22 back
+        const ReceiptBill receipt = VALUE(s.receipt());
+        QCOMPARE(receipt.payments.size(), 2);
+        QCOMPARE(receipt.payments[0].means + receipt.payments[0].amount.toString(), QString("现金28.00"));
+        QCOMPARE(receipt.payments[1].means + receipt.payments[1].amount.toString(), QString("微信支付60.00"));
+        QCOMPARE(receipt.received, std::optional<Money>(Money::fromInt(110)));
+        QCOMPARE(receipt.change, Money::fromInt(22));
     }
 
     // The card that pays, with what it holds before and after the bill: a counted card's uses
