@@ -19,6 +19,7 @@ void SaleGoodsModel::setGoods(QList<SaleGoods> goods)
 {
     goods_ = std::move(goods);
     keys_.clear();
+    narrowings_.clear();
     refilter();
 }
 
@@ -27,6 +28,7 @@ void SaleGoodsModel::setType(const QString &type)
     if (type == type_)
         return;
     type_ = type;
+    narrowings_.clear();
     refilter();
 }
 
@@ -61,6 +63,31 @@ void SaleGoodsModel::prepareSearch()
     }
 }
 
+QList<int> SaleGoodsModel::matches(const QString &folded)
+{
+    // A text typed on from an earlier one matches only goods the earlier one matched: typing
+    // on searches the last matches, and a character taken back finds its text's matches kept.
+    while (!narrowings_.isEmpty() && !folded.startsWith(narrowings_.last().text))
+        narrowings_.removeLast();
+    if (!narrowings_.isEmpty() && narrowings_.last().text == folded)
+        return narrowings_.last().matches;
+    QList<int> found;
+    const auto test = [&](int i) {
+        if (keys_[i].all.contains(folded))
+            found << i;
+    };
+    if (narrowings_.isEmpty()) {
+        for (qsizetype i = 0; i < goods_.size(); ++i)
+            if (type_.isEmpty() || goods_[i].brandtypecode == type_)
+                test(int(i));
+    } else {
+        for (int i : std::as_const(narrowings_.last().matches))
+            test(i);
+    }
+    narrowings_.append({folded, found});
+    return found;
+}
+
 void SaleGoodsModel::refilter()
 {
     beginResetModel();
@@ -75,21 +102,16 @@ void SaleGoodsModel::refilter()
         // The exact pinyin code, then the exact code come first: what Enter would find is the
         // first row, so adding at once takes the goods the cashier meant.
         std::array<QList<int>, 4> ranks;
-        for (qsizetype i = 0; i < goods_.size(); ++i) {
-            const SaleGoods &g = goods_[i];
-            if (!type_.isEmpty() && g.brandtypecode != type_)
-                continue;
+        for (int i : matches(folded)) {
             const SearchKeys &k = keys_[i];
-            if (!k.all.contains(folded))
-                continue;
             if (k.pinyin == folded)
-                ranks[0] << int(i);
-            else if (g.brandcode == search_)
-                ranks[1] << int(i);
+                ranks[0] << i;
+            else if (goods_[i].brandcode == search_)
+                ranks[1] << i;
             else if (k.code.startsWith(folded) || k.pinyin.startsWith(folded) || k.name.startsWith(folded))
-                ranks[2] << int(i);
+                ranks[2] << i;
             else
-                ranks[3] << int(i);
+                ranks[3] << i;
         }
         for (const QList<int> &rank : ranks)
             shown_ << rank;

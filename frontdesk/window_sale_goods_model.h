@@ -41,12 +41,20 @@ private:
     struct SearchKeys {
         QString code, pinyin, name, all;
     };
+    // A text typed and the goods of the type that match it, in list order.
+    struct Narrowing {
+        QString text;
+        QList<int> matches;
+    };
     void prepareSearch();
+    // The goods of the type whose keys hold the folded text.
+    QList<int> matches(const QString &folded);
     void refilter();
 
     QList<SaleGoods> goods_;
     QList<SearchKeys> keys_;  // made on the first search, not on every opening
     QList<int> shown_;        // indexes into goods_, in the order shown
+    QList<Narrowing> narrowings_;  // each text typed on from the one before it
     QString type_;
     QString search_;
 };

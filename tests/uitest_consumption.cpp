@@ -280,6 +280,21 @@ private slots:
         QCOMPARE(listedGoods(w), everything);
     }
 
+    // Key by key, on and back: each text shows its own matches, whatever was typed before.
+    void typingOnAndBack()
+    {
+        Tfrm_AddConsume &w = open("A01");
+        const QList<std::pair<QString, QStringList>> steps{
+            {"k", {"1001", "1002"}}, {"kl", {"1002"}},         {"k", {"1001", "1002"}},
+            {"kq", {"1001"}},        {"q", {"3001", "1001"}}, {"", listedGoods(w)},
+            {"j", {"010", "V01", "V02"}}, {"jv", {"V01", "V02"}}, {"jv0", {"V01", "V02"}},
+            {"jv02", {"V02"}},      {"j", {"010", "V01", "V02"}}};
+        for (const auto &[typed, listed] : steps) {
+            typeInto(child<QLineEdit>(w, "edt_code"), typed);
+            QCOMPARE(listedGoods(w), listed);
+        }
+    }
+
     // The goods-type choice and the typed text narrow together, each kept while the other
     // changes; an emptied field brings the whole list of the type back. Enter still finds the
     // exact code outside the type, showing every type.
