@@ -54,7 +54,8 @@
 
 namespace {
 
-// The logic may take at most this many times the bare statements.
+// The logic, and the window opening over it, may take at most this many times the bare
+// statements.
 constexpr double Goal = 1.5;
 
 const QString OpenGroup = QStringLiteral("open goods list");
@@ -814,7 +815,8 @@ int main(int argc, char **argv)
     QStringList engines;
     for (Engine e : chosen)
         engines << EngineName(e);
-    PrintGoals(out, table, engines, {{OpenGroup, GoodsForSaleCase}, {ConfirmGroup, ConfirmCase}}, Goal,
+    PrintGoals(out, table, engines,
+               {{OpenGroup, GoodsForSaleCase}, {ConfirmGroup, ConfirmCase}, {WindowGroup, WindowCase}}, Goal,
                "the bare statements");
     const int warnings = ReportForeignWarnings(out);
     return allRan && warnings == 0 ? 0 : 1;
