@@ -5,6 +5,8 @@
 //                       statements of the same reads and writes in one transaction
 //   open window         opening Tfrm_AddConsume (offscreen) on an open tag, against the bare
 //                       read of the goods
+//   narrow by typing    one keystroke in the code field of the open window, the goods grid
+//                       narrowed and painted, against one paint of the grid
 // The bare statements are prepared once on the connection, as the data module keeps its
 // statements, and run with plain QSqlQuery objects. A confirmation writes: before every run
 // of either case, an untimed step deletes the lines the previous run wrote and puts the stock
@@ -38,6 +40,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QHash>
+#include <QLineEdit>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -51,7 +54,8 @@
 
 namespace {
 
-// The logic may take at most this many times the bare statements.
+// The logic, and the window opening over it, may take at most this many times the bare
+// statements.
 constexpr double Goal = 1.5;
 
 const QString OpenGroup = QStringLiteral("open goods list");
@@ -62,6 +66,9 @@ const QString BareConfirm = QStringLiteral("bare statements");
 const QString GoodsForSaleCase = QStringLiteral("GoodsForSale");
 const QString ConfirmCase = QStringLiteral("ConfirmConsumption");
 const QString WindowCase = QStringLiteral("open Tfrm_AddConsume");
+const QString TypingGroup = QStringLiteral("narrow by typing");
+const QString OnePage = QStringLiteral("paint one page");
+const QString OneKeyCase = QStringLiteral("type one key");
 
 constexpr int GoodsRows = 10000;  // rooms and packages included
 constexpr int RoomCount = 40;
@@ -618,6 +625,32 @@ WindowRows openWindow()
     return shown;
 }
 
+// The window open on the tag, for the steps taken inside it.
+struct OpenConsumptionWindow {
+    Tfrm_AddConsume window;
+    QTableView *goods = nullptr;
+    QLineEdit *code = nullptr;
+    OpenConsumptionWindow()
+    {
+        window.setProperty("hint", WindowTag);
+        window.show();
+        QCoreApplication::processEvents();
+        goods = window.findChild<QTableView *>(QStringLiteral("dbg_goods"));
+        code = window.findChild<QLineEdit *>(QStringLiteral("edt_code"));
+        if (!goods || !code)
+            throw BenchFailure(QStringLiteral("the window has no goods grid or code field"));
+    }
+};
+
+// A cashier typing the initials of "青岛啤酒12" and taking them back, one character a step; the
+// last step empties the field, which brings the whole list back.
+const QStringList Keystrokes{QStringLiteral("q"),      QStringLiteral("qd"),    QStringLiteral("qdp"),
+                             QStringLiteral("qdpj"),   QStringLiteral("qdpj1"), QStringLiteral("qdpj12"),
+                             QStringLiteral("qdpj1"),  QStringLiteral("qdpj"),  QStringLiteral("qdp"),
+                             QStringLiteral("qd"),     QStringLiteral("q"),     QString()};
+
+void paintGrid(QTableView *grid) { grid->viewport()->repaint(); }
+
 bool runEngine(Engine engine, const BenchSettings &settings, BenchTable &table, QTextStream &info)
 {
     const QString name = EngineName(engine);
@@ -710,6 +743,32 @@ bool runEngine(Engine engine, const BenchSettings &settings, BenchTable &table, 
                       {{BareRead, {}, [&] { KeepValue(bareGoods.run()); }},
                        {WindowCase, BareRead, [] { KeepValue(openWindow().goods); }}},
                       windowSettings);
+
+        // The text typed narrows the list without reading anything: the first match current.
+        OpenConsumptionWindow typing;
+        typing.code->setText(QStringLiteral("qdpj12"));
+        const QString first = typing.goods->currentIndex().siblingAtColumn(1).data().toString();
+        const int narrowed = typing.goods->model()->rowCount();
+        typing.code->clear();
+        if (!first.startsWith(u("青岛啤酒12")) || narrowed >= data.onSale
+            || typing.goods->model()->rowCount() != data.onSale)
+            throw BenchFailure(QStringLiteral("typing qdpj12 shows %1 goods, the first %2; emptied %3")
+                                   .arg(narrowed)
+                                   .arg(first)
+                                   .arg(typing.goods->model()->rowCount()));
+        const std::optional<QStringList> typingStatements =
+            StatementsOf(engine, [&] { typing.code->setText(Keystrokes.first()); typing.code->clear(); });
+        if (typingStatements && !typingStatements->isEmpty())
+            throw BenchFailure(QStringLiteral("typing runs\n  %1").arg(typingStatements->join(QStringLiteral("\n  "))));
+        qsizetype keystroke = 0;
+        table.measure(name, TypingGroup,
+                      {{OnePage, {}, [&] { paintGrid(typing.goods); }},
+                       {OneKeyCase, OnePage,
+                        [&] {
+                            typing.code->setText(Keystrokes[keystroke++ % Keystrokes.size()]);
+                            paintGrid(typing.goods);
+                        }}},
+                      settings);
     } catch (const BenchFailure &e) {
         info << name << ": " << e.text() << Qt::endl;
         return false;
@@ -756,7 +815,8 @@ int main(int argc, char **argv)
     QStringList engines;
     for (Engine e : chosen)
         engines << EngineName(e);
-    PrintGoals(out, table, engines, {{OpenGroup, GoodsForSaleCase}, {ConfirmGroup, ConfirmCase}}, Goal,
+    PrintGoals(out, table, engines,
+               {{OpenGroup, GoodsForSaleCase}, {ConfirmGroup, ConfirmCase}, {WindowGroup, WindowCase}}, Goal,
                "the bare statements");
     const int warnings = ReportForeignWarnings(out);
     return allRan && warnings == 0 ? 0 : 1;

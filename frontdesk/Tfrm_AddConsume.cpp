@@ -11,6 +11,8 @@
 #include "core/window_registry.h"
 #include "frontdesk/Tfrm_ChoiceServer.h"
 #include "frontdesk/Tfrm_xftd.h"
+#include "frontdesk/window_consumption_colours.h"
+#include "frontdesk/window_sale_goods_model.h"
 #include "bills/line_commands.h"
 #include "core/window_failures.h"
 
@@ -31,13 +33,16 @@
 
 namespace {
 const QString AllTypes = QStringLiteral("ALL");
-const QColor NewLineColour(0xE0, 0xE0, 0xE0);
-const QColor MoneyGreen(0xC0, 0xDC, 0xC0);
-const QColor TooltipColour(0xFF, 0xFF, 0xE1);
 
 QString timeText(const QDateTime &time) { return time.isValid() ? time.toString(QStringLiteral("yyyy-MM-dd HH:mm")) : QString(); }
 
-QTableView *grid(QWidget *parent, const char *name, QStandardItemModel *model)
+// A control's caption with the key that acts on it, as the tooltips of the main window show it.
+QString withKey(const QString &caption, const QKeySequence &key)
+{
+    return caption + QStringLiteral(" (") + key.toString(QKeySequence::NativeText) + QLatin1Char(')');
+}
+
+QTableView *grid(QWidget *parent, const char *name, QAbstractItemModel *model)
 {
     auto *view = new QTableView(parent);
     view->setObjectName(QString::fromLatin1(name));
@@ -77,16 +82,17 @@ Tfrm_AddConsume::Tfrm_AddConsume(QWidget *parent) : QDialog(parent)
     // Signed, so that a negative quantity is typed and refused with its own message.
     edt_number = new TNumberEdit(SignedQuantityInput, QStringLiteral("1"), this);
     edt_number->setObjectName(QStringLiteral("edt_number"));
-    goodsModel_ = new QStandardItemModel(0, 6, this);
-    goodsModel_->setHorizontalHeaderLabels({QStringLiteral("编码"), QStringLiteral("名称"), QStringLiteral("当前库存"),
-                                            QStringLiteral("单价"), QStringLiteral("类别"), QStringLiteral("简码")});
+    edt_code->setToolTip(QStringLiteral("输入编码、简码或名称的一部分筛选商品；")
+                         + withKey(QStringLiteral("查找简码或编码相同的商品"), QKeySequence(Qt::Key_Enter)));
+    goodsModel_ = new SaleGoodsModel(this);
     dbg_goods = grid(this, "dbg_goods", goodsModel_);
-    dbg_goods->setColumnHidden(5, true);
+    dbg_goods->setColumnHidden(SaleGoodsModel::PinyinColumn, true);
     dbg_goods->setContextMenuPolicy(Qt::ActionsContextMenu);
     auto *addAction = new QAction(QStringLiteral("添加消费"), dbg_goods);
     addAction->setObjectName(QStringLiteral("act_add"));
     addAction->setShortcut(QKeySequence(Qt::Key_Insert));
     addAction->setShortcutContext(Qt::WindowShortcut);
+    addAction->setToolTip(withKey(addAction->text(), addAction->shortcut()));
     dbg_goods->addAction(addAction);
     auto *left = new QGridLayout;
     left->addWidget(new QLabel(QStringLiteral("商品编码/简码："), this), 0, 0);
@@ -142,6 +148,7 @@ Tfrm_AddConsume::Tfrm_AddConsume(QWidget *parent) : QDialog(parent)
     btn_ok->setAutoDefault(false);
     btn_cancel->setAutoDefault(false);
     btn_print->setAutoDefault(false);
+    btn_ok->setToolTip(withKey(QStringLiteral("确认"), QKeySequence::mnemonic(btn_ok->text())));
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(btn_print);
     buttons->addStretch();
@@ -158,6 +165,7 @@ Tfrm_AddConsume::Tfrm_AddConsume(QWidget *parent) : QDialog(parent)
     resize(1000, 600);
 
     connect(cmb_brandtype, &QComboBox::currentIndexChanged, this, &Tfrm_AddConsume::showGoods);
+    connect(edt_code, &QLineEdit::textChanged, this, &Tfrm_AddConsume::narrowGoods);
     connect(edt_code, &QLineEdit::returnPressed, this, &Tfrm_AddConsume::findGoods);
     connect(dbg_goods->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &Tfrm_AddConsume::goodsMoved);
     connect(dbg_goods, &QTableView::doubleClicked, this, &Tfrm_AddConsume::addConsumption);
@@ -189,8 +197,8 @@ void Tfrm_AddConsume::loadGoods()
     Result<QList<SaleGoods>> goods = GoodsForSale(SysConInfomation.warehouseid);
     if (!goods)
         ShowFailure(QStringLiteral("商品读取失败！"), goods.error());
-    goods_ = goods ? *goods : QList<SaleGoods>();
-    showGoods();
+    goodsModel_->setGoods(goods ? *goods : QList<SaleGoods>());
+    showFirstGoods();
 }
 
 void Tfrm_AddConsume::loadLines()
@@ -204,22 +212,20 @@ void Tfrm_AddConsume::loadLines()
 void Tfrm_AddConsume::showGoods()
 {
     const QString type = cmb_brandtype->currentData().toString();
-    goodsModel_->removeRows(0, goodsModel_->rowCount());
-    shownGoods_.clear();
-    for (qsizetype i = 0; i < goods_.size(); ++i) {
-        const SaleGoods &g = goods_[i];
-        if (type != AllTypes && !type.isEmpty() && g.brandtypecode != type)
-            continue;
-        QList<QStandardItem *> row{new QStandardItem(g.brandcode), new QStandardItem(g.brandname),
-                                   new QStandardItem(g.stock.toString()), new QStandardItem(g.bdprice.toString()),
-                                   new QStandardItem(g.brandtypename), new QStandardItem(g.pycode)};
-        if (g.roomflag || g.isPackage())
-            for (QStandardItem *item : row)
-                item->setBackground(g.roomflag ? NewLineColour : MoneyGreen);
-        goodsModel_->appendRow(row);
-        shownGoods_ << int(i);
-    }
-    if (!shownGoods_.isEmpty())
+    goodsModel_->setType(type == AllTypes ? QString() : type);
+    showFirstGoods();
+}
+
+void Tfrm_AddConsume::narrowGoods()
+{
+    goodsModel_->setSearchText(edt_code->text());
+    showFirstGoods();
+}
+
+void Tfrm_AddConsume::showFirstGoods()
+{
+    // The first goods shown is current, so that "添加消费" takes the best match at once.
+    if (goodsModel_->rowCount() > 0)
         dbg_goods->selectRow(0);
     goodsMoved();
 }
@@ -260,8 +266,7 @@ void Tfrm_AddConsume::showLines()
 
 const SaleGoods *Tfrm_AddConsume::currentGoods() const
 {
-    const int row = dbg_goods->currentIndex().row();
-    return row >= 0 && row < shownGoods_.size() ? &goods_[shownGoods_[row]] : nullptr;
+    return goodsModel_->goodsAt(dbg_goods->currentIndex().row());
 }
 
 const BillLine *Tfrm_AddConsume::currentLine() const
@@ -281,8 +286,8 @@ void Tfrm_AddConsume::findGoods()
 {
     if (edt_code->text().trimmed().isEmpty())
         return;
-    const int found = FindSaleGoods(goods_, edt_code->text());
-    const int row = int(shownGoods_.indexOf(found));
+    const int found = FindSaleGoods(goodsModel_->goods(), edt_code->text());
+    const int row = goodsModel_->rowOf(found);
     if (found < 0) {
         // Nothing stays selected, so that "添加消费" cannot add the goods found before.
         dbg_goods->selectionModel()->clear();
@@ -290,7 +295,7 @@ void Tfrm_AddConsume::findGoods()
     } else if (row < 0) {
         // Found under another type: show all goods to show it.
         cmb_brandtype->setCurrentIndex(0);
-        dbg_goods->selectRow(int(shownGoods_.indexOf(found)));
+        dbg_goods->selectRow(goodsModel_->rowOf(found));
     } else {
         dbg_goods->selectRow(row);
     }
@@ -327,6 +332,9 @@ void Tfrm_AddConsume::addConsumption()
     showLines();
     dbg_lines->selectRow(int(draft_.lines().size()) - 1);
     edt_number->setText(QStringLiteral("1"));
+    // Ready for the next goods: the whole list again, the code field to type into.
+    edt_code->clear();
+    edt_code->setFocus();
 }
 
 void Tfrm_AddConsume::lineMenu(const QPoint &pos)

@@ -11,6 +11,7 @@ class TNumberEdit;
 class QMenu;
 class QPushButton;
 class QStandardItemModel;
+class SaleGoodsModel;
 class QTableView;
 
 // Books consumption onto the open bill of one hand tag: goods on the left, the tag's lines
@@ -33,6 +34,8 @@ private:
     void loadGoods();
     void loadLines();
     void showGoods();
+    void narrowGoods();
+    void showFirstGoods();
     void showLines();
     void goodsMoved();
     void findGoods();
@@ -50,15 +53,13 @@ private:
 
     QString tag_;
     bool shown_ = false;
-    QList<SaleGoods> goods_;
-    QList<int> shownGoods_;  // indexes into goods_ of the rows shown
     ConsumptionDraft draft_{QString(), QString(), QString()};  // of the tag, once shown
 
     QComboBox *cmb_brandtype;
     QLabel *lbl_tag;
     QLineEdit *edt_code;
     TNumberEdit *edt_number;
-    QStandardItemModel *goodsModel_;
+    SaleGoodsModel *goodsModel_;
     QTableView *dbg_goods;
     QStandardItemModel *linesModel_;
     QTableView *dbg_lines;

@@ -1,6 +1,6 @@
-// The consumption window as a desk drives it, offscreen: goods found by pinyin, a package, a
-// service with its technician (found with Enter, taken only with its line), a time charge
-// stopped, a line gifted or returned, and the refusals.
+// The consumption window as a desk drives it, offscreen: goods found by pinyin, the goods list
+// narrowed as the cashier types, a package, a service with its technician (found with Enter,
+// taken only with its line), a time charge stopped, a line gifted or returned, and the refusals.
 #include "support/bill_fixture.h"
 #include "support/board_fixture.h"
 #include "support/message_recorder.h"
@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -63,6 +64,27 @@ QString shownLines(Tfrm_AddConsume &w)
         rows << model->index(r, 1).data().toString() + ':' + model->index(r, 4).data().toString() + ':'
                 + model->index(r, 5).data().toString();
     return rows.join(' ');
+}
+
+// The codes of the goods listed, in the order shown, and the one current.
+QStringList listedGoods(Tfrm_AddConsume &w)
+{
+    const QAbstractItemModel *model = child<QTableView>(w, "dbg_goods")->model();
+    QStringList codes;
+    for (int r = 0; r < model->rowCount(); ++r)
+        codes << model->index(r, 0).data().toString();
+    return codes;
+}
+
+QString currentGoods(Tfrm_AddConsume &w)
+{
+    return child<QTableView>(w, "dbg_goods")->currentIndex().siblingAtColumn(0).data().toString();
+}
+
+// The key as the cashier presses it in the code field: it reaches the window's shortcuts.
+void press(Tfrm_AddConsume &w, Qt::Key key)
+{
+    QTest::keyClick(child<QLineEdit>(w, "edt_code"), key);
 }
 
 QString written()
@@ -214,6 +236,117 @@ private slots:
         WriteBillLine("A01", "2001", Money::fromInt(1), Money::fromInt(60'000'000'000));
         Tfrm_AddConsume &again = open("A01");
         QCOMPARE(child<QLabel>(again, "lbl_sum")->text(), MoneyLimit.toGroupedString());
+    }
+
+    // Typing narrows the goods to those whose code, pinyin code or name holds the text, the best
+    // match first and current; Insert adds it, and the code field is empty and ready for the
+    // next goods, the whole list back.
+    void typingNarrowsTheGoods_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("listed");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("part of a name") << "水" << QStringList{"1001"} << "矿泉水:5.00:";
+        QTest::newRow("part of names, in code order") << "浴" << QStringList{"001", "8001"} << "男宾浴资:38.00:";
+        QTest::newRow("pinyin initials") << "qps" << QStringList{"3001"} << "棋牌室:30.00:";
+        QTest::newRow("initials in capitals") << "KQS" << QStringList{"1001"} << "矿泉水:5.00:";
+        QTest::newRow("beginning before inside") << "q" << QStringList{"3001", "1001"} << "棋牌室:30.00:";
+        QTest::newRow("part of a code") << "100" << QStringList{"1001", "1002"} << "矿泉水:5.00:";
+        QTest::newRow("exact code first") << "001" << QStringList{"001", "1001", "2001", "3001", "8001"} << "男宾浴资:38.00:";
+        QTest::newRow("spaces around") << " kl " << QStringList{"1002"} << "可乐:6.00:";
+        QTest::newRow("initials of a name saved without them") << "mj" << QStringList{"010"} << "毛巾:5.00:";
+    }
+    void typingNarrowsTheGoods()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, listed);
+        QFETCH(QString, line);
+        EXEC("update csm_brandinfo set pycode=null where brandcode='010'");
+        MessageRecorder messages;
+        Tfrm_AddConsume &w = open("A01");
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        const QStringList everything = listedGoods(w);
+        QCOMPARE(everything.size(), 10);
+        auto *code = child<QLineEdit>(w, "edt_code");
+
+        typeInto(code, typed);
+        QCOMPARE(listedGoods(w), listed);
+        QCOMPARE(currentGoods(w), listed.first());
+        press(w, Qt::Key_Insert);
+        QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.texts().join('|')));
+        QCOMPARE(shownLines(w), line);
+        QCOMPARE(code->text(), QString());
+        QCOMPARE(w.focusWidget(), code);
+        QCOMPARE(listedGoods(w), everything);
+    }
+
+    // Key by key, on and back: each text shows its own matches, whatever was typed before.
+    void typingOnAndBack()
+    {
+        Tfrm_AddConsume &w = open("A01");
+        const QList<std::pair<QString, QStringList>> steps{
+            {"k", {"1001", "1002"}}, {"kl", {"1002"}},         {"k", {"1001", "1002"}},
+            {"kq", {"1001"}},        {"q", {"3001", "1001"}}, {"", listedGoods(w)},
+            {"j", {"010", "V01", "V02"}}, {"jv", {"V01", "V02"}}, {"jv0", {"V01", "V02"}},
+            {"jv02", {"V02"}},      {"j", {"010", "V01", "V02"}}};
+        for (const auto &[typed, listed] : steps) {
+            typeInto(child<QLineEdit>(w, "edt_code"), typed);
+            QCOMPARE(listedGoods(w), listed);
+        }
+    }
+
+    // The goods-type choice and the typed text narrow together, each kept while the other
+    // changes; an emptied field brings the whole list of the type back. Enter still finds the
+    // exact code outside the type, showing every type.
+    void typeAndTextNarrowTogether()
+    {
+        MessageRecorder messages;
+        Tfrm_AddConsume &w = open("A01");
+        auto *types = child<QComboBox>(w, "cmb_brandtype");
+        auto *code = child<QLineEdit>(w, "edt_code");
+        pick(types, "001");
+        typeInto(code, "j");
+        QCOMPARE(listedGoods(w), (QStringList{"010"}));
+        pick(types, "ALL");
+        QCOMPARE(listedGoods(w), (QStringList{"010", "V01", "V02"}));
+        pick(types, "001");
+        QCOMPARE(currentGoods(w), QString("010"));
+        typeInto(code, "");
+        QCOMPARE(listedGoods(w), (QStringList{"001", "002", "010"}));
+        QCOMPARE(currentGoods(w), QString("001"));
+
+        typeInto(code, "kl");
+        QCOMPARE(listedGoods(w), QStringList());
+        press(w, Qt::Key_Return);
+        QCOMPARE(types->currentData().toString(), QString("ALL"));
+        QCOMPARE(listedGoods(w), (QStringList{"1002"}));
+        QCOMPARE(currentGoods(w), QString("1002"));
+        QVERIFY(messages.shown.isEmpty());
+    }
+
+    // Enter moves back to the goods whose pinyin code, else code, is the text, wherever the
+    // cashier moved in the narrowed list; the field keeps the text and the focus. A refused
+    // Insert keeps the text too, for the cashier to mend the quantity.
+    void enterFindsTheExactMatch()
+    {
+        MessageRecorder messages;
+        Tfrm_AddConsume &w = open("A01");
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        auto *code = child<QLineEdit>(w, "edt_code");
+        code->setFocus();
+        typeInto(code, "001");
+        child<QTableView>(w, "dbg_goods")->selectRow(4);
+        QCOMPARE(currentGoods(w), QString("8001"));
+        press(w, Qt::Key_Return);
+        QCOMPARE(currentGoods(w), QString("001"));
+        QCOMPARE(code->text(), QString("001"));
+        QCOMPARE(w.focusWidget(), code);
+
+        typeInto(child<QLineEdit>(w, "edt_number"), "0");
+        press(w, Qt::Key_Insert);
+        QCOMPARE(messages.texts(), QStringList{"消费数量不能为零"});
+        QCOMPARE(code->text(), QString("001"));
+        QCOMPARE(shownLines(w), QString());
     }
 
     // Enter in "技师编码：" finds and highlights the technician, and an unknown code says so;
