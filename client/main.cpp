@@ -20,8 +20,7 @@ int main(int argc, char *argv[])
 {
     ReadLocalTimeZoneOnce();
     VelmoraApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Velmora洗浴管理系统 V2.1"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Velmora洗浴管理系统 V2.1"));
+    SetProgramName();
     LoadQtTranslations();
     // Causes of failures go to data/log/ in the program folder; the user sees the windows'
     // own messages. Without a writable folder they stay on the console.
