@@ -1,5 +1,6 @@
 // The front-desk board against the bare reads of the same rows, on SQLite and PostgreSQL:
-//   refresh      ReadBoardPlaces(AllStates) + CountBoardTotals, what every refresh tick reads
+//   refresh      ReadBoardPlaces(AllStates) + CountBoardTotals, and with ReadBillGlances (the
+//                occupied places' tool tips): what every refresh tick reads
 //   select tag   ReadPlaceBill of a tag with an open bill
 //   select room  ReadPlaceBill of a room charged by time on a group's bill
 // The bare reads run the same statements with a plain QSqlQuery, each prepared
@@ -41,6 +42,8 @@ const QString SelectTagGroup = QStringLiteral("select tag");
 const QString SelectRoomGroup = QStringLiteral("select room");
 const QString BareRead = QStringLiteral("bare read");
 const QString BoardRefresh = QStringLiteral("ReadBoardPlaces+CountBoardTotals");
+const QString BareReadWithGlances = QStringLiteral("bare read + glances");
+const QString BoardRefreshWithGlances = QStringLiteral("... + ReadBillGlances");
 const QString BareLines = QStringLiteral("bare lines select");
 const QString BareHeadAndLines = QStringLiteral("bare head+lines select");
 const QString RoundTrip = QStringLiteral("select 1 round trip");
@@ -123,17 +126,17 @@ struct BareSelection {
     QString code;
     int lineColumns = 0;
 
-    // The lines of the bill the place shows, by the key ReadPlaceBill ends up with.
+    // The lines ReadPlaceBill reads, by the key it ends up with: a tag's and a room's paying
+    // group.
     int lines(const QString &payingTag) const
     {
-        return room ? readAll(BillLinesSql(LinesOf::PayingGroup), {payingTag}, lineColumns)
-                    : readAll(BillLinesSql(LinesOf::Tag), {code}, lineColumns);
+        return readAll(BillLinesSql(LinesOf::PayingGroup), {payingTag}, lineColumns);
     }
     // The statement ReadPlaceBill runs (head and lines), values taken but not converted or
     // valued; the head row is not counted.
     int headAndLines() const
     {
-        return readAll(PlaceBillSql(room), room ? QVariantList{code} : QVariantList{code, code}, lineColumns + HeadColumns) - 1;
+        return readAll(PlaceBillSql(room), {code}, lineColumns + HeadColumns) - 1;
     }
     // part, start, persons, paying tag
     static constexpr int HeadColumns = 4;
@@ -144,10 +147,24 @@ int bareRefresh()
     return readAll(BoardPlacesSql(false), {}, 5);
 }
 
+int glanceColumns = 0;
+
+int bareRefreshWithGlances()
+{
+    return bareRefresh() + readAll(BillGlancesSql(), {}, glanceColumns);
+}
+
 void refresh()
 {
     const BoardTotals totals = CountBoardTotals(valueOf(ReadBoardPlaces(AllStates)));
     KeepValue(totals.tagTotal + totals.roomTotal);
+}
+
+// The window reads the server's clock besides (one round trip of its own).
+void refreshWithGlances(const QDateTime &now)
+{
+    refresh();
+    KeepValue(valueOf(ReadBillGlances(now)).tags.size());
 }
 
 bool check(bool condition, const QString &what, QString *error)
@@ -167,9 +184,10 @@ bool checkSample(const BoardSample &sample, const QDateTime &now, const BareSele
     check(totals.tags[StatusOccupied] + totals.rooms[StatusOccupied] == sample.occupied,
           QStringLiteral("occupied count"), error);
 
+    // The sample tag pays for the room's group: it reads the group's lines and keeps its own.
     const PlaceBill tagBill = valueOf(ReadPlaceBill(sample.tag, false, now));
-    check(tagBill.found && tagBill.lines.size() == sample.tagLines && tag.lines(QString()) == sample.tagLines
-              && tag.headAndLines() == sample.tagLines,
+    check(tagBill.found && tagBill.lines.size() == sample.tagLines && tag.lines(sample.tag) == sample.roomLines
+              && tag.headAndLines() == sample.roomLines,
           QStringLiteral("lines of tag %1").arg(sample.tag), error);
 
     const PlaceBill roomBill = valueOf(ReadPlaceBill(sample.room, true, now));
@@ -180,6 +198,15 @@ bool checkSample(const BoardSample &sample, const QDateTime &now, const BareSele
               && roomBill.lines.size() == sample.roomLines && room.lines(roomBill.payingTag) == sample.roomLines
               && room.headAndLines() == sample.roomLines && valued,
           QStringLiteral("lines of room %1").arg(sample.room), error);
+    check(tagBill.groupReceivable == roomBill.receivable, QStringLiteral("group of tag %1").arg(sample.tag), error);
+
+    const BillGlances glances = valueOf(ReadBillGlances(now));
+    const int openRows = valueOf(QueryValue(QStringLiteral("select count(*) from csm_tmpmaster where coalesce(status,0)=0"))).toInt();
+    check(glances.tags.size() == openRows && glances.rooms.size() == BoardDataShape().runningRooms
+              && glances.tags.value(sample.tag).amount == tagBill.receivable
+              && glances.rooms.value(sample.room).amount == roomBill.receivable
+              && readAll(BillGlancesSql(), {}, glanceColumns) >= openRows + int(glances.rooms.size()),
+          QStringLiteral("glances"), error);
     return error->isEmpty();
 }
 
@@ -216,6 +243,7 @@ bool runEngine(Engine engine, const BenchSettings &settings, BenchTable &table, 
         BareSelection tag{false, sample.tag, 0};
         BareSelection room{true, sample.room, 0};
         tag.lineColumns = room.lineColumns = columnCount(BillLinesSql(LinesOf::Tag), {sample.tag});
+        glanceColumns = columnCount(BillGlancesSql(), {});
         if (!checkSample(sample, now, tag, room, &error)) {
             info << name << ": the data read back is not what was written: " << error << Qt::endl;
             return false;
@@ -226,7 +254,9 @@ bool runEngine(Engine engine, const BenchSettings &settings, BenchTable &table, 
         table.measure(name, RefreshGroup,
                       {{RoundTrip, {}, [trivial] { trivial->run(); }},
                        {BareRead, {}, [] { KeepValue(bareRefresh()); }},
-                       {BoardRefresh, BareRead, refresh}},
+                       {BoardRefresh, BareRead, refresh},
+                       {BareReadWithGlances, {}, [] { KeepValue(bareRefreshWithGlances()); }},
+                       {BoardRefreshWithGlances, BareReadWithGlances, [now] { refreshWithGlances(now); }}},
                       settings);
 
         const QString payer = sample.tag;
@@ -272,7 +302,8 @@ int main(int argc, char **argv)
     QStringList engines;
     for (Engine e : chosen)
         engines << EngineName(e);
-    PrintGoals(out, table, engines, {{RefreshGroup, BoardRefresh}}, RefreshGoal, "the bare read");
+    PrintGoals(out, table, engines, {{RefreshGroup, BoardRefresh}, {RefreshGroup, BoardRefreshWithGlances}}, RefreshGoal,
+               "the bare read");
     // Against the physical limit: how many round trips of "select 1" a case costs (measured
     // in the same repetitions, so the same load fell on both).
     auto median = [&table](const QString &engine, const QString &group, const QString &name) -> std::optional<double> {
@@ -282,7 +313,7 @@ int main(int argc, char **argv)
         return std::nullopt;
     };
     const struct { const QString *group, *name; } limits[] = {
-        {&RefreshGroup, &BoardRefresh}, {&SelectTagGroup, &PlaceBillCase}, {&SelectRoomGroup, &PlaceBillCase},
+        {&RefreshGroup, &BoardRefresh}, {&RefreshGroup, &BoardRefreshWithGlances}, {&SelectTagGroup, &PlaceBillCase}, {&SelectRoomGroup, &PlaceBillCase},
         {&SelectTagGroup, &BareHeadAndLines}, {&SelectRoomGroup, &BareHeadAndLines}};
     for (Engine e : chosen) {
         for (const auto &l : limits) {
