@@ -202,7 +202,12 @@ bool checkSample(const BoardSample &sample, const QDateTime &now, const BareSele
 
     const BillGlances glances = valueOf(ReadBillGlances(now));
     const int openRows = valueOf(QueryValue(QStringLiteral("select count(*) from csm_tmpmaster where coalesce(status,0)=0"))).toInt();
-    check(glances.tags.size() == openRows && glances.rooms.size() == BoardDataShape().runningRooms
+    // every occupied room has its glance (besides the goods charged by time)
+    int roomsAtAGlance = 0;
+    for (const BoardPlace &p : places)
+        roomsAtAGlance += IsRoomZoneType(p.typecode) && p.status == StatusOccupied && glances.rooms.contains(p.code);
+    check(glances.tags.size() == openRows && roomsAtAGlance == totals.rooms[StatusOccupied]
+              && roomsAtAGlance == BoardDataShape().runningRooms
               && glances.tags.value(sample.tag).amount == tagBill.receivable
               && glances.rooms.value(sample.room).amount == roomBill.receivable
               && readAll(BillGlancesSql(), {}, glanceColumns) >= openRows + int(glances.rooms.size()),
