@@ -1,6 +1,7 @@
 // The front-desk board against the bare reads of the same rows, on SQLite and PostgreSQL:
-//   refresh      ReadBoardPlaces(AllStates) + CountBoardTotals, and with ReadBillGlances (the
-//                occupied places' tool tips): what every refresh tick reads
+//   refresh      ReadBoardPlaces(AllStates) + CountBoardTotals, what every refresh tick reads
+//   glances      ReadBillGlances, the occupied places' tool tips: read once when the pointer
+//                first rests on the board after a tick
 //   select tag   ReadPlaceBill of a tag with an open bill
 //   select room  ReadPlaceBill of a room charged by time on a group's bill
 // The bare reads run the same statements with a plain QSqlQuery, each prepared
@@ -42,8 +43,9 @@ const QString SelectTagGroup = QStringLiteral("select tag");
 const QString SelectRoomGroup = QStringLiteral("select room");
 const QString BareRead = QStringLiteral("bare read");
 const QString BoardRefresh = QStringLiteral("ReadBoardPlaces+CountBoardTotals");
-const QString BareReadWithGlances = QStringLiteral("bare read + glances");
-const QString BoardRefreshWithGlances = QStringLiteral("... + ReadBillGlances");
+const QString GlancesGroup = QStringLiteral("glances");
+const QString BareGlances = QStringLiteral("bare glances select");
+const QString GlancesCase = QStringLiteral("ReadBillGlances");
 const QString BareLines = QStringLiteral("bare lines select");
 const QString BareHeadAndLines = QStringLiteral("bare head+lines select");
 const QString RoundTrip = QStringLiteral("select 1 round trip");
@@ -149,22 +151,15 @@ int bareRefresh()
 
 int glanceColumns = 0;
 
-int bareRefreshWithGlances()
+int bareGlances()
 {
-    return bareRefresh() + readAll(BillGlancesSql(), {}, glanceColumns);
+    return readAll(BillGlancesSql(), {}, glanceColumns);
 }
 
 void refresh()
 {
     const BoardTotals totals = CountBoardTotals(valueOf(ReadBoardPlaces(AllStates)));
     KeepValue(totals.tagTotal + totals.roomTotal);
-}
-
-// The window reads the server's clock besides (one round trip of its own).
-void refreshWithGlances(const QDateTime &now)
-{
-    refresh();
-    KeepValue(valueOf(ReadBillGlances(now)).tags.size());
 }
 
 bool check(bool condition, const QString &what, QString *error)
@@ -210,7 +205,7 @@ bool checkSample(const BoardSample &sample, const QDateTime &now, const BareSele
               && roomsAtAGlance == BoardDataShape().runningRooms
               && glances.tags.value(sample.tag).amount == tagBill.receivable
               && glances.rooms.value(sample.room).amount == roomBill.receivable
-              && readAll(BillGlancesSql(), {}, glanceColumns) >= openRows + int(glances.rooms.size()),
+              && bareGlances() >= openRows + int(glances.rooms.size()),
           QStringLiteral("glances"), error);
     return error->isEmpty();
 }
@@ -259,9 +254,13 @@ bool runEngine(Engine engine, const BenchSettings &settings, BenchTable &table, 
         table.measure(name, RefreshGroup,
                       {{RoundTrip, {}, [trivial] { trivial->run(); }},
                        {BareRead, {}, [] { KeepValue(bareRefresh()); }},
-                       {BoardRefresh, BareRead, refresh},
-                       {BareReadWithGlances, {}, [] { KeepValue(bareRefreshWithGlances()); }},
-                       {BoardRefreshWithGlances, BareReadWithGlances, [now] { refreshWithGlances(now); }}},
+                       {BoardRefresh, BareRead, refresh}},
+                      settings);
+        // The window reads the server's clock besides (one round trip of its own).
+        table.measure(name, GlancesGroup,
+                      {{RoundTrip, {}, [trivial] { trivial->run(); }},
+                       {BareGlances, {}, [] { KeepValue(bareGlances()); }},
+                       {GlancesCase, BareGlances, [now] { KeepValue(valueOf(ReadBillGlances(now)).tags.size()); }}},
                       settings);
 
         const QString payer = sample.tag;
@@ -307,8 +306,7 @@ int main(int argc, char **argv)
     QStringList engines;
     for (Engine e : chosen)
         engines << EngineName(e);
-    PrintGoals(out, table, engines, {{RefreshGroup, BoardRefresh}, {RefreshGroup, BoardRefreshWithGlances}}, RefreshGoal,
-               "the bare read");
+    PrintGoals(out, table, engines, {{RefreshGroup, BoardRefresh}}, RefreshGoal, "the bare read");
     // Against the physical limit: how many round trips of "select 1" a case costs (measured
     // in the same repetitions, so the same load fell on both).
     auto median = [&table](const QString &engine, const QString &group, const QString &name) -> std::optional<double> {
@@ -318,7 +316,7 @@ int main(int argc, char **argv)
         return std::nullopt;
     };
     const struct { const QString *group, *name; } limits[] = {
-        {&RefreshGroup, &BoardRefresh}, {&RefreshGroup, &BoardRefreshWithGlances}, {&SelectTagGroup, &PlaceBillCase}, {&SelectRoomGroup, &PlaceBillCase},
+        {&RefreshGroup, &BoardRefresh}, {&GlancesGroup, &GlancesCase}, {&SelectTagGroup, &PlaceBillCase}, {&SelectRoomGroup, &PlaceBillCase},
         {&SelectTagGroup, &BareHeadAndLines}, {&SelectRoomGroup, &BareHeadAndLines}};
     for (Engine e : chosen) {
         for (const auto &l : limits) {

@@ -414,6 +414,7 @@ QListWidget *Tfrm_Main::addZoneTab(const QString &code, const QString &caption, 
             activateItem(item, room);
     });
     connect(list, &QWidget::customContextMenuRequested, this, [this, list](const QPoint &pos) { popupFor(list, pos); });
+    list->viewport()->installEventFilter(this);
     return list;
 }
 
@@ -554,10 +555,21 @@ void Tfrm_Main::FullReload(int filter)
     }
     if (filter == AllStates)
         applyTotals(CountBoardTotals(places));
-    if (const Result<> told = showGlances(); !told)
-        ShowFailure(told.error());
+    glancesStale_ = true;
     selectedIndex_ = -1;
     clearStatePanel();
+}
+
+bool Tfrm_Main::eventFilter(QObject *watched, QEvent *event)
+{
+    // The occupied places' tips are read when the pointer first rests on the board after a
+    // refresh, once for every place: the refresh tick itself stays as cheap as before.
+    if (event->type() == QEvent::ToolTip && glancesStale_) {
+        glancesStale_ = false;
+        if (const Result<> told = showGlances(); !told)
+            ShowFailure(told.error());
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 Result<> Tfrm_Main::showGlances()
@@ -575,7 +587,7 @@ Result<> Tfrm_Main::showGlances()
             if (const auto glance = glances.constFind(item->text()); glance != glances.cend())
                 text = GlanceText(*glance, *now);
         }
-        // Most ticks change no text: the icons are not touched for nothing.
+        // Most places tell what they told before: those icons are not touched.
         if (item->toolTip() != text)
             item->setToolTip(text);
     }
@@ -606,7 +618,8 @@ Result<> Tfrm_Main::StatusRefresh()
         }
     }
     applyTotals(CountBoardTotals(places));
-    return showGlances();
+    glancesStale_ = true;
+    return {};
 }
 
 void Tfrm_Main::applyTotals(const BoardTotals &t)

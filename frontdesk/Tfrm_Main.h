@@ -60,6 +60,7 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildLayout();
@@ -86,6 +87,7 @@ private:
     // The tool tips of the occupied places: time since opening and amount so far, from one read
     // of every open bill.
     Result<> showGlances();
+    bool glancesStale_ = true;  // the board changed since the tips were read
     void applyTotals(const struct BoardTotals &totals);
     bool activeTabIsRoomZone() const;
     bool hasSelection() const;

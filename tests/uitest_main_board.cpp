@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QHelpEvent>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -92,6 +93,16 @@ private:
     }
     QAction *action(const char *name) { return window->findChild<QAction *>(name); }
     QTabWidget *tabs() { return window->findChild<QTabWidget *>("pgc_board"); }
+    // Rests the pointer on a place of the shown tab; its tool tip as the board has it then.
+    QString tipOf(const QString &zone, const QString &code)
+    {
+        QListWidget *l = list(zone);
+        tabs()->setCurrentWidget(l->parentWidget());
+        const QPoint at = l->visualItemRect(icon(zone, code)).center();
+        QHelpEvent rest(QEvent::ToolTip, at, l->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(l->viewport(), &rest);
+        return icon(zone, code)->toolTip();
+    }
     void showBoard()
     {
         window = std::make_unique<Tfrm_Main>();
@@ -308,7 +319,8 @@ private slots:
     }
 
     // An occupied place tells at a glance how long its bill runs and what it comes to, as its
-    // panel would; another desk's consumption shows at the next tick, a freed place tells nothing.
+    // panel would, every place from the one read made when the pointer first rests on the board;
+    // another desk's consumption shows after the next tick, a freed place tells nothing.
     void anOccupiedPlaceTellsItsBillAtAGlance()
     {
         const QDateTime now = VALUE(ReadServerNow());
@@ -320,7 +332,7 @@ private slots:
              "values('{M1}','1001',2,5,1,10,1,'收银员')");
         openRoomBill("{M9}", "A002", "V01", 30);
         showBoard();
-        QCOMPARE(icon("001", "A005")->toolTip(), "已用时间：2小时5分\n应收金额：" + Money::fromInt(10).toString());
+        QCOMPARE(tipOf("001", "A005"), "已用时间：2小时5分\n应收金额：" + Money::fromInt(10).toString());
         QVERIFY(icon("001", "A001")->toolTip().isEmpty());
         const QString room = icon("002", "V01")->toolTip();
         QVERIFY2(room.startsWith("已用时间：0小时30分\n应收金额："), qPrintable(room));
@@ -330,10 +342,10 @@ private slots:
         exec("insert into csm_tmpdetail(DPK,brandcode,number,price,zkrate,xfmny,overflag,tallymen) "
              "values('{M1}','1001',1,5,1,5,1,'收银员')");
         window->BoardTick();
-        QVERIFY(icon("001", "A005")->toolTip().endsWith("应收金额：" + Money::fromInt(15).toString()));
+        QVERIFY(tipOf("001", "A005").endsWith("应收金额：" + Money::fromInt(15).toString()));
         exec("update csm_romhandinfo set status=0 where romhandcode='A005'");
         window->BoardTick();
-        QVERIFY(icon("001", "A005")->toolTip().isEmpty());
+        QVERIFY(tipOf("001", "A005").isEmpty());
     }
 
     // The keys of the desk are named where the user looks for them: on the buttons and on the
