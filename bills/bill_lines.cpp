@@ -344,13 +344,14 @@ QString BillGlancesSql()
         nulls << QStringLiteral("null");
     const QString goods = QStringLiteral("left join csm_brandinfo c on b.brandcode=c.brandcode "
                                          "left join csm_brandtype e on c.brandtypecode=e.brandtypecode ");
-    // The database sums what is stored; only the few running charges come row by row. A bill
-    // row without lines still has its glance (nothing spent yet).
+    // The database sums what is stored, over the lines alone; only the few running charges
+    // come row by row, with their stored amount to put their value in its place. A bill row
+    // without lines still has its glance (nothing spent yet).
     return QStringLiteral("select 0 as part,a.romhandcode,a.mromhandcode,a.billdate as started,null as room,"
-                          "sum(case when b.id is null or (%1) then 0 else b.xfmny end) as stored,null as id,%2 "
+                          "sum(b.xfmny) as stored,null as id,%2 "
                           "from csm_tmpmaster a left join csm_tmpdetail b on a.MPK=b.DPK and coalesce(b.brandcode,'')<>'' "
-                          "%3where coalesce(a.status,0)=0 group by a.MPK,a.romhandcode,a.mromhandcode,a.billdate "
-                          "union all select 1,a.romhandcode,a.mromhandcode,b.starttime,b.brandcode,null,b.id,%4 "
+                          "where coalesce(a.status,0)=0 group by a.MPK,a.romhandcode,a.mromhandcode,a.billdate "
+                          "union all select 1,a.romhandcode,a.mromhandcode,b.starttime,b.brandcode,b.xfmny,b.id,%4 "
                           "from csm_tmpmaster a join csm_tmpdetail b on a.MPK=b.DPK %3"
                           "left join csm_feeproject f on c.prjcode=f.prjcode "
                           "where coalesce(a.status,0)=0 and coalesce(b.brandcode,'')<>'' and %1 "
@@ -384,6 +385,7 @@ Result<BillGlances> ReadBillGlances(const QDateTime &now)
         }
         const std::optional<TimeChargeScheme> scheme = TimeChargeSchemeAt(rows->query(), GlanceScheme);
         addTo(glance, TURNMNY(started, now, scheme, QLatin1Char('J')));
+        addTo(glance, Money() - MoneyValue(rows->value(GlanceStored)));
         runningRooms.append({TextValue(rows->value(GlanceRoom)).trimmed(), payer, started});
     }
     // A room shows its paying group's amount, as when it is selected.

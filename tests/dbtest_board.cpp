@@ -194,6 +194,7 @@ private slots:
         const QString a = openTag("T1", "T1", T0);
         const QString b = openTag("T2", "T1", T0.addSecs(60));
         const QString c = openTag("T5", "T5", T0.addSecs(120));
+        openTag("T4", "T4", T0);                            // nothing spent yet
         line(a, "B1", "2", "5", "10", T0);
         line(a, "G9", "1", "99", "30", T0, 1);             // stopped: its stored amount
         line(b, "G9", "0", "0", "0", T0, 0);               // running
@@ -204,16 +205,18 @@ private slots:
         line("{OLD}", "B1", "1", "5", "5", T0);
         const QDateTime at = T0.addSecs(100 * 60);
         const BillGlances glances = VALUE(ReadBillGlances(at));
-        QCOMPARE(glances.tags.size(), 3); // T1, T2, T5: not the closed row of T3
+        QCOMPARE(glances.tags.size(), 4); // T1, T2, T4, T5: not the closed row of T3
         QVERIFY(!glances.tags.contains("T3"));
         QCOMPARE(glances.tags.value("T1").started, T0);
         QCOMPARE(glances.tags.value("T1").amount, Money::fromInt(40));
         QCOMPARE(glances.tags.value("T5").amount, Money::fromInt(30));
+        QVERIFY(glances.tags.contains("T4"));
+        QCOMPARE(glances.tags.value("T4").amount, Money());
         // by the goods whose charge runs: the room, and the billiards table the board has no tile for
         QCOMPARE(glances.rooms.size(), 2);
         QCOMPARE(glances.rooms.value("R1").started, T0.addSecs(600));
         // as the selected place shows it
-        for (const QString &tag : {"T1", "T2", "T5"})
+        for (const QString &tag : {"T1", "T2", "T4", "T5"})
             QCOMPARE(glances.tags.value(tag).amount, VALUE(ReadPlaceBill(tag, false, at)).receivable);
         QCOMPARE(glances.rooms.value("R1").amount, VALUE(ReadPlaceBill("R1", true, at)).receivable);
         QCOMPARE(glances.rooms.value("R1").amount, VALUE(ReadPlaceBill("T1", false, at)).groupReceivable);
