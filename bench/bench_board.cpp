@@ -1,5 +1,7 @@
 // The front-desk board against the bare reads of the same rows, on SQLite and PostgreSQL:
 //   refresh      ReadBoardPlaces(AllStates) + CountBoardTotals, what every refresh tick reads
+//   glances      ReadBillGlances, the occupied places' tool tips: read once when the pointer
+//                first rests on the board after a tick
 //   select tag   ReadPlaceBill of a tag with an open bill
 //   select room  ReadPlaceBill of a room charged by time on a group's bill
 // The bare reads run the same statements with a plain QSqlQuery, each prepared
@@ -41,6 +43,9 @@ const QString SelectTagGroup = QStringLiteral("select tag");
 const QString SelectRoomGroup = QStringLiteral("select room");
 const QString BareRead = QStringLiteral("bare read");
 const QString BoardRefresh = QStringLiteral("ReadBoardPlaces+CountBoardTotals");
+const QString GlancesGroup = QStringLiteral("glances");
+const QString BareGlances = QStringLiteral("bare glances select");
+const QString GlancesCase = QStringLiteral("ReadBillGlances");
 const QString BareLines = QStringLiteral("bare lines select");
 const QString BareHeadAndLines = QStringLiteral("bare head+lines select");
 const QString RoundTrip = QStringLiteral("select 1 round trip");
@@ -123,17 +128,17 @@ struct BareSelection {
     QString code;
     int lineColumns = 0;
 
-    // The lines of the bill the place shows, by the key ReadPlaceBill ends up with.
+    // The lines ReadPlaceBill reads, by the key it ends up with: a tag's and a room's paying
+    // group.
     int lines(const QString &payingTag) const
     {
-        return room ? readAll(BillLinesSql(LinesOf::PayingGroup), {payingTag}, lineColumns)
-                    : readAll(BillLinesSql(LinesOf::Tag), {code}, lineColumns);
+        return readAll(BillLinesSql(LinesOf::PayingGroup), {payingTag}, lineColumns);
     }
     // The statement ReadPlaceBill runs (head and lines), values taken but not converted or
     // valued; the head row is not counted.
     int headAndLines() const
     {
-        return readAll(PlaceBillSql(room), room ? QVariantList{code} : QVariantList{code, code}, lineColumns + HeadColumns) - 1;
+        return readAll(PlaceBillSql(room), {code}, lineColumns + HeadColumns) - 1;
     }
     // part, start, persons, paying tag
     static constexpr int HeadColumns = 4;
@@ -142,6 +147,13 @@ struct BareSelection {
 int bareRefresh()
 {
     return readAll(BoardPlacesSql(false), {}, 5);
+}
+
+int glanceColumns = 0;
+
+int bareGlances()
+{
+    return readAll(BillGlancesSql(), {}, glanceColumns);
 }
 
 void refresh()
@@ -167,9 +179,10 @@ bool checkSample(const BoardSample &sample, const QDateTime &now, const BareSele
     check(totals.tags[StatusOccupied] + totals.rooms[StatusOccupied] == sample.occupied,
           QStringLiteral("occupied count"), error);
 
+    // The sample tag pays for the room's group: it reads the group's lines and keeps its own.
     const PlaceBill tagBill = valueOf(ReadPlaceBill(sample.tag, false, now));
-    check(tagBill.found && tagBill.lines.size() == sample.tagLines && tag.lines(QString()) == sample.tagLines
-              && tag.headAndLines() == sample.tagLines,
+    check(tagBill.found && tagBill.lines.size() == sample.tagLines && tag.lines(sample.tag) == sample.roomLines
+              && tag.headAndLines() == sample.roomLines,
           QStringLiteral("lines of tag %1").arg(sample.tag), error);
 
     const PlaceBill roomBill = valueOf(ReadPlaceBill(sample.room, true, now));
@@ -180,6 +193,20 @@ bool checkSample(const BoardSample &sample, const QDateTime &now, const BareSele
               && roomBill.lines.size() == sample.roomLines && room.lines(roomBill.payingTag) == sample.roomLines
               && room.headAndLines() == sample.roomLines && valued,
           QStringLiteral("lines of room %1").arg(sample.room), error);
+    check(tagBill.groupReceivable == roomBill.receivable, QStringLiteral("group of tag %1").arg(sample.tag), error);
+
+    const BillGlances glances = valueOf(ReadBillGlances(now));
+    const int openRows = valueOf(QueryValue(QStringLiteral("select count(*) from csm_tmpmaster where coalesce(status,0)=0"))).toInt();
+    // every occupied room has its glance (besides the goods charged by time)
+    int roomsAtAGlance = 0;
+    for (const BoardPlace &p : places)
+        roomsAtAGlance += IsRoomZoneType(p.typecode) && p.status == StatusOccupied && glances.rooms.contains(p.code);
+    check(glances.tags.size() == openRows && roomsAtAGlance == totals.rooms[StatusOccupied]
+              && roomsAtAGlance == BoardDataShape().runningRooms
+              && glances.tags.value(sample.tag).amount == tagBill.receivable
+              && glances.rooms.value(sample.room).amount == roomBill.receivable
+              && bareGlances() >= openRows + int(glances.rooms.size()),
+          QStringLiteral("glances"), error);
     return error->isEmpty();
 }
 
@@ -216,6 +243,7 @@ bool runEngine(Engine engine, const BenchSettings &settings, BenchTable &table, 
         BareSelection tag{false, sample.tag, 0};
         BareSelection room{true, sample.room, 0};
         tag.lineColumns = room.lineColumns = columnCount(BillLinesSql(LinesOf::Tag), {sample.tag});
+        glanceColumns = columnCount(BillGlancesSql(), {});
         if (!checkSample(sample, now, tag, room, &error)) {
             info << name << ": the data read back is not what was written: " << error << Qt::endl;
             return false;
@@ -227,6 +255,12 @@ bool runEngine(Engine engine, const BenchSettings &settings, BenchTable &table, 
                       {{RoundTrip, {}, [trivial] { trivial->run(); }},
                        {BareRead, {}, [] { KeepValue(bareRefresh()); }},
                        {BoardRefresh, BareRead, refresh}},
+                      settings);
+        // The window reads the server's clock besides (one round trip of its own).
+        table.measure(name, GlancesGroup,
+                      {{RoundTrip, {}, [trivial] { trivial->run(); }},
+                       {BareGlances, {}, [] { KeepValue(bareGlances()); }},
+                       {GlancesCase, BareGlances, [now] { KeepValue(valueOf(ReadBillGlances(now)).tags.size()); }}},
                       settings);
 
         const QString payer = sample.tag;
@@ -282,7 +316,7 @@ int main(int argc, char **argv)
         return std::nullopt;
     };
     const struct { const QString *group, *name; } limits[] = {
-        {&RefreshGroup, &BoardRefresh}, {&SelectTagGroup, &PlaceBillCase}, {&SelectRoomGroup, &PlaceBillCase},
+        {&RefreshGroup, &BoardRefresh}, {&GlancesGroup, &GlancesCase}, {&SelectTagGroup, &PlaceBillCase}, {&SelectRoomGroup, &PlaceBillCase},
         {&SelectTagGroup, &BareHeadAndLines}, {&SelectRoomGroup, &BareHeadAndLines}};
     for (Engine e : chosen) {
         for (const auto &l : limits) {

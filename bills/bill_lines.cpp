@@ -260,8 +260,9 @@ QString PlaceBillSql(bool room)
                               "on a.MPK=r.DPK where coalesce(a.status,0)=0 order by a.mromhandcode,r.id limit 1) ")
              : QStringLiteral("with h as (select a.billdate as started,a.mromhandcode from csm_tmpmaster a "
                               "where coalesce(a.status,0)=0 and a.romhandcode=?) ");
+    // A tag's lines come with its paying group's: the panel shows what the whole group owes.
     const QString key = room ? QStringLiteral("a.mromhandcode=(select mromhandcode from h)")
-                             : QStringLiteral("a.romhandcode=?");
+                             : QStringLiteral("a.mromhandcode in (select mromhandcode from h)");
     return QStringLiteral("%1select 1 as part,null as headstart,null as headpersons,null as headpayer,%2 %3 "
                           "union all select 0,h.started,%4,h.mromhandcode,%5 from h order by part,%6")
         .arg(head, lineColumns().join(QLatin1Char(',')), linesFromWhere(key), persons, nulls.join(QLatin1Char(',')),
@@ -272,7 +273,7 @@ Result<PlaceBill> ReadPlaceBill(const QString &code, bool room, const QDateTime 
 {
     static const std::array<QString, 2> statements{PlaceBillSql(false), PlaceBillSql(true)};
     static std::array<std::optional<LineColumnsAt>, 2> columnsOf;
-    Result<Rows> rows = QueryOpen(statements[room], room ? QVariantList{code} : QVariantList{code, code});
+    Result<Rows> rows = QueryOpen(statements[room], {code});
     if (!rows)
         return Forward(rows.error());
     const Result<const LineColumnsAt *> c = columnsOnce(columnsOf[room], *rows);
@@ -295,12 +296,107 @@ Result<PlaceBill> ReadPlaceBill(const QString &code, bool room, const QDateTime 
     }
     if (room && bill.payingTag.isEmpty())
         return bill;
-    bill.lines = reader.take();
+    QList<BillLine> group = reader.take();
     // Lines of huge amounts (or a huge price running for long) must not wrap the shown total.
-    const std::optional<Money> sum = CheckedSum(bill.lines, [](const BillLine &l) { return l.valuedAmount(); });
+    const auto valued = [](const BillLine &l) { return l.valuedAmount(); };
+    const std::optional<Money> groupSum = CheckedSum(group, valued);
+    bill.groupOutOfRange = !groupSum;
+    bill.groupReceivable = groupSum.value_or(MoneyLimit);
+    if (room) {
+        bill.lines = std::move(group);
+    } else {
+        const QString tag = code.trimmed();
+        for (BillLine &l : group)
+            if (l.romhandcode == tag)
+                bill.lines.append(std::move(l));
+    }
+    const std::optional<Money> sum = CheckedSum(bill.lines, valued);
     bill.outOfRange = !sum;
     bill.receivable = sum.value_or(MoneyLimit);
     return bill;
+}
+
+namespace {
+
+// Adds an amount to a glance; beyond the money range the glance shows the limit and says so.
+void addTo(BillGlance &glance, const Money &amount, bool amountOutOfRange = false)
+{
+    if (glance.outOfRange)
+        return;
+    const std::optional<Money> sum =
+        !amountOutOfRange && amount.withinLimit() ? glance.amount.checkedPlus(amount) : std::nullopt;
+    glance.outOfRange = !sum;
+    glance.amount = sum.value_or(MoneyLimit);
+}
+
+// The columns of the glances' statement.
+enum GlanceColumn { GlancePart, GlanceTag, GlancePayer, GlanceStarted, GlanceRoom, GlanceStored, GlanceLine, GlanceScheme };
+
+const QString RunningCharge = QStringLiteral("coalesce(b.overflag,0)=0 and (coalesce(e.clflag,0)=1 or coalesce(e.roomflag,0)=1)");
+
+} // namespace
+
+QString BillGlancesSql()
+{
+    const QString scheme = TimeChargeSchemeColumns(QStringLiteral("f"));
+    QStringList nulls;
+    for (qsizetype i = 0; i < scheme.count(QLatin1Char(',')) + 1; ++i)
+        nulls << QStringLiteral("null");
+    const QString goods = QStringLiteral("left join csm_brandinfo c on b.brandcode=c.brandcode "
+                                         "left join csm_brandtype e on c.brandtypecode=e.brandtypecode ");
+    // The database sums what is stored, over the lines alone; only the few running charges
+    // come row by row, with their stored amount to put their value in its place. A bill row
+    // without lines still has its glance (nothing spent yet).
+    return QStringLiteral("select 0 as part,a.romhandcode,a.mromhandcode,a.billdate as started,null as room,"
+                          "sum(b.xfmny) as stored,null as id,%2 "
+                          "from csm_tmpmaster a left join csm_tmpdetail b on a.MPK=b.DPK and coalesce(b.brandcode,'')<>'' "
+                          "where coalesce(a.status,0)=0 group by a.MPK,a.romhandcode,a.mromhandcode,a.billdate "
+                          "union all select 1,a.romhandcode,a.mromhandcode,b.starttime,b.brandcode,b.xfmny,b.id,%4 "
+                          "from csm_tmpmaster a join csm_tmpdetail b on a.MPK=b.DPK %3"
+                          "left join csm_feeproject f on c.prjcode=f.prjcode "
+                          "where coalesce(a.status,0)=0 and coalesce(b.brandcode,'')<>'' and %1 "
+                          "order by part,mromhandcode,id")
+        .arg(RunningCharge, nulls.join(QLatin1Char(',')), goods, scheme);
+}
+
+Result<BillGlances> ReadBillGlances(const QDateTime &now)
+{
+    static const QString statement = BillGlancesSql();
+    Result<Rows> rows = QueryOpen(statement);
+    if (!rows)
+        return Forward(rows.error());
+    BillGlances glances;
+    QHash<QString, QString> payerOf;  // tag → its paying tag
+    struct RunningRoom {
+        QString room, payer;
+        QDateTime started;
+    };
+    QList<RunningRoom> runningRooms;
+    while (rows->next()) {
+        const QString tag = TextValue(rows->value(GlanceTag)).trimmed();
+        const QString payer = TextValue(rows->value(GlancePayer)).trimmed();
+        const QDateTime started = DateTimeValue(rows->value(GlanceStarted));
+        BillGlance &glance = glances.tags[tag];
+        if (IntValue(rows->value(GlancePart)) == 0) {
+            glance.started = started;
+            addTo(glance, MoneyValue(rows->value(GlanceStored)));
+            payerOf.insert(tag, payer);
+            continue;
+        }
+        const std::optional<TimeChargeScheme> scheme = TimeChargeSchemeAt(rows->query(), GlanceScheme);
+        addTo(glance, TURNMNY(started, now, scheme, QLatin1Char('J')));
+        addTo(glance, Money() - MoneyValue(rows->value(GlanceStored)));
+        runningRooms.append({TextValue(rows->value(GlanceRoom)).trimmed(), payer, started});
+    }
+    // A room shows its paying group's amount, as when it is selected.
+    QHash<QString, BillGlance> groups;
+    for (auto tag = glances.tags.cbegin(); tag != glances.tags.cend(); ++tag)
+        addTo(groups[payerOf.value(tag.key())], tag->amount, tag->outOfRange);
+    // Should two running charges name one room, the first by paying tag counts, as on selection.
+    for (const RunningRoom &r : std::as_const(runningRooms))
+        if (!glances.rooms.contains(r.room))
+            glances.rooms.insert(r.room, {r.started, groups.value(r.payer).amount, groups.value(r.payer).outOfRange});
+    return glances;
 }
 
 Result<QString> PayingTagOfRoom(const QString &roomCode)

@@ -7,6 +7,7 @@
 #include "core/result.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -91,8 +92,8 @@ Result<QList<BillLine>> ReadBillLines(LinesOf of, const QVariant &key, const QDa
 // charges valued at `now`: one statement whatever the bill's size.
 Result<QList<BillLine>> ReadBillGroupLines(const QString &payingTag, const QDateTime &now);
 
-// The one statement of a place's bill: the head row (part 0) and the lines (part 1) of a tag
-// or a room (bound values: the tag twice, or the room's code once).
+// The one statement of a place's bill: the head row (part 0) and the lines (part 1) of the
+// paying group of a tag or a room (bound value: the tag, or the room's code).
 QString PlaceBillSql(bool room);
 
 // The open bill behind a selected tag or room.
@@ -104,10 +105,34 @@ struct PlaceBill {
     QList<BillLine> lines;     // a tag: its own lines; a room: every line of its paying group
     Money receivable;          // sum of the lines' valued amounts; MoneyLimit when outOfRange
     bool outOfRange = false;   // a line or the sum lies beyond ±MoneyLimit
+    // What the cash desk will ask of the paying group: the valued amounts of every line of the
+    // open bill rows paying with the same tag (a room's receivable, or more than a tag's own).
+    Money groupReceivable;     // MoneyLimit when groupOutOfRange
+    bool groupOutOfRange = false;
 };
 // Reads the bill of a hand tag or a room; running time-charged lines are valued from their
 // start to `now` (the server clock).
 Result<PlaceBill> ReadPlaceBill(const QString &code, bool room, const QDateTime &now);
+
+// What the board tells of an open bill at a glance (the tool tip of an occupied place): since
+// when it runs and what it comes to so far, as the state panel shows it when selected.
+struct BillGlance {
+    QDateTime started;         // a tag's opening, or the start of a room's running charge
+    Money amount;              // a tag: its own lines; a room: its paying group's; MoneyLimit when outOfRange
+    bool outOfRange = false;
+};
+struct BillGlances {
+    QHash<QString, BillGlance> tags;   // every tag with an open bill row
+    // by the code of each goods item whose time charge runs, the first by paying tag: a room's
+    // goods code is the room's code
+    QHash<QString, BillGlance> rooms;
+};
+// The statement of every open bill at a glance: per open bill row (part 0) the sum of its
+// stored amounts, then (part 1) the running time charges to be valued.
+QString BillGlancesSql();
+// Every open bill at a glance in one statement, whatever the number of places: stored amounts
+// summed by the database, running time charges valued here at `now` (the server clock).
+Result<BillGlances> ReadBillGlances(const QDateTime &now);
 
 // The paying tag of the bill that holds the room's running charge; empty when none.
 Result<QString> PayingTagOfRoom(const QString &roomCode);

@@ -5,6 +5,7 @@
 #include "core/dmmain.h"
 #include "core/logging.h"
 #include "core/window_application.h"
+#include "core/window_help.h"
 #include "core/window_message_boxes.h"
 #include "frontdesk/Tfrm_Main.h"
 #include "schema/upgrades.h"
@@ -20,9 +21,9 @@ int main(int argc, char *argv[])
 {
     ReadLocalTimeZoneOnce();
     VelmoraApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Velmora洗浴管理系统 V2.1"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Velmora洗浴管理系统 V2.1"));
+    SetProgramName();
     LoadQtTranslations();
+    InstallHelpKey(&app);
     // Causes of failures go to data/log/ in the program folder; the user sees the windows'
     // own messages. Without a writable folder they stay on the console.
     InstallFileLog(LogFolder());

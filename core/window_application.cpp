@@ -47,6 +47,11 @@ void VelmoraApplication::showUncaughtError(const QString &message)
     errorDisplay()(message);
 }
 
+void SetProgramName()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Velmora洗浴管理系统 V2.1"));
+}
+
 bool LoadQtTranslations()
 {
     QCoreApplication *app = QCoreApplication::instance();

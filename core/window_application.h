@@ -14,6 +14,10 @@ public:
     static void showUncaughtError(const QString &message);
 };
 
+// Names the program for the desktop. No display name is set: the platform would append it to
+// every window's caption, so a message box's "提示" or "询问" would be crowded out by it.
+void SetProgramName();
+
 // Qt's own texts (standard dialogs, message-box buttons) in Chinese like the rest of the
 // program: loads the distribution's qtbase_zh_CN translation into the running application.
 // False when it is not installed (Debian qt6-translations-l10n); the texts then stay English.

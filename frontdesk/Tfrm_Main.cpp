@@ -58,6 +58,22 @@ PlaceKind kindOf(bool room) { return room ? PlaceKind::Room : PlaceKind::Tag; }
 
 // The state panel's figures keep their column while they change.
 constexpr int ValueWidth = 90;
+
+// A command's tool tip names the keys that run it: "宾客结账 (F4)".
+QString KeyedToolTip(const QString &caption, const QStringList &keys)
+{
+    QString text = caption;
+    text.remove(QLatin1Char('&'));
+    return keys.isEmpty() ? text : text + QStringLiteral(" (") + keys.join(QStringLiteral(" / ")) + QLatin1Char(')');
+}
+
+// What an occupied place's tool tip tells: how long its bill has been open and what it comes
+// to so far, as the state panel would show it when selected.
+QString GlanceText(const BillGlance &glance, const QDateTime &now)
+{
+    return QStringLiteral("已用时间：") + FormatMinutes(glance.started, now) + QStringLiteral("\n应收金额：")
+        + glance.amount.toString();
+}
 } // namespace
 
 Tfrm_Main::Tfrm_Main(QWidget *parent)
@@ -108,11 +124,17 @@ void Tfrm_Main::buildLayout()
     lbl_amount = NewValueLabel(current, "lbl_amount", ValueWidth);
     lbl_persons = NewValueLabel(current, "lbl_persons", ValueWidth);
     lbl_state = NewValueLabel(current, "lbl_state", ValueWidth);
+    lbl_grouptags = NewValueLabel(current, "lbl_grouptags", ValueWidth);
+    lbl_groupamount = NewValueLabel(current, "lbl_groupamount", ValueWidth);
     currentForm->addRow(lbl_starttitle, lbl_starttime);
     currentForm->addRow(QStringLiteral("已用时间："), lbl_usedtime);
     currentForm->addRow(QStringLiteral("应收金额："), lbl_amount);
     currentForm->addRow(QStringLiteral("当前人数："), lbl_persons);
     currentForm->addRow(QStringLiteral("当前状态："), lbl_state);
+    // A tag that pays with others: what the cash desk will ask of the whole group.
+    currentForm->addRow(QStringLiteral("同付手牌："), lbl_grouptags);
+    currentForm->addRow(QStringLiteral("同付金额："), lbl_groupamount);
+    currentForm_ = currentForm;
     leftLayout->addWidget(current);
 
     auto *totals = new QGroupBox(QStringLiteral("总体状态"), statePage);
@@ -131,6 +153,7 @@ void Tfrm_Main::buildLayout()
     edt_find = new QLineEdit(find);
     edt_find->setObjectName(QStringLiteral("edt_find"));
     edt_find->setPlaceholderText(QStringLiteral("手牌或房间号，回车"));
+    edt_find->setToolTip(QStringLiteral("输入手牌或房间号，按回车键(Enter)定位"));
     connect(edt_find, &QLineEdit::returnPressed, this, [this] { QuickFind(edt_find->text()); });
     findLayout->addWidget(edt_find);
     leftLayout->addWidget(find);
@@ -181,6 +204,7 @@ void Tfrm_Main::buildLayout()
     auto *btnRefresh = new QPushButton(QStringLiteral("显示刷新"), this);
     btnRefresh->setObjectName(QStringLiteral("btn_refresh"));
     btnRefresh->setShortcut(QKeySequence(Qt::Key_F5));
+    btnRefresh->setToolTip(KeyedToolTip(btnRefresh->text(), {btnRefresh->shortcut().toString()}));
     connect(btnRefresh, &QPushButton::clicked, this, [this] { FullReload(filter_); });
     buttons->addWidget(btnAll);
     buttons->addWidget(btnFilter);
@@ -241,10 +265,14 @@ void Tfrm_Main::buildContextMenus()
                 menu->addSeparator();
             QAction *a = menu->addAction(QString::fromUtf8(entry.caption));
             a->setObjectName(QString::fromLatin1(entry.objectName));
+            // Without keys the tip is the caption, which the booking command changes.
+            if (const QStringList keys = DeskCommandKeys(entry.command); !keys.isEmpty())
+                a->setToolTip(KeyedToolTip(a->text(), keys));
             const DeskCommand command = entry.command;
             connect(a, &QAction::triggered, this, [this, command] { runDeskCommand(command); });
             commandActions_[size_t(command)] = a;
         }
+        menu->setToolTipsVisible(true);
         contextMenus_[size_t(kind)] = menu;
         setCommandStates(-1, kind == PlaceKind::Room, QString());
     }
@@ -310,7 +338,7 @@ void Tfrm_Main::buildToolbar()
         const QString caption = QString::fromUtf8(entry.caption);
         QAction *a = bar->addAction(StatePicture(entry.pictureState, entry.pictureRoom, 32), caption);
         setUpEntry(a, entry);
-        a->setToolTip(caption + QStringLiteral(" (") + QString::fromLatin1(entry.shortcut) + QLatin1Char(')'));
+        a->setToolTip(KeyedToolTip(caption, {QString::fromLatin1(entry.shortcut)}));
     }
 }
 
@@ -386,6 +414,7 @@ QListWidget *Tfrm_Main::addZoneTab(const QString &code, const QString &caption, 
             activateItem(item, room);
     });
     connect(list, &QWidget::customContextMenuRequested, this, [this, list](const QPoint &pos) { popupFor(list, pos); });
+    list->viewport()->installEventFilter(this);
     return list;
 }
 
@@ -526,8 +555,43 @@ void Tfrm_Main::FullReload(int filter)
     }
     if (filter == AllStates)
         applyTotals(CountBoardTotals(places));
+    glancesStale_ = true;
     selectedIndex_ = -1;
     clearStatePanel();
+}
+
+bool Tfrm_Main::eventFilter(QObject *watched, QEvent *event)
+{
+    // The occupied places' tips are read when the pointer first rests on the board after a
+    // refresh, once for every place: the refresh tick itself stays as cheap as before.
+    if (event->type() == QEvent::ToolTip && glancesStale_) {
+        glancesStale_ = false;
+        if (const Result<> told = showGlances(); !told)
+            ShowFailure(told.error());
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+Result<> Tfrm_Main::showGlances()
+{
+    const Result<QDateTime> now = ReadServerNow();
+    if (!now)
+        return Forward(now.error());
+    const Result<BillGlances> read = ReadBillGlances(*now);
+    if (!read)
+        return Forward(read.error());
+    for (QListWidgetItem *item : std::as_const(icons_)) {
+        QString text;
+        if (item->data(StatusRole).toInt() == StatusOccupied) {
+            const QHash<QString, BillGlance> &glances = isRoomList(item->listWidget()) ? read->rooms : read->tags;
+            if (const auto glance = glances.constFind(item->text()); glance != glances.cend())
+                text = GlanceText(*glance, *now);
+        }
+        // Most places tell what they told before: those icons are not touched.
+        if (item->toolTip() != text)
+            item->setToolTip(text);
+    }
+    return {};
 }
 
 Result<> Tfrm_Main::StatusRefresh()
@@ -554,6 +618,7 @@ Result<> Tfrm_Main::StatusRefresh()
         }
     }
     applyTotals(CountBoardTotals(places));
+    glancesStale_ = true;
     return {};
 }
 
@@ -666,8 +731,9 @@ void Tfrm_Main::setCommandStates(int status, bool room, const QString &code)
 
 void Tfrm_Main::clearStatePanel()
 {
-    for (QLabel *l : {lbl_starttime, lbl_usedtime, lbl_amount, lbl_persons, lbl_state})
+    for (QLabel *l : {lbl_starttime, lbl_usedtime, lbl_amount, lbl_persons, lbl_state, lbl_grouptags, lbl_groupamount})
         l->clear();
+    showGroupRows(false);
     detailModel->removeRows(0, detailModel->rowCount());
 }
 
@@ -699,6 +765,17 @@ void Tfrm_Main::fillStatePanel(const QString &code, bool room, int status)
         detailModel->appendRow(row);
     }
     lbl_amount->setText(bill.receivable.toString());
+    if (!room && bill.found && bill.persons > 1) {
+        lbl_grouptags->setText(QString::number(bill.persons));
+        lbl_groupamount->setText(bill.groupReceivable.toString());
+        showGroupRows(true);
+    }
+}
+
+void Tfrm_Main::showGroupRows(bool shown)
+{
+    currentForm_->setRowVisible(lbl_grouptags, shown);
+    currentForm_->setRowVisible(lbl_groupamount, shown);
 }
 
 void Tfrm_Main::popupFor(QListWidget *list, const QPoint &pos)

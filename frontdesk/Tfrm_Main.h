@@ -7,6 +7,7 @@
 #include <QMainWindow>
 
 class QAction;
+class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -59,6 +60,7 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildLayout();
@@ -81,6 +83,11 @@ private:
     void setCommandStates(int status, bool room, const QString &code);
     void fillStatePanel(const QString &code, bool room, int status);
     void clearStatePanel();
+    void showGroupRows(bool shown);
+    // The tool tips of the occupied places: time since opening and amount so far, from one read
+    // of every open bill.
+    Result<> showGlances();
+    bool glancesStale_ = true;  // the board changed since the tips were read
     void applyTotals(const struct BoardTotals &totals);
     bool activeTabIsRoomZone() const;
     bool hasSelection() const;
@@ -107,6 +114,8 @@ private:
     QStandardItemModel *detailModel;
     QLineEdit *edt_find;
     QLabel *lbl_starttitle, *lbl_starttime, *lbl_usedtime, *lbl_amount, *lbl_persons, *lbl_state;
+    QLabel *lbl_grouptags, *lbl_groupamount;  // shown for a tag that pays with others
+    QFormLayout *currentForm_;
     QHash<QString, QLabel *> totalLabels_;
     QLabel *lbl_operator, *lbl_clock, *lbl_logintime;
     QTimer *clockTimer, *boardTimer, *bookingTimer;

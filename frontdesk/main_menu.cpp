@@ -105,6 +105,20 @@ QString EntryObjectName(const MainEntry &entry)
     return name;
 }
 
+QStringList DeskCommandKeys(DeskCommand command)
+{
+    QStringList keys;
+    for (const std::span<const MainEntry> entries : {ToolbarEntries(), MainMenuEntries()})
+        for (const MainEntry &entry : entries) {
+            const bool runs = entry.action == EntryAction::OpenBillAnyway ? command == DeskCommand::OpenBill
+                                                                           : entry.tagCommand == command
+                                                                                 || entry.roomCommand == command;
+            if (runs && *entry.shortcut)
+                keys << QString::fromLatin1(entry.shortcut);
+        }
+    return keys;
+}
+
 std::optional<DeskCommand> EntryCommand(const MainEntry &entry, PlaceKind kind)
 {
     if (entry.action != EntryAction::SelectedCommand)

@@ -4,6 +4,7 @@
 // from these tables and nothing else.
 #include "frontdesk/desk_commands.h"
 
+#include <QStringList>
 #include <optional>
 #include <span>
 
@@ -47,3 +48,7 @@ std::span<const MainEntry> ToolbarEntries();
 QString EntryObjectName(const MainEntry &entry);
 // The command an entry runs on the selected place of a tab of this kind; none for other entries.
 std::optional<DeskCommand> EntryCommand(const MainEntry &entry, PlaceKind kind);
+// The keys of the toolbar and menu entries that act on the selected place with this command,
+// toolbar first ("F4", "Ctrl+J"): named in the context command's tool tip. The toolbar's
+// "顾客开单" opens the selected tag's bill as "客人开单" does.
+QStringList DeskCommandKeys(DeskCommand command);

@@ -173,7 +173,7 @@ TDBCheckBox *Tfrm_base::addCheck(const QString &caption, const QString &field, i
 
 void Tfrm_base::setGridColumns(const QList<RecordColumn> &columns)
 {
-    adobase->setColumns(columns);
+    adobase->setColumns(FormatsFollowColumnTypes(columns, WriteTable.table));
     for (int c = 0; c < columns.size(); ++c)
         dbgBase->setColumnHidden(c, !columns[c].visible);
 }

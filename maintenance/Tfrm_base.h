@@ -83,6 +83,8 @@ protected:
     // Editors of the row's key: open when adding, locked when changing (other rows refer to
     // the key). The first one takes the focus after a refused new row.
     void setKeyEditors(const QList<QWidget *> &editors) { keyEditors_ = editors; }
+    // Name WriteTable first: a column given an amount format over an integer column of the
+    // table shows whole numbers.
     void setGridColumns(const QList<RecordColumn> &columns);
     // A delete with rules of its own: a refusal (or a check that could not be made) is shown
     // before the question; on Yes `remove` deletes (one transaction that re-checks the

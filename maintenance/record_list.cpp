@@ -376,6 +376,11 @@ QString RecordList::displayText(const QVariant &value, const QString &format) co
         return Money::fromVariant(value).toString();
     if (format == QLatin1String("#,###0.00"))
         return Money::fromVariant(value).toGroupedString();
+    if (format == IntegerFormat) {
+        bool whole = false;
+        const qlonglong number = value.toLongLong(&whole);
+        return whole ? QString::number(number) : TextValue(value);
+    }
     if (value.typeId() == QMetaType::QDateTime)
         return DateTimeText(value.toDateTime());
     return TextValue(value);
@@ -394,7 +399,7 @@ QVariant RecordList::data(const QModelIndex &index, int role) const
     }
     if (role == Qt::DisplayRole)
         return displayText(valueAt(index.row(), field), format);
-    if (role == Qt::TextAlignmentRole && format.contains(QLatin1String("0.00")))
+    if (role == Qt::TextAlignmentRole && (format.contains(QLatin1String("0.00")) || format == IntegerFormat))
         return int(Qt::AlignRight | Qt::AlignVCenter);
     return {};
 }
@@ -406,6 +411,22 @@ QVariant RecordList::headerData(int section, Qt::Orientation orientation, int ro
     if (columns_.isEmpty())
         return fields_.value(section);
     return section >= 0 && section < columns_.size() ? columns_[section].title : QVariant();
+}
+
+QList<RecordColumn> FormatsFollowColumnTypes(QList<RecordColumn> columns, const QString &table)
+{
+    const TableDef *def = FindSchemaTable(table);
+    if (!def)
+        return columns;
+    for (RecordColumn &c : columns) {
+        if (!c.format.contains(QLatin1String("0.00")))
+            continue;
+        const ColumnDef *column = def->column(c.field);
+        if (column && (column->kind == ColumnKind::Int || column->kind == ColumnKind::SmallInt
+                       || column->kind == ColumnKind::Identity))
+            c.format = IntegerFormat;
+    }
+    return columns;
 }
 
 bool IsCodeField(const QString &field)

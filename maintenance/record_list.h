@@ -21,8 +21,9 @@ struct RecordTable {
 };
 
 // A grid column: a field of the list with its title; "###0.00" / "#,###0.00" format money,
-// FlagFormat shows a flag as a check mark.
+// IntegerFormat a whole number, FlagFormat shows a flag as a check mark.
 inline const QString FlagFormat = QStringLiteral("flag");
+inline const QString IntegerFormat = QStringLiteral("0");
 
 struct RecordColumn {
     RecordColumn(const QString &field, const QString &title, const QString &format = QString(), bool visible = true)
@@ -32,6 +33,11 @@ struct RecordColumn {
     QString format;
     bool visible = true;
 };
+
+// The columns with formats that follow the types of the table's columns: a column given an
+// amount format whose field is an integer column of `table` (minutes, counts, units) shows
+// whole numbers; amounts and every field the table does not have keep their format.
+QList<RecordColumn> FormatsFollowColumnTypes(QList<RecordColumn> columns, const QString &table);
 
 class RecordList : public QAbstractTableModel {
     Q_OBJECT

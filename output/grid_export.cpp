@@ -346,7 +346,7 @@ QStringList ExportFilterEntries()
     return {QStringLiteral("MS_EXCEL 电子表格(*.xlsx)"), QStringLiteral("MS_WORD 文档(*.rtf)"),
             QStringLiteral("TEXT 文本文件(*.txt)"), QStringLiteral("dBASE 数据库(*.dbf)"),
             QStringLiteral("PARADOX 数据库(*.db)"), QStringLiteral("HTML 超文本格式(*.htm)"),
-            QStringLiteral("Comma Separated Values (*.csv)")};
+            QStringLiteral("CSV 逗号分隔值文件(*.csv)")};
 }
 
 QString ExportFilterText() { return ExportFilterEntries().join(QLatin1String(";;")); }

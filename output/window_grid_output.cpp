@@ -7,6 +7,7 @@
 #include "core/records.h"
 #include "output/report_paper.h"
 #include "core/system_ini.h"
+#include "core/window_file_dialogs.h"
 
 #include <QAbstractItemModel>
 #include <QDebug>
@@ -276,6 +277,7 @@ std::optional<ExportFileChoice> ChooseExportFile(QWidget *parent)
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters(ExportFilterEntries());
+    UseChineseFileDialog(dialog);
     // Overwriting is asked once the extension is known.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

@@ -140,6 +140,88 @@ private slots:
         QCOMPARE(empty.receivable, Money());
     }
 
+    // A tag that pays with others lists its own lines and, beside them, what the whole group
+    // owes (running charges valued): the amount the cash desk will ask. A room's lines are its
+    // group's already.
+    void tagShowsItsPayingGroupsTotal_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("room");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<QString>("receivable");
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<int>("persons");
+        QTest::newRow("paying tag") << "T1" << false << 1 << "10" << "105" << 3;
+        QTest::newRow("tag paid for") << "T2" << false << 3 << "95" << "105" << 3;
+        QTest::newRow("tag without lines") << "T4" << false << 0 << "0" << "105" << 3;
+        QTest::newRow("tag alone") << "T5" << false << 1 << "15" << "15" << 1;
+        QTest::newRow("room") << "R1" << true << 4 << "105" << "105" << 3;
+    }
+    void tagShowsItsPayingGroupsTotal()
+    {
+        QFETCH(QString, code);
+        QFETCH(bool, room);
+        QFETCH(int, lines);
+        QFETCH(QString, receivable);
+        QFETCH(QString, group);
+        QFETCH(int, persons);
+        const QString a = openTag("T1", "T1", T0);
+        const QString b = openTag("T2", "T1", T0.addSecs(60));
+        openTag("T4", "T1", T0.addSecs(120));
+        const QString c = openTag("T5", "T5", T0);
+        line(a, "B1", "2", "5", "10", T0);
+        line(b, "B1", "1", "5", "5", T0);
+        line(b, "G9", "0", "0", "0", T0, 0);              // running 100 min: 45.00
+        line(b, "R1", "0", "0", "0", T0, 0);              // the group's room, the same: 45.00
+        line(c, "B1", "3", "5", "15", T0);
+        exec("update csm_romhandinfo set status=1 where romhandcode='R1'");
+        const PlaceBill bill = VALUE(ReadPlaceBill(code, room, T0.addSecs(100 * 60)));
+        QVERIFY(bill.found);
+        QCOMPARE(bill.lines.size(), lines);
+        QCOMPARE(bill.receivable, Money::fromText(receivable));
+        QCOMPARE(bill.groupReceivable, Money::fromText(group));
+        QVERIFY(!bill.groupOutOfRange);
+        QCOMPARE(bill.persons, persons);
+        for (const BillLine &l : bill.lines)
+            QVERIFY(room || l.romhandcode == code);
+    }
+
+    // The board's tool tips read every open bill at once: a tag's own amount with its running
+    // charges valued, as its panel shows it; a room's paying group's from the start of its
+    // charge; closed bill rows and stopped rooms not at all.
+    void glancesOfEveryOpenBill()
+    {
+        const QString a = openTag("T1", "T1", T0);
+        const QString b = openTag("T2", "T1", T0.addSecs(60));
+        const QString c = openTag("T5", "T5", T0.addSecs(120));
+        openTag("T4", "T4", T0);                            // nothing spent yet
+        line(a, "B1", "2", "5", "10", T0);
+        line(a, "G9", "1", "99", "30", T0, 1);             // stopped: its stored amount
+        line(b, "G9", "0", "0", "0", T0, 0);               // running
+        line(b, "R1", "0", "0", "0", T0.addSecs(600), 0);  // the group's room, running
+        line(c, "R1", "1", "30", "30", T0, 1);             // an earlier, stopped use of the room
+        exec("insert into csm_tmpmaster(MPK,romhandcode,mromhandcode,deposit,billdate,status) "
+             "values('{OLD}','T3','T3',0,?,1)", {SqlDateTime(T0)});
+        line("{OLD}", "B1", "1", "5", "5", T0);
+        const QDateTime at = T0.addSecs(100 * 60);
+        const BillGlances glances = VALUE(ReadBillGlances(at));
+        QCOMPARE(glances.tags.size(), 4); // T1, T2, T4, T5: not the closed row of T3
+        QVERIFY(!glances.tags.contains("T3"));
+        QCOMPARE(glances.tags.value("T1").started, T0);
+        QCOMPARE(glances.tags.value("T1").amount, Money::fromInt(40));
+        QCOMPARE(glances.tags.value("T5").amount, Money::fromInt(30));
+        QVERIFY(glances.tags.contains("T4"));
+        QCOMPARE(glances.tags.value("T4").amount, Money());
+        // by the goods whose charge runs: the room, and the billiards table the board has no tile for
+        QCOMPARE(glances.rooms.size(), 2);
+        QCOMPARE(glances.rooms.value("R1").started, T0.addSecs(600));
+        // as the selected place shows it
+        for (const QString &tag : {"T1", "T2", "T4", "T5"})
+            QCOMPARE(glances.tags.value(tag).amount, VALUE(ReadPlaceBill(tag, false, at)).receivable);
+        QCOMPARE(glances.rooms.value("R1").amount, VALUE(ReadPlaceBill("R1", true, at)).receivable);
+        QCOMPARE(glances.rooms.value("R1").amount, VALUE(ReadPlaceBill("T1", false, at)).groupReceivable);
+    }
+
     void roomShowsItsPayingGroup()
     {
         const QString a = openTag("T1", "T1", T0);
@@ -154,6 +236,7 @@ private slots:
         QCOMPARE(bill.persons, 2);
         QCOMPARE(bill.lines.size(), 2);
         QCOMPARE(bill.receivable, Money::fromInt(5 + 30)); // 60 chargeable minutes: one unit
+        QCOMPARE(bill.groupReceivable, bill.receivable);
         QCOMPARE(VALUE(PayingTagOfRoom("R1")), QString("T1"));
         QVERIFY(!VALUE(PlaceInCheckout("T1")));
         exec("update csm_romhandinfo set status=2 where romhandcode='T1'");

@@ -71,7 +71,7 @@ private slots:
         QCOMPARE(ExportFilterText(),
                  QString("MS_EXCEL 电子表格(*.xlsx);;MS_WORD 文档(*.rtf);;TEXT 文本文件(*.txt);;"
                          "dBASE 数据库(*.dbf);;PARADOX 数据库(*.db);;HTML 超文本格式(*.htm);;"
-                         "Comma Separated Values (*.csv)"));
+                         "CSV 逗号分隔值文件(*.csv)"));
         ExportFormat format;
         QVERIFY(ExportFormatFromIndex(6, &format));
         QCOMPARE(format, ExportFormat::Htm);

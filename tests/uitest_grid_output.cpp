@@ -1,12 +1,18 @@
 // Exporting and printing a real grid: the messages the user sees, what lands in the file, the
 // pages a long list prints on, and the report paper taken from the settings.
+#include "core/window_application.h"
 #include "output/window_grid_output.h"
 #include "support/message_recorder.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QTreeView>
 #include <QHeaderView>
 #include <QPageLayout>
 #include <QPrinter>
@@ -82,6 +88,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(dir_.isValid());
+        QVERIFY2(LoadQtTranslations(), "qtbase_zh_CN.qm not found: is qt6-translations-l10n installed?");
         SetExportFileChooser([this](QWidget *) { ++chooserCalls_; return choice_; });
     }
     void cleanupTestCase() { SetExportFileChooser({}); }
@@ -144,6 +151,50 @@ private slots:
         QCOMPARE(title, QString("数据输出至..."));
         QCOMPARE(filters, ExportFilterEntries());
         QVERIFY(messages.shown.isEmpty());
+    }
+
+    // What the save dialog shows the user is Chinese: buttons, labels, tool tips and column
+    // titles from Qt's translation, the file types named by us.
+    void saveDialogSpeaksChinese()
+    {
+        // A mnemonic "(&S)" is the only Latin letter a translated text may carry.
+        static const QRegularExpression mnemonic(QStringLiteral("\\(&[A-Za-z]\\)|&"));
+        static const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
+        static const QRegularExpression han(QStringLiteral("\\p{Han}"));
+        WriteFile(dir_.filePath("old.csv"), "a");
+        WriteFile(dir_.filePath("day.bak"), "a");
+        const ExportFileChooser scripted = SetExportFileChooser({});
+        QStringList shown, filters, types;
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            for (auto *button : dialog->findChildren<QPushButton *>())
+                if (button->isVisible())
+                    shown << button->text();
+            for (auto *label : dialog->findChildren<QLabel *>())
+                if (label->isVisible() && !label->text().isEmpty())
+                    shown << label->text();
+            for (auto *button : dialog->findChildren<QToolButton *>())
+                if (button->isVisible())
+                    shown << button->toolTip();
+            if (auto *files = dialog->findChild<QTreeView *>("treeView"))
+                for (int c = 0; c < files->model()->columnCount(); ++c)
+                    shown << files->model()->headerData(c, Qt::Horizontal).toString();
+            filters = dialog->nameFilters();
+            if (auto *icons = dialog->iconProvider())
+                for (const QString &name : {"old.csv", "day.bak", "."})
+                    types << icons->type(QFileInfo(dir_.filePath(name)));
+            dialog->reject();
+        });
+        ExportGrid(grid_);
+        SetExportFileChooser(scripted);
+        QVERIFY(shown.size() >= 8); // save, cancel, name, type, look in, the tools, the columns
+        for (QString text : std::as_const(shown))
+            QVERIFY2(!text.remove(mnemonic).contains(latin), qPrintable(text));
+        for (const QString &filter : std::as_const(filters))
+            QVERIFY2(filter.contains(han), qPrintable(filter));
+        QCOMPARE(types, QStringList({"CSV 逗号分隔值文件", "BAK 文件", "文件夹"}));
     }
 
     void exportsWhatTheGridShows()

@@ -7,6 +7,7 @@
 #include "places/place_states.h"
 #include "bills/checkout_claim.h"
 #include "bills/room_stop.h"
+#include "core/window_help.h"
 #include "core/window_registry.h"
 #include "client/register_windows.h"
 #include "support/message_recorder.h"
@@ -15,9 +16,16 @@
 #include "support/test_database.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QHelpEvent>
+#include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
+#include <QTextBrowser>
 #include <QTabWidget>
 #include <QTableView>
 #include <QtTest>
@@ -85,6 +93,16 @@ private:
     }
     QAction *action(const char *name) { return window->findChild<QAction *>(name); }
     QTabWidget *tabs() { return window->findChild<QTabWidget *>("pgc_board"); }
+    // Rests the pointer on a place of the shown tab; its tool tip as the board has it then.
+    QString tipOf(const QString &zone, const QString &code)
+    {
+        QListWidget *l = list(zone);
+        tabs()->setCurrentWidget(l->parentWidget());
+        const QPoint at = l->visualItemRect(icon(zone, code)).center();
+        QHelpEvent rest(QEvent::ToolTip, at, l->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(l->viewport(), &rest);
+        return icon(zone, code)->toolTip();
+    }
     void showBoard()
     {
         window = std::make_unique<Tfrm_Main>();
@@ -277,13 +295,104 @@ private slots:
         exec("update csm_romhandinfo set status=1 where romhandcode in ('A005','A006')");
         exec("insert into csm_tmpdetail(DPK,brandcode,number,price,zkrate,xfmny,overflag,tallymen) "
              "values('{M1}','1001',2,5,1,10,1,'收银员')");
+        exec("insert into csm_tmpdetail(DPK,brandcode,number,price,zkrate,xfmny,overflag,tallymen) "
+             "values('{M2}','1001',1,5,1,5,1,'收银员')");
         showBoard();
+        auto groupShown = [this] { return window->findChild<QLabel *>("lbl_grouptags")->isVisibleTo(window.get()); };
         QVERIFY(window->QuickFind("A005"));
         QCOMPARE(label(window.get(), "lbl_state"), QString("占用"));
         QCOMPARE(label(window.get(), "lbl_persons"), QString("2"));
         QCOMPARE(label(window.get(), "lbl_amount"), Money::fromInt(10).toString());
         QVERIFY(label(window.get(), "lbl_usedtime").startsWith("2小时"));
         QCOMPARE(window->findChild<QTableView *>("dbg_detail")->model()->rowCount(), 1);
+        // A005 pays for A006 too: the cash desk will ask for both tags' lines.
+        QVERIFY(groupShown());
+        QCOMPARE(label(window.get(), "lbl_grouptags"), QString("2"));
+        QCOMPARE(label(window.get(), "lbl_groupamount"), Money::fromInt(15).toString());
+        QVERIFY(window->QuickFind("A006"));
+        QCOMPARE(label(window.get(), "lbl_amount"), Money::fromInt(5).toString());
+        QCOMPARE(label(window.get(), "lbl_groupamount"), Money::fromInt(15).toString());
+        // a tag alone, and a free one, show no group
+        QVERIFY(window->QuickFind("A001"));
+        QVERIFY(!groupShown());
+        QVERIFY(label(window.get(), "lbl_groupamount").isEmpty());
+    }
+
+    // An occupied place tells at a glance how long its bill runs and what it comes to, as its
+    // panel would, every place from the one read made when the pointer first rests on the board;
+    // another desk's consumption shows after the next tick, a freed place tells nothing.
+    void anOccupiedPlaceTellsItsBillAtAGlance()
+    {
+        const QDateTime now = VALUE(ReadServerNow());
+        exec("insert into csm_brandinfo(brandcode,brandname,bdprice,kcflag) values('1001','矿泉水',5,1)");
+        exec("insert into csm_tmpmaster(MPK,romhandcode,mromhandcode,deposit,billdate,status) values('{M1}','A005','A005',0,?,0)",
+             {SqlDateTime(now.addSecs(-125 * 60))});
+        exec("update csm_romhandinfo set status=1 where romhandcode='A005'");
+        exec("insert into csm_tmpdetail(DPK,brandcode,number,price,zkrate,xfmny,overflag,tallymen) "
+             "values('{M1}','1001',2,5,1,10,1,'收银员')");
+        openRoomBill("{M9}", "A002", "V01", 30);
+        showBoard();
+        QCOMPARE(tipOf("001", "A005"), "已用时间：2小时5分\n应收金额：" + Money::fromInt(10).toString());
+        QVERIFY(icon("001", "A001")->toolTip().isEmpty());
+        const QString room = icon("002", "V01")->toolTip();
+        QVERIFY2(room.startsWith("已用时间：0小时30分\n应收金额："), qPrintable(room));
+        QVERIFY(window->QuickFind("V01"));
+        QVERIFY(room.endsWith("：" + label(window.get(), "lbl_amount")));
+
+        exec("insert into csm_tmpdetail(DPK,brandcode,number,price,zkrate,xfmny,overflag,tallymen) "
+             "values('{M1}','1001',1,5,1,5,1,'收银员')");
+        window->BoardTick();
+        QVERIFY(tipOf("001", "A005").endsWith("应收金额：" + Money::fromInt(15).toString()));
+        exec("update csm_romhandinfo set status=0 where romhandcode='A005'");
+        window->BoardTick();
+        QVERIFY(tipOf("001", "A005").isEmpty());
+    }
+
+    // The keys of the desk are named where the user looks for them: on the buttons and on the
+    // commands they run.
+    void keysAreNamedInTheToolTips()
+    {
+        showBoard();
+        QCOMPARE(window->findChild<QPushButton *>("btn_refresh")->toolTip(), QString("显示刷新 (F5)"));
+        QVERIFY(window->findChild<QLineEdit *>("edt_find")->toolTip().contains("回车"));
+        const struct {
+            const char *action;
+            const char *tip;
+        } tips[] = {{"act_openbill", "客人开单 (F2)"},      {"act_checkout", "客人结账 (F4 / Ctrl+J)"},
+                    {"act_addconsume", "增加消费 (F3)"},    {"act_conbill", "合并账单 (Ctrl+H)"},
+                    {"act_fenchai", "分拆账单 (Ctrl+F)"},   {"act_openroom", "开出房间 (Ctrl+R)"},
+                    {"act_roomcheckout", "房间结账 (F4 / Ctrl+J)"}, {"act_stoproom", "退回房间"},
+                    {"tb_checkout", "宾客结账 (F4)"},       {"tb_exit", "退出系统 (Alt+X)"}};
+        for (const auto &t : tips)
+            QCOMPARE(action(t.action)->toolTip(), QString(t.tip));
+        // the booking command's tip follows its caption
+        exec("update csm_romhandinfo set status=3 where romhandcode='A002'");
+        window->FullReload(AllStates);
+        QVERIFY(window->QuickFind("A002"));
+        QCOMPARE(action("act_book")->toolTip(), QString("取消预订"));
+    }
+
+    // F1 opens the help at the window's own topic.
+    void f1OpensTheHelpAtTheWindowsTopic()
+    {
+        QVERIFY(QDir(db->home()).mkpath("HELP"));
+        QVERIFY(QFile::copy(QFINDTESTDATA("../HELP/VELMHELP.html"), db->home() + "/HELP/VELMHELP.html"));
+        InstallHelpKey(qApp);
+        showBoard();
+        QString topic;
+        QString text;
+        QTimer::singleShot(0, [&] {
+            QWidget *help = QApplication::activeModalWidget();
+            if (auto *browser = help ? help->findChild<QTextBrowser *>("help_browser") : nullptr) {
+                topic = browser->source().fragment();
+                text = browser->toPlainText();
+            }
+            if (help)
+                help->close();
+        });
+        QTest::keyClick(window->findChild<QLineEdit *>("edt_find"), Qt::Key_F1);
+        QCOMPARE(topic, QString("Tfrm_Main"));
+        QVERIFY(text.contains("前台快捷键"));
     }
 
     // Commands by state, and only where their window exists: the tag-changing window is not

@@ -6,6 +6,7 @@
 #include "maintenance/Tfrm_BaseRC.h"
 #include "maintenance/Tfrm_BaseSC.h"
 #include "maintenance/Tfrm_base.h"
+#include "catalogue/Tfrm_jsfa.h"
 #include "core/sql_values.h"
 #include "core/window_code_lists.h"
 #include "support/message_recorder.h"
@@ -274,6 +275,26 @@ private slots:
                                     "编码,名称", "选择区域", values));
         QCOMPARE(values.size(), 2);
         QCOMPARE(values[0], QString("编码=002"));
+    }
+
+    // A grid column shows what its column holds: the minutes and units of a time-charge
+    // scheme as whole numbers, its amounts with two decimals, though the window asks the
+    // amount format of them all.
+    void integerColumnsShowNoDecimals()
+    {
+        exec("insert into csm_feeproject(prjcode,prjname,prjunit,prjprice,minminute,maxconsume,notype,lateminute) "
+             "values('P1','包间计时',60,30.5,15,200,0,10)");
+        Tfrm_jsfa w;
+        w.show();
+        goTo(w, "prjcode", "P1");
+        QStringList shown;
+        for (int c = 0; c < w.adobase->columnCount(); ++c)
+            shown << w.adobase->headerData(c, Qt::Horizontal).toString() + "="
+                    + w.adobase->index(w.adobase->currentRow(), c).data().toString();
+        QCOMPARE(shown, QStringList({"方案编码=P1", "方案名称=包间计时", "计费单位=60", "单位价格=30.50",
+                                     "最小单位=15", "最高消费=200.00", "延迟计费时间=10"}));
+        const QModelIndex minutes = w.adobase->index(w.adobase->currentRow(), 2);
+        QCOMPARE(minutes.data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
     }
 
 private:
