@@ -286,7 +286,7 @@ const QString OpenGroupSql = QStringLiteral(
 const QString GroupLinesSql = QStringLiteral(
     "select b.id,b.DPK,b.brandcode,b.number,b.price,b.xfmny,b.zkrate,b.zkmny,b.starttime,b.overtime,"
     "b.tallytime,b.overflag,b.servercode,b.tallymen,b.xfstatus,b.tdid,a.romhandcode,"
-    "c.brandname,c.kcflag,e.clflag,e.serverflag,e.roomflag,d.servername,f.prjcode,f.prjunit,f.prjprice,f.minminute,f.maxconsume,f.notype,f.lateminute,f.minunit,f.minmny "
+    "c.brandname,c.kcflag,e.clflag,e.serverflag,e.roomflag,d.servername,c.brandtypecode,f.prjcode,f.prjunit,f.prjprice,f.minminute,f.maxconsume,f.notype,f.lateminute,f.minunit,f.minmny "
     "from csm_tmpmaster a join csm_tmpdetail b on a.MPK=b.DPK "
     "left join csm_brandinfo c on b.brandcode=c.brandcode "
     "left join csm_serverinfo d on b.servercode=d.servercode "
@@ -296,7 +296,7 @@ const QString GroupLinesSql = QStringLiteral(
 // The columns of the two statements, every one of which the bare read takes (checked against
 // the statements before anything is timed).
 constexpr int GroupColumns = 4;
-constexpr int LineColumns = 32;
+constexpr int LineColumns = 33;
 
 // The statements of SettleBill (frontdesk/settlement.cpp), of the hold it ends
 // (frontdesk/checkout_claim.cpp) and of the bill number it draws (NewBillNo, core/numbering.cpp),

@@ -16,7 +16,7 @@ struct LineColumnsAt {
     int id = -1, dpk = -1, brandcode = -1, number = -1, price = -1, xfmny = -1, zkrate = -1, zkmny = -1,
         starttime = -1, overtime = -1, tallytime = -1, overflag = -1, servercode = -1, tallymen = -1,
         xfstatus = -1, tdid = -1, romhandcode = -1, brandname = -1, kcflag = -1, clflag = -1, serverflag = -1,
-        roomflag = -1, servername = -1,
+        roomflag = -1, servername = -1, brandtypecode = -1,
         scheme = -1;  // the first of the scheme's columns (TimeChargeSchemeColumns)
 };
 
@@ -31,7 +31,8 @@ std::optional<LineColumnsAt> findColumns(const QSqlRecord &record)
         {&C::servercode, "servercode"}, {&C::tallymen, "tallymen"}, {&C::xfstatus, "xfstatus"},
         {&C::tdid, "tdid"},       {&C::romhandcode, "romhandcode"}, {&C::brandname, "brandname"},
         {&C::kcflag, "kcflag"},   {&C::clflag, "clflag"},     {&C::serverflag, "serverflag"},
-        {&C::roomflag, "roomflag"}, {&C::servername, "servername"}, {&C::scheme, "prjcode"}};
+        {&C::roomflag, "roomflag"}, {&C::servername, "servername"}, {&C::brandtypecode, "brandtypecode"},
+        {&C::scheme, "prjcode"}};
     LineColumnsAt at;
     for (const auto &[column, name] : names) {
         at.*column = record.indexOf(QLatin1String(name));
@@ -93,6 +94,7 @@ BillLine lineAt(const Rows &q, const LineColumnsAt &c, TimesRead &time)
     l.serverflag = isSet(q.value(c.serverflag));
     l.roomflag = isSet(q.value(c.roomflag));
     l.servername = TextValue(q.value(c.servername));
+    l.brandtypecode = TextValue(q.value(c.brandtypecode)).trimmed();
     return l;
 }
 
@@ -146,7 +148,7 @@ const QStringList &lineColumns()
     static const QStringList columns =
         QStringLiteral("b.id,b.DPK,b.brandcode,b.number,b.price,b.xfmny,b.zkrate,b.zkmny,b.starttime,b.overtime,"
                        "b.tallytime,b.overflag,b.servercode,b.tallymen,b.xfstatus,b.tdid,a.romhandcode,"
-                       "c.brandname,c.kcflag,e.clflag,e.serverflag,e.roomflag,d.servername")
+                       "c.brandname,c.kcflag,e.clflag,e.serverflag,e.roomflag,d.servername,c.brandtypecode")
             .split(QLatin1Char(','))
         + TimeChargeSchemeColumns(QStringLiteral("f")).split(QLatin1Char(','));
     return columns;

@@ -46,6 +46,7 @@ struct BillLine {
     bool kcflag = false;        // stock-managed goods
     bool clflag = false, serverflag = false, roomflag = false;
     QString servername;
+    QString brandtypecode;      // the goods' type ("002": a package)
 
     // Worked out by the reader from the lines it read: what has been returned of this line
     // (positive), by the return lines pointing at it.

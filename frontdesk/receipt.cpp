@@ -2,6 +2,7 @@
 
 #include "core/ini_file.h"
 #include "core/program_folder.h"
+#include "bills/consumption.h"
 
 #include <QLocale>
 
@@ -18,6 +19,15 @@ bool WidthIs(const QString &text, int millimetres)
 }
 
 QVariant Amount(const Money &money) { return QVariant::fromValue(money); }
+
+// A package's contents are written with it, on its bill row, at its start, free: they print
+// under it, indented, without amounts of their own.
+bool IsPackageContent(const CheckoutLine &line, const CheckoutLine &before, bool beforeIsPackageOrContent)
+{
+    return beforeIsPackageOrContent && line.line.dpk == before.line.dpk
+        && line.line.starttime == before.line.starttime && line.line.price.isZero() && line.line.xfmny.isZero()
+        && line.line.xfstatus == LineNormal;
+}
 
 // Each means with its amount, on one line that a template's box may wrap.
 QString PaymentsText(const QList<ReceiptPayment> &payments)
@@ -74,7 +84,21 @@ ReportData ReceiptData(const ReceiptBill &bill, const PrintSetIni &printset)
         {QStringLiteral("titel2"), printset.paperhead1},
         {QStringLiteral("end2"), printset.paperend1},
     };
-    for (const CheckoutLine &line : bill.lines)
+    bool inPackage = false;
+    for (qsizetype i = 0; i < bill.lines.size(); ++i) {
+        const CheckoutLine &line = bill.lines[i];
+        const bool content = i > 0 && IsPackageContent(line, bill.lines[i - 1], inPackage);
+        inPackage = content || line.line.brandtypecode == QLatin1String(PackageGoodsType);
+        if (content) {
+            data.detail << QVariantMap{
+                {QStringLiteral("reco"), QVariant()},
+                {QStringLiteral("brandname"), QStringLiteral("\u3000\u3000") + line.line.shownName()},
+                {QStringLiteral("number"), Amount(line.line.valuedNumber())},
+                {QStringLiteral("price"), QVariant()},
+                {QStringLiteral("xfmny"), QVariant()},
+            };
+            continue;
+        }
         data.detail << QVariantMap{
             {QStringLiteral("reco"), line.reco},
             {QStringLiteral("brandname"), line.line.shownName()},
@@ -82,6 +106,7 @@ ReportData ReceiptData(const ReceiptBill &bill, const PrintSetIni &printset)
             {QStringLiteral("price"), Amount(line.price)},
             {QStringLiteral("xfmny"), Amount(line.xfmny)},
         };
+    }
     return data;
 }
 

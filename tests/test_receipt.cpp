@@ -118,6 +118,36 @@ private slots:
             QCOMPARE(FormatReportValue(ReportFieldValue(unpaid, field, -1), "###0.00"), QString());
     }
 
+    // A package's contents print indented under it, without their 0.00; a free line that is
+    // not part of it (another bill row, or a return) prints as any line.
+    void packageContentsPrintUnderThePackage()
+    {
+        const QDateTime at(QDate(2026, 3, 7), QTime(19, 0));
+        auto line = [&](int reco, const QString &name, const char *amount, const QString &dpk, const QString &type) {
+            CheckoutLine l = Line(reco, name, "1", amount, amount);
+            l.line.price = l.price;
+            l.line.xfmny = l.xfmny;
+            l.line.dpk = dpk;
+            l.line.starttime = at;
+            l.line.brandtypecode = type;
+            return l;
+        };
+        ReceiptBill bill;
+        bill.lines = {line(1, "足疗套餐", "128", "M1", "002"), line(2, "足浴", "0", "M1", "106"),
+                      line(3, "果盘", "0", "M1", "105"), line(4, "拖鞋", "0", "M2", "108"),
+                      line(5, "可乐", "8", "M1", "104")};
+        const ReportData data = ReceiptData(bill, PrintSetIni());
+        QStringList printed;
+        for (int row = 0; row < data.detail.size(); ++row) {
+            QStringList fields;
+            for (const QString field : {"reco", "brandname", "price", "xfmny"})
+                fields << FormatReportValue(ReportFieldValue(data, field, row), field == "reco" ? "" : "###0.00");
+            printed << fields.join('|');
+        }
+        QCOMPARE(printed, QStringList({"1|足疗套餐|128.00|128.00", "|\u3000\u3000足浴||", "|\u3000\u3000果盘||",
+                                       "4|拖鞋|0.00|0.00", "5|可乐|8.00|8.00"}));
+    }
+
     void preparingNamesTheLostTemplate()
     {
         PrintSetIni printset;
