@@ -169,6 +169,15 @@ QString linesFromWhere(const QString &key)
 
 const QString LinesOrder = QStringLiteral("romhandcode,id");
 
+// "null,null,…": the columns a branch of a union leaves empty.
+QString nullColumns(qsizetype count)
+{
+    QStringList nulls;
+    for (qsizetype i = 0; i < count; ++i)
+        nulls << QStringLiteral("null");
+    return nulls.join(QLatin1Char(','));
+}
+
 // Reads the lines' rows of a result into BillLines: columns found by name once per statement,
 // returns added up on the lines they return from.
 class LinesReader {
@@ -247,9 +256,6 @@ QString PlaceBillSql(bool room)
     // lines (part 1) come as the rows of one statement, the head first.
     const QString persons = QStringLiteral("(select count(p.romhandcode) from csm_tmpmaster p "
                                            "where coalesce(p.status,0)=0 and p.mromhandcode=h.mromhandcode)");
-    QStringList nulls;
-    for (qsizetype i = 0; i < lineColumns().size(); ++i)
-        nulls << QStringLiteral("null");
     // The head: the tag's open bill row, or for a room the open bill row that runs its charge
     // (should two do so, the first by paying tag), found once for the head and the lines. A
     // room's running lines are looked up by the room's code first (kept apart, so the server
@@ -267,7 +273,7 @@ QString PlaceBillSql(bool room)
                              : QStringLiteral("a.mromhandcode in (select mromhandcode from h)");
     return QStringLiteral("%1select 1 as part,null as headstart,null as headpersons,null as headpayer,%2 %3 "
                           "union all select 0,h.started,%4,h.mromhandcode,%5 from h order by part,%6")
-        .arg(head, lineColumns().join(QLatin1Char(',')), linesFromWhere(key), persons, nulls.join(QLatin1Char(',')),
+        .arg(head, lineColumns().join(QLatin1Char(',')), linesFromWhere(key), persons, nullColumns(lineColumns().size()),
              LinesOrder);
 }
 
@@ -341,9 +347,6 @@ const QString RunningCharge = QStringLiteral("coalesce(b.overflag,0)=0 and (coal
 QString BillGlancesSql()
 {
     const QString scheme = TimeChargeSchemeColumns(QStringLiteral("f"));
-    QStringList nulls;
-    for (qsizetype i = 0; i < scheme.count(QLatin1Char(',')) + 1; ++i)
-        nulls << QStringLiteral("null");
     const QString goods = QStringLiteral("left join csm_brandinfo c on b.brandcode=c.brandcode "
                                          "left join csm_brandtype e on c.brandtypecode=e.brandtypecode ");
     // The database sums what is stored, over the lines alone; only the few running charges
@@ -358,7 +361,7 @@ QString BillGlancesSql()
                           "left join csm_feeproject f on c.prjcode=f.prjcode "
                           "where coalesce(a.status,0)=0 and coalesce(b.brandcode,'')<>'' and %1 "
                           "order by part,mromhandcode,id")
-        .arg(RunningCharge, nulls.join(QLatin1Char(',')), goods, scheme);
+        .arg(RunningCharge, nullColumns(scheme.count(QLatin1Char(',')) + 1), goods, scheme);
 }
 
 Result<BillGlances> ReadBillGlances(const QDateTime &now)

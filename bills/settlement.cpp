@@ -90,10 +90,7 @@ Result<> endRunningLines(const Settlement &s, const QString &billcode)
 
 bool builtInMeans(const QString &paycode)
 {
-    for (const BuiltInPaymentMeans &means : BuiltInPaymentMeansList)
-        if (paycode == QLatin1String(means.code))
-            return true;
-    return false;
+    return BuiltInMeansOf(paycode.toStdString()) != nullptr;
 }
 
 // A ledger row under a centre's own type that another desk removed meanwhile would be takings

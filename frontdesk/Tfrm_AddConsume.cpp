@@ -1,6 +1,7 @@
 #include "frontdesk/Tfrm_AddConsume.h"
 
 #include "core/TNumberEdit.h"
+#include "frontdesk/window_key_tips.h"
 
 #include "core/basic_services.h"
 #include "output/grid_export.h"
@@ -35,12 +36,6 @@ namespace {
 const QString AllTypes = QStringLiteral("ALL");
 
 QString timeText(const QDateTime &time) { return time.isValid() ? time.toString(QStringLiteral("yyyy-MM-dd HH:mm")) : QString(); }
-
-// A control's caption with the key that acts on it, as the tooltips of the main window show it.
-QString withKey(const QString &caption, const QKeySequence &key)
-{
-    return caption + QStringLiteral(" (") + key.toString(QKeySequence::NativeText) + QLatin1Char(')');
-}
 
 QTableView *grid(QWidget *parent, const char *name, QAbstractItemModel *model)
 {
@@ -83,7 +78,7 @@ Tfrm_AddConsume::Tfrm_AddConsume(QWidget *parent) : QDialog(parent)
     edt_number = new TNumberEdit(SignedQuantityInput, QStringLiteral("1"), this);
     edt_number->setObjectName(QStringLiteral("edt_number"));
     edt_code->setToolTip(QStringLiteral("输入编码、简码或名称的一部分筛选商品；")
-                         + withKey(QStringLiteral("查找简码或编码相同的商品"), QKeySequence(Qt::Key_Enter)));
+                         + KeyedToolTip(QStringLiteral("查找简码或编码相同的商品"), QKeySequence(Qt::Key_Enter)));
     goodsModel_ = new SaleGoodsModel(this);
     dbg_goods = grid(this, "dbg_goods", goodsModel_);
     dbg_goods->setColumnHidden(SaleGoodsModel::PinyinColumn, true);
@@ -92,7 +87,7 @@ Tfrm_AddConsume::Tfrm_AddConsume(QWidget *parent) : QDialog(parent)
     addAction->setObjectName(QStringLiteral("act_add"));
     addAction->setShortcut(QKeySequence(Qt::Key_Insert));
     addAction->setShortcutContext(Qt::WindowShortcut);
-    addAction->setToolTip(withKey(addAction->text(), addAction->shortcut()));
+    addAction->setToolTip(KeyedToolTip(addAction->text(), addAction->shortcut()));
     dbg_goods->addAction(addAction);
     auto *left = new QGridLayout;
     left->addWidget(new QLabel(QStringLiteral("商品编码/简码："), this), 0, 0);
@@ -148,7 +143,7 @@ Tfrm_AddConsume::Tfrm_AddConsume(QWidget *parent) : QDialog(parent)
     btn_ok->setAutoDefault(false);
     btn_cancel->setAutoDefault(false);
     btn_print->setAutoDefault(false);
-    btn_ok->setToolTip(withKey(QStringLiteral("确认"), QKeySequence::mnemonic(btn_ok->text())));
+    btn_ok->setToolTip(KeyedToolTip(QStringLiteral("确认"), QKeySequence::mnemonic(btn_ok->text())));
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(btn_print);
     buttons->addStretch();

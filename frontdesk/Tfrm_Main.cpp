@@ -1,6 +1,7 @@
 #include "frontdesk/Tfrm_Main.h"
 
 #include "core/basic_rules.h"
+#include "frontdesk/window_key_tips.h"
 #include "core/basic_services.h"
 #include "core/window_rights.h"
 #include "core/dmmain.h"
@@ -58,14 +59,6 @@ PlaceKind kindOf(bool room) { return room ? PlaceKind::Room : PlaceKind::Tag; }
 
 // The state panel's figures keep their column while they change.
 constexpr int ValueWidth = 90;
-
-// A command's tool tip names the keys that run it: "宾客结账 (F4)".
-QString KeyedToolTip(const QString &caption, const QStringList &keys)
-{
-    QString text = caption;
-    text.remove(QLatin1Char('&'));
-    return keys.isEmpty() ? text : text + QStringLiteral(" (") + keys.join(QStringLiteral(" / ")) + QLatin1Char(')');
-}
 
 // What an occupied place's tool tip tells: how long its bill has been open and what it comes
 // to so far, as the state panel would show it when selected.
@@ -204,7 +197,7 @@ void Tfrm_Main::buildLayout()
     auto *btnRefresh = new QPushButton(QStringLiteral("显示刷新"), this);
     btnRefresh->setObjectName(QStringLiteral("btn_refresh"));
     btnRefresh->setShortcut(QKeySequence(Qt::Key_F5));
-    btnRefresh->setToolTip(KeyedToolTip(btnRefresh->text(), {btnRefresh->shortcut().toString()}));
+    btnRefresh->setToolTip(KeyedToolTip(btnRefresh->text(), btnRefresh->shortcut()));
     connect(btnRefresh, &QPushButton::clicked, this, [this] { FullReload(filter_); });
     buttons->addWidget(btnAll);
     buttons->addWidget(btnFilter);
@@ -338,7 +331,7 @@ void Tfrm_Main::buildToolbar()
         const QString caption = QString::fromUtf8(entry.caption);
         QAction *a = bar->addAction(StatePicture(entry.pictureState, entry.pictureRoom, 32), caption);
         setUpEntry(a, entry);
-        a->setToolTip(KeyedToolTip(caption, {QString::fromLatin1(entry.shortcut)}));
+        a->setToolTip(KeyedToolTip(caption, QStringList{QString::fromLatin1(entry.shortcut)}));
     }
 }
 

@@ -302,9 +302,8 @@ void CheckoutSession::notePaid(const SettlePlan &plan, std::optional<Money> rece
                                const QList<OtherMeansPart> &others)
 {
     const auto nameOf = [&](const QString &paycode) {
-        for (const BuiltInPaymentMeans &means : BuiltInPaymentMeansList)
-            if (paycode == QLatin1String(means.code))
-                return QString::fromUtf8(means.name);
+        if (const BuiltInPaymentMeans *means = BuiltInMeansOf(paycode.toStdString()))
+            return QString::fromUtf8(means->name);
         for (const OtherMeansPart &o : others)
             if (o.paycode == paycode)
                 return o.payname;
