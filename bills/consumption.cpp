@@ -48,12 +48,22 @@ Result<QList<SaleGoods>> GoodsForSale(const QString &warehouse)
     if (!rows)
         return Forward(rows.error());
     QList<SaleGoods> goods;
+    // The few goods types repeat on every row: their code and name are kept once and shared.
+    QList<std::pair<QString, QString>> types;
     while (rows->next()) {
-        SaleGoods g;
+        SaleGoods &g = goods.emplaceBack();
         g.brandcode = TextValue(rows->value(0)).trimmed();
         g.brandname = TextValue(rows->value(1));
-        g.brandtypecode = TextValue(rows->value(2));
-        g.brandtypename = TextValue(rows->value(3));
+        const QString type = TextValue(rows->value(2));
+        const auto known = std::find_if(types.cbegin(), types.cend(), [&](const auto &t) { return t.first == type; });
+        if (known != types.cend()) {
+            g.brandtypecode = known->first;
+            g.brandtypename = known->second;
+        } else {
+            g.brandtypecode = type;
+            g.brandtypename = TextValue(rows->value(3));
+            types.append({g.brandtypecode, g.brandtypename});
+        }
         g.pycode = TextValue(rows->value(4));
         g.prjcode = TextValue(rows->value(5));
         g.bdprice = MoneyValue(rows->value(6));
@@ -62,7 +72,6 @@ Result<QList<SaleGoods>> GoodsForSale(const QString &warehouse)
         g.serverflag = FlagValue(rows->value(9)) == 1;
         g.clflag = FlagValue(rows->value(10)) == 1;
         g.roomflag = FlagValue(rows->value(11)) == 1;
-        goods << g;
     }
     return goods;
 }

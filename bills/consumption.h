@@ -21,6 +21,8 @@ struct SaleGoods {
     bool kcflag = false, serverflag = false, clflag = false, roomflag = false;
     bool isPackage() const { return brandtypecode == QLatin1String(PackageGoodsType); }
 };
+// Moved as bytes when a list of them grows (its strings and amounts allow it).
+Q_DECLARE_TYPEINFO(SaleGoods, Q_RELOCATABLE_TYPE);
 // Every goods item on sale, ordered by code, in one statement: all but rooms that are not
 // free and stock-managed goods without stock in the warehouse.
 Result<QList<SaleGoods>> GoodsForSale(const QString &warehouse);

@@ -91,7 +91,15 @@ private slots:
             without << g.brandcode;
         QVERIFY(!without.contains("1001"));
 
+        // Every goods item carries its own type's name, also among goods of a type without a row.
+        EXEC("insert into csm_brandinfo(brandcode,brandname,brandtypecode,bdprice) values('9001','无类','999',1)");
         const QList<SaleGoods> goods = VALUE(GoodsForSale(Warehouse));
+        for (const SaleGoods &g : goods)
+            QCOMPARE(g.brandtypename,
+                     TextValue(VALUE(QueryValue("select b.brandtypename from csm_brandinfo a left join csm_brandtype b "
+                                                "on a.brandtypecode=b.brandtypecode where a.brandcode=?",
+                                                {g.brandcode}))));
+        QCOMPARE(goods.at(FindSaleGoods(goods, "9001")).brandtypecode, QString("999"));
         QCOMPARE(goods.at(FindSaleGoods(goods, "KQS")).brandcode, QString("1001"));  // pinyin first
         QCOMPARE(goods.at(FindSaleGoods(goods, "2001")).brandname, QString("足疗"));
         QCOMPARE(FindSaleGoods(goods, "nothing"), -1);
