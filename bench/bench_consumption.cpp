@@ -6,7 +6,7 @@
 //   open window         opening Tfrm_AddConsume (offscreen) on an open tag, against the bare
 //                       read of the goods
 //   narrow by typing    one keystroke in the code field of the open window, the goods grid
-//                       narrowed and painted, against one paint of the grid
+//                       narrowed (and then painted), against one paint of the grid
 // The bare statements are prepared once on the connection, as the data module keeps its
 // statements, and run with plain QSqlQuery objects. A confirmation writes: before every run
 // of either case, an untimed step deletes the lines the previous run wrote and puts the stock
@@ -69,6 +69,7 @@ const QString WindowCase = QStringLiteral("open Tfrm_AddConsume");
 const QString TypingGroup = QStringLiteral("narrow by typing");
 const QString OnePage = QStringLiteral("paint one page");
 const QString OneKeyCase = QStringLiteral("type one key");
+const QString NarrowCase = QStringLiteral("narrow, no paint");
 
 constexpr int GoodsRows = 10000;  // rooms and packages included
 constexpr int RoomCount = 40;
@@ -763,6 +764,8 @@ bool runEngine(Engine engine, const BenchSettings &settings, BenchTable &table, 
         qsizetype keystroke = 0;
         table.measure(name, TypingGroup,
                       {{OnePage, {}, [&] { paintGrid(typing.goods); }},
+                       {NarrowCase, OnePage,
+                        [&] { typing.code->setText(Keystrokes[keystroke++ % Keystrokes.size()]); }},
                        {OneKeyCase, OnePage,
                         [&] {
                             typing.code->setText(Keystrokes[keystroke++ % Keystrokes.size()]);
