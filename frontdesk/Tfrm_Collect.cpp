@@ -12,6 +12,7 @@
 #include "maintenance/window_column_width.h"
 #include "core/TNumberEdit.h"
 #include "core/window_failures.h"
+#include "core/window_key_tips.h"
 #include "core/window_value_label.h"
 
 #include <QCheckBox>
@@ -133,6 +134,13 @@ Tfrm_Collect::Tfrm_Collect(QWidget *parent) : QDialog(parent)
     btn_preview = button("btn_preview", "预览清单 ");
     btn_exit = button("btn_exit", " 取     消      ");
     btn_exit->setShortcut(QKeySequence(Qt::Key_Escape));
+    // The cashier learns the desk's keys from the tool tips; the captions stay as they are.
+    btn_check->setToolTip(KeyedToolTip(QStringLiteral("结账"), btn_check->shortcut()));
+    btn_exit->setToolTip(KeyedToolTip(QStringLiteral("取消"), btn_exit->shortcut()));
+    edt_membercode->setToolTip(QStringLiteral("输入会员编码；")
+                               + KeyedToolTip(QStringLiteral("读取会员卡"), QKeySequence(Qt::Key_Enter)));
+    edt_SYJE->setToolTip(QStringLiteral("输入客人支付的金额；")
+                         + KeyedToolTip(QStringLiteral("结账"), QKeySequence(Qt::Key_Enter)));
 
     auto *money = new QGridLayout;
     // The figures stand apart from their captions.

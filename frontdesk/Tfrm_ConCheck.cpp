@@ -2,6 +2,7 @@
 
 #include "core/TNumberEdit.h"
 #include "core/window_failures.h"
+#include "core/window_key_tips.h"
 #include "frontdesk/window_cash_figures.h"
 #include "maintenance/window_column_width.h"
 
@@ -82,6 +83,10 @@ Tfrm_ConCheck::Tfrm_ConCheck(QWidget *parent, CheckoutSession &session)
     auto *cancel = new QPushButton(QStringLiteral("取消(&C)"), this);
     cancel->setObjectName(QStringLiteral("btn_edit"));
     cancel->setAutoDefault(false);
+    ok->setToolTip(KeyedToolTip(QStringLiteral("结账"), ok->shortcut()));
+    // Esc closes the dialog as the cancel button does.
+    cancel->setToolTip(KeyedToolTip(QStringLiteral("取消"), QList<QKeySequence>{QKeySequence::mnemonic(cancel->text()),
+                                                                              QKeySequence(Qt::Key_Escape)}));
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(new QLabel(QStringLiteral("结账备注："), this));
     bottom->addWidget(edt_memo, 1);

@@ -1,7 +1,7 @@
 #include "frontdesk/Tfrm_Main.h"
 
 #include "core/basic_rules.h"
-#include "frontdesk/window_key_tips.h"
+#include "core/window_key_tips.h"
 #include "core/basic_services.h"
 #include "core/window_rights.h"
 #include "core/dmmain.h"

@@ -2,6 +2,7 @@
 
 #include "maintenance/record_list.h"
 #include "core/window_failures.h"
+#include "core/window_key_tips.h"
 #include "core/sql_values.h"
 
 #include <QComboBox>
@@ -33,6 +34,11 @@ Tfrm_BaseRC::Tfrm_BaseRC(QWidget *parent)
     exit->setAutoDefault(false);
     exit->setObjectName(QStringLiteral("btn_exit"));
     exit->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
+    ok->setToolTip(KeyedToolTip(ok->text(), ok->shortcut()));
+    // Esc closes the dialog as "退出" does.
+    exit->setToolTip(KeyedToolTip(exit->text(), QList<QKeySequence>{exit->shortcut(), QKeySequence(Qt::Key_Escape)}));
+    edt_key->setToolTip(QStringLiteral("输入要找的值；")
+                        + KeyedToolTip(QStringLiteral("按所选字段定位"), QKeySequence(Qt::Key_Enter)));
     dbgBase = new QTableView(this);
     dbgBase->setObjectName(QStringLiteral("dbgBase"));
     dbgBase->setModel(list_);

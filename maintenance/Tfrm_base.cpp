@@ -6,6 +6,7 @@
 #include "maintenance/Tfrm_BaseSC.h"
 #include "maintenance/window_column_width.h"
 #include "core/window_failures.h"
+#include "core/window_key_tips.h"
 #include "core/dmmain.h"
 #include "core/messages.h"
 #include "output/window_grid_output.h"
@@ -44,8 +45,10 @@ Tfrm_base::Tfrm_base(QWidget *parent)
     auto button = [this](const char *name, const QString &caption, const char *key, void (Tfrm_base::*slot)()) {
         QAction *a = toolbar_->addAction(caption);
         a->setObjectName(QString::fromLatin1(name));
-        if (key)
+        if (key) {
             a->setShortcut(QKeySequence(QString::fromLatin1(key)));
+            a->setToolTip(KeyedToolTip(caption, a->shortcut()));
+        }
         connect(a, &QAction::triggered, this, [this, slot] { (this->*slot)(); });
         return a;
     };
@@ -77,6 +80,8 @@ Tfrm_base::Tfrm_base(QWidget *parent)
     QAction *exit = toolbar_->addAction(QStringLiteral("退出"));
     exit->setObjectName(QStringLiteral("btn_exit"));
     exit->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
+    // Esc closes through the same check (keyPressEvent).
+    exit->setToolTip(KeyedToolTip(exit->text(), QList<QKeySequence>{exit->shortcut(), QKeySequence(Qt::Key_Escape)}));
     connect(exit, &QAction::triggered, this, &QWidget::close);
 
     pnlbody = new QWidget(this);

@@ -45,7 +45,7 @@ for t in "${!direct[@]}"; do closure[$t]=$(reach "$t"); done
 
 is_window() { [[ $(basename "$1") =~ ^(T[A-Za-z]|window_|register_windows|main\.) ]]; }
 is_module() { [ -n "${direct[velmora_$1]+x}" ] || [ -n "${direct[velmora_$1_windows]+x}" ]; }
-not_module() { [[ " tests bench " == *" $1 "* ]]; }  # programs around the modules, linking what they test
+not_module() { [[ " tests bench tools " == *" $1 "* ]]; }  # programs around the modules, linking what they test
 target_of() {  # the target a file of folder $1 builds into ($2: window or logic)
   if [ "$1" = client ]; then echo velmora_client
   elif [ "$2" = window ] && [ -n "${direct[velmora_$1_windows]+x}" ]; then echo "velmora_$1_windows"

@@ -1,8 +1,8 @@
 // The cash desk as a cashier drives it, offscreen: cash, a stored-value card with its
 // password, the joint settlement, member credit, closing without settling, and the bill's
 // number and opening on its header and receipt; a deposit spent before the card, a counted
-// card on returned lines, a card given more than is due in the joint settlement, and a
-// discount card paying like any guest.
+// card on returned lines, a card given more than is due in the joint settlement, a
+// discount card paying like any guest, and the keys named in the tool tips.
 #include "support/bill_fixture.h"
 #include "support/board_fixture.h"
 #include "support/message_recorder.h"
@@ -21,6 +21,7 @@
 #include "frontdesk/Tfrm_JCarditem.h"
 #include "bills/line_commands.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -40,6 +41,25 @@ QString text(QWidget &w, const char *name)
 }
 
 void press(QWidget &w, const char *name) { child<QPushButton>(w, name)->click(); }
+
+// The tool tip of each named control; and every button that has a key (its shortcut or the
+// mnemonic of its caption) but does not name it in its tool tip.
+struct KeyTips {
+    QStringList tips;
+    QStringList unnamed;
+};
+KeyTips keyTipsOf(QWidget &w, const QStringList &names)
+{
+    KeyTips found;
+    for (const QString &name : names)
+        found.tips << name + "=" + child<QWidget>(w, qPrintable(name))->toolTip();
+    for (QAbstractButton *b : w.findChildren<QAbstractButton *>()) {
+        const QKeySequence key = b->shortcut().isEmpty() ? QKeySequence::mnemonic(b->text()) : b->shortcut();
+        if (!key.isEmpty() && !b->toolTip().contains(key.toString(QKeySequence::NativeText)))
+            found.unnamed << b->objectName();
+    }
+    return found;
+}
 
 QString ledger() { return RowsText("tttm", "select bancode,paycode,cardcode,banmny from csm_collect order by id"); }
 QString bill() { return RowsText("tmmmt", "select billstatus,feemny,primny,actmny,membercode from csm_billmaster"); }
@@ -486,6 +506,30 @@ private slots:
         QCOMPARE(text(again, "lblCardpay"), QString("计次卡支付"));
         QCOMPARE(text(again, "lblCardafter"), QString("剩余次数（本单前→本单后）：足疗 2→1，矿泉水 5→3；合计 7→4"));
         QVERIFY(child<QLabel>(again, "lblShortfall")->isHidden());
+        QCOMPARE(bill(), QString());
+    }
+
+    // The keys of the cash desk and of the joint window are named in the tool tips of the
+    // buttons and fields they act on; the captions stay as they were.
+    void keysAreNamedInTheToolTips()
+    {
+        MessageRecorder messages;
+        Tfrm_Collect &w = open("A01");
+        const KeyTips desk = keyTipsOf(w, {"btn_check", "btn_exit", "edt_SYJE", "edt_membercode"});
+        QCOMPARE(desk.tips, (QStringList{"btn_check=结账 (F9)", "btn_exit=取消 (Esc)",
+                                         "edt_SYJE=输入客人支付的金额；结账 (Enter)",
+                                         "edt_membercode=输入会员编码；读取会员卡 (Enter)"}));
+        QCOMPARE(desk.unnamed, QStringList());
+        QCOMPARE(child<QPushButton>(w, "btn_check")->text(), QString(" 结     账      "));
+        KeyTips joint;
+        whenOpen<Tfrm_ConCheck>([&joint](Tfrm_ConCheck &window) {
+            joint = keyTipsOf(window, {"btn_add", "btn_edit"});
+            press(window, "btn_edit");
+        });
+        press(w, "btn_concheck");
+        QCOMPARE(joint.tips, (QStringList{"btn_add=结账 (Alt+O)", "btn_edit=取消 (Alt+C / Esc)"}));
+        QCOMPARE(joint.unnamed, QStringList());
+        QCOMPARE(messages.texts(), QStringList());
         QCOMPARE(bill(), QString());
     }
 

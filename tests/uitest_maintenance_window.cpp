@@ -1,5 +1,6 @@
 // The maintenance window framework, driven through a small derived window over the zones
-// table: states and locks, the required check, saving, deleting, searching, closing.
+// table: states and locks, the required check, saving, deleting, searching, closing, and the
+// keys named in the tool tips.
 #include "maintenance/TDBCheckBox.h"
 #include "maintenance/TDBCodeComboBox.h"
 #include "maintenance/TDBEdit.h"
@@ -248,6 +249,42 @@ private slots:
         QVERIFY(!tool(w, "btn_Select")->isEnabled());
         tool(w, "btn_cancell")->trigger();
         QVERIFY(tool(w, "btn_Select")->isEnabled());
+    }
+
+    // The keys of the toolbar and of the reference picker are named in their tool tips; every
+    // command with a key names it.
+    void keysAreNamedInTheToolTips()
+    {
+        ZoneTestWindow w;
+        w.show();
+        const struct {
+            const char *action;
+            const char *tip;
+        } toolbar[] = {{"btn_add", "新增 (Ctrl+A)"},    {"btn_change", "修改 (Ctrl+B)"}, {"btn_delete", "删除 (Ctrl+D)"},
+                       {"btn_save", "保存 (Ctrl+S)"},   {"btn_cancell", "取消 (Ctrl+Z)"}, {"btn_fresh", "刷新 (Ctrl+R)"},
+                       {"btn_exit", "退出 (Ctrl+Q / Esc)"}, {"btn_Select", "查询"}};
+        for (const auto &t : toolbar)
+            QCOMPARE(tool(w, t.action)->toolTip(), QString(t.tip));
+        for (QAction *a : w.findChildren<QAction *>())
+            if (!a->shortcut().isEmpty())
+                QVERIFY2(a->toolTip().contains(a->shortcut().toString(QKeySequence::NativeText)), qPrintable(a->objectName()));
+        QCOMPARE(tool(w, "btn_add")->text(), QString("新增"));
+
+        QStringList picker;
+        QTimer::singleShot(0, [&picker] {
+            auto *rc = qobject_cast<Tfrm_BaseRC *>(QApplication::activeModalWidget());
+            if (!rc)
+                return;
+            for (const char *name : {"btn_Ok", "btn_exit", "edt_key"})
+                picker << rc->findChild<QWidget *>(name)->toolTip();
+            for (QPushButton *b : rc->findChildren<QPushButton *>())
+                if (!b->toolTip().contains(b->shortcut().toString(QKeySequence::NativeText)))
+                    picker << "unnamed " + b->objectName();
+            rc->findChild<QPushButton *>("btn_exit")->click();
+        });
+        QStringList values;
+        QVERIFY(!ShowReferencePicker("select itemcode as 编码 from csm_iteminfo order by itemcode", "编码", "选择区域", values));
+        QCOMPARE(picker, (QStringList{"确定 (Ctrl+A)", "退出 (Ctrl+Q / Esc)", "输入要找的值；按所选字段定位 (Enter)"}));
     }
 
     void referencePickerReturnsTheChosenRow()
