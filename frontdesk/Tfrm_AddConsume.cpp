@@ -1,7 +1,7 @@
 #include "frontdesk/Tfrm_AddConsume.h"
 
 #include "core/TNumberEdit.h"
-#include "frontdesk/window_key_tips.h"
+#include "core/window_key_tips.h"
 
 #include "core/basic_services.h"
 #include "output/grid_export.h"

@@ -48,6 +48,12 @@ QLabel *NewShortfallLabel(QWidget *parent, QAnyStringView name)
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, QColor(Qt::red));
     label->setPalette(palette);
+    // Room for a large amount is kept while nothing is owed, so that the shortfall coming and
+    // going does not shift the figures and the grid beside them.
+    label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QStringLiteral("还差：00000.00")));
+    QSizePolicy policy = label->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    label->setSizePolicy(policy);
     label->hide();
     return label;
 }

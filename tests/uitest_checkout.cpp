@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QLayout>
 #include <QTableView>
 #include <QtTest>
 
@@ -421,8 +422,15 @@ private slots:
         QCOMPARE(text(w, "lblChange"), QString("-12.50"));
         QCOMPARE(owed->text(), QString("还差：12.50"));
         QVERIFY(!owed->isHidden());
+        // the shortfall coming and going moves nothing else on the desk
+        const auto gridWidth = [&] {
+            w.layout()->activate();
+            return child<QTableView>(w, "dbgList")->width();
+        };
+        const int owingWidth = gridWidth();
         typeInto(child<QLineEdit>(w, "edt_SYJE"), "88");
         QVERIFY(owed->isHidden());
+        QCOMPARE(gridWidth(), owingWidth);
         typeInto(child<QLineEdit>(w, "edt_SYJE"), "100");
         QCOMPARE(text(w, "lblChange"), QString("12.00"));
         QVERIFY(owed->isHidden());
