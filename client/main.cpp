@@ -6,6 +6,7 @@
 #include "core/logging.h"
 #include "core/window_application.h"
 #include "core/window_help.h"
+#include "core/window_key_tips.h"
 #include "core/window_message_boxes.h"
 #include "frontdesk/Tfrm_Main.h"
 #include "schema/upgrades.h"
@@ -24,6 +25,7 @@ int main(int argc, char *argv[])
     SetProgramName();
     LoadQtTranslations();
     InstallHelpKey(&app);
+    InstallKeyTips(&app);
     // Causes of failures go to data/log/ in the program folder; the user sees the windows'
     // own messages. Without a writable folder they stay on the console.
     InstallFileLog(LogFolder());
