@@ -14,10 +14,10 @@ Tfrm_Membertype::Tfrm_Membertype(QWidget *parent)
                   {QStringLiteral("memtypecode"), QStringLiteral("memtypename"), QStringLiteral("csjf"),
                    QStringLiteral("dzbl"), QStringLiteral("xjcs")}};
     perRow = 2;
+    // The code is the key members refer to: required, and fixed once saved.
     code_ = addEdit(QStringLiteral("类型编码："), QStringLiteral("memtypecode"), QStringLiteral("类型编码"));
-    // Members refer to their grade by the code: fixed once saved.
     setKeyEditors({code_});
-    addEdit(QStringLiteral("类型名称："), QStringLiteral("memtypename"), QStringLiteral("类型名称"));
+    addEdit(QStringLiteral("类型名称："), QStringLiteral("memtypename"));
     addEdit(QStringLiteral("初始积分："), QStringLiteral("csjf"), QString(), TagNumericOnly);
     addEdit(QStringLiteral("全场打折比率："), QStringLiteral("dzbl"), QString(), TagNumericOnly, QStringLiteral("###0.00"));
     addEdit(QStringLiteral("每天限制使用次数："), QStringLiteral("xjcs"), QString(), TagNumericOnly);

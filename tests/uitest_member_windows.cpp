@@ -110,6 +110,10 @@ private slots:
         QVERIFY(w.adobase->editing());
         QCOMPARE(value("select memtypename from csm_membertype where memtypecode='01'"), QString("普通会员"));
 
+        // the code is the one editor a grade needs
+        typeInto(editor(w, "memtypecode"), " ");
+        tool(w, "btn_save")->trigger();
+        QCOMPARE(messages.last(), QString("[类型编码]不能为空值！"));
         typeInto(editor(w, "memtypecode"), "03");
         typeInto(editor(w, "dzbl"), "0.85");
         messages.clear();
