@@ -4,6 +4,7 @@
 #include "catalogue/window_register_schemes.h"
 #include "catalogue/window_register_zones.h"
 #include "frontdesk/window_register_frontdesk.h"
+#include "members/window_register_members.h"
 #include "technicians/window_register_technicians.h"
 
 void RegisterAllWindows()
@@ -17,4 +18,5 @@ void RegisterAllWindows()
     RegisterGoodsWindows();
     RegisterSchemeWindows();
     RegisterTechnicianWindows();
+    RegisterMemberWindows();
 }

@@ -1,0 +1,11 @@
+#include "members/window_register_members.h"
+
+#include "members/Tfrm_Membertype.h"
+#include "members/Tfrm_jcCardinfo.h"
+#include "core/window_registry.h"
+
+void RegisterMemberWindows()
+{
+    RegisterWindow(QStringLiteral("Tfrm_Membertype"), [](QWidget *p) { return new Tfrm_Membertype(p); });
+    RegisterWindow(QStringLiteral("Tfrm_jcCardinfo"), [](QWidget *p) { return new Tfrm_jcCardinfo(p); });
+}

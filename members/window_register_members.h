@@ -1,0 +1,4 @@
+#pragma once
+
+// Makes the member grade and counted-card type windows available by class name.
+void RegisterMemberWindows();
