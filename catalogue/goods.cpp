@@ -27,7 +27,7 @@ const QStringList SchemePickerMoneyFields = {QStringLiteral("单位价格")};
 Result<> NewGoodsTypeRefusal(const QString &code)
 {
     return RefuseIfExists(QStringLiteral("select 1 from csm_brandtype where brandtypecode=?"), {code},
-                          QStringLiteral("编号: ") + code + QStringLiteral(" 重复，请检查！！"));
+                          CodeTakenMessage(code));
 }
 
 Result<> GoodsTypeDeleteRefusal(const QString &code)

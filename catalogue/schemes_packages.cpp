@@ -9,11 +9,6 @@
 
 namespace {
 
-QString duplicateCode(const QString &code)
-{
-    return QStringLiteral("编号: ") + code + QStringLiteral(" 重复，请检查！！");
-}
-
 Result<> done(const Result<int> &statement)
 {
     if (!statement)
@@ -39,7 +34,7 @@ Result<> SchemeChargeRefusal(const QVariant &unitMinutes, const QVariant &unitPr
 Result<> NewSchemeRefusal(const QString &code)
 {
     return RefuseIfExists(QStringLiteral("select 1 from csm_feeproject where prjcode=? limit 1"), {code},
-                          duplicateCode(code));
+                          CodeTakenMessage(code));
 }
 
 Result<> MoveSchemeGoods(const QString &oldCode, const QString &newCode)
@@ -160,7 +155,7 @@ Result<> builtInPaytypeRefusal(const QString &code, const QString &message)
 Result<> NewPaytypeRefusal(const QString &code)
 {
     // The built-in means are rows as well: their codes are taken.
-    return RefuseIfExists(QStringLiteral("select 1 from csm_paytype where paycode=?"), {code}, duplicateCode(code));
+    return RefuseIfExists(QStringLiteral("select 1 from csm_paytype where paycode=?"), {code}, CodeTakenMessage(code));
 }
 
 Result<> PaytypeChangeRefusal(const QString &code)

@@ -4,6 +4,11 @@
 #include "core/sql_values.h"
 #include "schema/references.h"
 
+QString CodeTakenMessage(const QString &code)
+{
+    return QStringLiteral("编号: ") + code + QStringLiteral(" 重复，请检查！！");
+}
+
 Result<> RefuseIfExists(const QString &sql, const QVariantList &args, const QString &message)
 {
     const Result<bool> found = QueryExists(sql, args);

@@ -6,6 +6,8 @@
 
 #include <QVariantList>
 
+// "编号: code 重复，请检查！！": a new row's code that another row has.
+QString CodeTakenMessage(const QString &code);
 // Refused with `message` when the statement finds a row; failed when it cannot be read.
 Result<> RefuseIfExists(const QString &sql, const QVariantList &args, const QString &message);
 // Refused with the master table's declared refusal when a row still refers to this one.

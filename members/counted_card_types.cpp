@@ -1,20 +1,17 @@
 #include "members/counted_card_types.h"
 
-#include "members/member_references.h"
 #include "maintenance/refusal_checks.h"
 #include "core/dmmain.h"
 #include "core/messages.h"
 #include "core/money.h"
 #include "core/sql_values.h"
-
-namespace {
-const QString TypeCarried = QStringLiteral("select 1 from csm_memberinfo where jccardtypecode=? limit 1");
-} // namespace
+#include "core/write_sequence.h"
+#include "schema/references.h"
 
 Result<> NewCountedCardTypeRefusal(const QString &code)
 {
     return RefuseIfExists(QStringLiteral("select 1 from csm_jccardtype where jccardtypecode=?"), {code},
-                          DuplicateCodeMessage(code));
+                          CodeTakenMessage(code));
 }
 
 Result<> CountedCardPriceRefusal(const QVariant &pricePerUse)
@@ -68,22 +65,21 @@ Result<> AddCountedCardItem(const QString &typeCode, const QString &goodsCode)
 
 Result<> RemoveCountedCardItem(const QString &typeCode, const QString &goodsCode)
 {
-    const Result<int> removed = QueryExec(QStringLiteral("delete from csm_jccardinfo where jccardtypecode=? and brandcode=?"),
-                                          {typeCode, goodsCode});
-    if (!removed)
-        return Forward(removed.error());
-    return {};
+    return Exec(QStringLiteral("delete from csm_jccardinfo where jccardtypecode=? and brandcode=?"), {typeCode, goodsCode});
 }
 
 Result<> CountedCardTypeDeleteRefusal(const QString &code)
 {
-    return RefuseIfExists(TypeCarried, {code}, ReferencedRowRefusal);
+    return RefuseIfReferenced(QStringLiteral("csm_jccardtype"), {code});
 }
 
 Result<> DeleteCountedCardType(const QString &code)
 {
-    return DeleteUnlessCarried(
-        QStringLiteral("delete from csm_jccardtype where jccardtypecode=? and not exists "
-                       "(select 1 from csm_memberinfo where jccardtypecode=csm_jccardtype.jccardtypecode)"),
-        TypeCarried, code, {QStringLiteral("delete from csm_jccardinfo where jccardtypecode=?")});
+    return InTransaction([&]() -> Result<> {
+        // The type goes only while no member carries it, decided by its delete; its items
+        // go with it.
+        if (Result<> deleted = DeleteUnreferenced(QStringLiteral("csm_jccardtype"), {code}); !deleted)
+            return deleted;
+        return Exec(QStringLiteral("delete from csm_jccardinfo where jccardtypecode=?"), {code});
+    });
 }

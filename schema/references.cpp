@@ -47,6 +47,9 @@ QList<MasterReferences> buildReferences()
               {ref("csm_serverinfo", {"typecode"}), ref("csm_servertc", {"typecode"})}});
     m.append({"csm_classinfo", {"classcode"}, ReferencedRowRefusal, {ref("csm_serverinfo", {"classcode"})}});
     m.append({"csm_serverinfo", {"servercode"}, ReferencedRowRefusal, {ref("csm_tmpdetail", {"servercode"})}});
+    // A member's grade gives his discount and his counted-card type the goods his uses pay for.
+    m.append({"csm_membertype", {"memtypecode"}, ReferencedRowRefusal, {ref("csm_memberinfo", {"memtypecode"})}});
+    m.append({"csm_jccardtype", {"jccardtypecode"}, ReferencedRowRefusal, {ref("csm_memberinfo", {"jccardtypecode"})}});
     return m;
 }
 
