@@ -1,5 +1,6 @@
 #include "catalogue/Tfrm_TicketInfo.h"
 
+#include "maintenance/window_item_panel.h"
 #include "maintenance/TDBEdit.h"
 #include "maintenance/Tfrm_BaseRC.h"
 #include "catalogue/goods.h"
@@ -42,56 +43,23 @@ Tfrm_TicketInfo::Tfrm_TicketInfo(QWidget *parent)
             adobase->setValue(QStringLiteral("pycode"), GetPinyinCode(adobase->text(QStringLiteral("brandname"))));
     });
 
-    // The contents sit in a panel of their own: the editors' locks do not reach it, so the
-    // buttons work in every state.
-    auto *contentsPanel = new QWidget(pnlbody);
-    contentsPanel->setObjectName(QStringLiteral("contentsPanel"));
-    auto *panelLayout = new QVBoxLayout(contentsPanel);
-    panelLayout->setContentsMargins(0, 0, 0, 0);
-    auto *group = new QGroupBox(QStringLiteral("套票包含商品"), contentsPanel);
-    group->setObjectName(QStringLiteral("grpContents"));
-    panelLayout->addWidget(group);
-    auto *groupLayout = new QVBoxLayout(group);
-    auto *buttons = new QHBoxLayout;
-    const auto button = [group, buttons](const char *name, const QString &text) {
-        auto *b = new QToolButton(group);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setText(text);
-        b->setAutoRaise(true);
-        buttons->addWidget(b);
-        return b;
-    };
-    connect(button("btn_AddGoods", QStringLiteral("添 加")), &QToolButton::clicked, this,
-            &Tfrm_TicketInfo::btn_AddGoodsClick);
-    connect(button("btn_DelGoods", QStringLiteral("删 除")), &QToolButton::clicked, this,
-            &Tfrm_TicketInfo::btn_DelGoodsClick);
-    buttons->addStretch();
-    groupLayout->addLayout(buttons);
-
-    adoTick = new RecordList(this);
-    adoTick->setColumns({{QStringLiteral("brandcode"), QStringLiteral("商品编码")},
-                         {QStringLiteral("brandname"), QStringLiteral("商品名称")},
-                         {QStringLiteral("price"), QStringLiteral("单价"), QStringLiteral("###0.00")}});
-    dbgTick = new QTableView(group);
-    dbgTick->setObjectName(QStringLiteral("dbgTick"));
-    dbgTick->setModel(adoTick);
-    dbgTick->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    dbgTick->setSelectionBehavior(QAbstractItemView::SelectRows);
-    dbgTick->setSelectionMode(QAbstractItemView::SingleSelection);
-    dbgTick->verticalHeader()->setDefaultSectionSize(22);
-    dbgTick->horizontalHeader()->setStretchLastSection(true);
-    connect(dbgTick->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex &current) {
-                if (current.isValid())
-                    adoTick->setCurrentRow(current.row());
-            });
-    groupLayout->addWidget(dbgTick);
+    const ItemPanel contents = NewItemPanel(
+        this, pnlbody,
+        {"contentsPanel", QStringLiteral("套票包含商品"), "grpContents", "btn_AddGoods", QStringLiteral("添 加"),
+         "btn_DelGoods", QStringLiteral("删 除"), "dbgTick"},
+        {{QStringLiteral("brandcode"), QStringLiteral("商品编码")},
+         {QStringLiteral("brandname"), QStringLiteral("商品名称")},
+         {QStringLiteral("price"), QStringLiteral("单价"), QStringLiteral("###0.00")}});
+    adoTick = contents.records;
+    dbgTick = contents.grid;
+    connect(contents.add, &QToolButton::clicked, this, &Tfrm_TicketInfo::btn_AddGoodsClick);
+    connect(contents.remove, &QToolButton::clicked, this, &Tfrm_TicketInfo::btn_DelGoodsClick);
     // The footer: the sum of the contents' prices, which need not be the package's price.
-    total_ = NewValueLabel(group, "lblTickTotal");
+    total_ = NewValueLabel(contents.group, "lblTickTotal");
     total_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    groupLayout->addWidget(total_);
+    contents.groupLayout->addWidget(total_);
     if (auto *grid = qobject_cast<QGridLayout *>(pnlbody->layout()))
-        grid->addWidget(contentsPanel, grid->rowCount(), 0, 1, 4);
+        grid->addWidget(contents.panel, grid->rowCount(), 0, 1, 4);
     pnlbody->setMinimumHeight(300);
 
     setGridColumns({{QStringLiteral("brandcode"), QStringLiteral("套票编码")},

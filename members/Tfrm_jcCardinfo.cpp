@@ -1,5 +1,6 @@
 #include "members/Tfrm_jcCardinfo.h"
 
+#include "maintenance/window_item_panel.h"
 #include "maintenance/TDBEdit.h"
 #include "maintenance/Tfrm_BaseRC.h"
 #include "maintenance/reference_values.h"
@@ -71,52 +72,19 @@ Tfrm_jcCardinfo::Tfrm_jcCardinfo(QWidget *parent)
         for (int column : {3, 7})
             grid->setColumnStretch(column, 0);
 
-    // The items sit in a panel of their own: the editors' locks do not reach it, so the
-    // buttons work in every state.
-    auto *itemsPanel = new QWidget(pnlbody);
-    itemsPanel->setObjectName(QStringLiteral("itemsPanel"));
-    auto *panelLayout = new QVBoxLayout(itemsPanel);
-    panelLayout->setContentsMargins(0, 0, 0, 0);
-    auto *group = new QGroupBox(QStringLiteral("刷卡一次可以消费的项目"), itemsPanel);
-    group->setObjectName(QStringLiteral("grpItems"));
-    panelLayout->addWidget(group);
-    auto *groupLayout = new QVBoxLayout(group);
-    auto *buttons = new QHBoxLayout;
-    const auto button = [group, buttons](const char *name, const QString &text) {
-        auto *b = new QToolButton(group);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setText(text);
-        b->setAutoRaise(true);
-        buttons->addWidget(b);
-        return b;
-    };
-    connect(button("btn_additem", QStringLiteral("添加")), &QToolButton::clicked, this,
-            &Tfrm_jcCardinfo::btn_additemClick);
-    connect(button("btn_delitem", QStringLiteral("删除")), &QToolButton::clicked, this,
-            &Tfrm_jcCardinfo::btn_delitemClick);
-    buttons->addStretch();
-    groupLayout->addLayout(buttons);
-
-    adoItems = new RecordList(this);
-    adoItems->setColumns({{QStringLiteral("brandcode"), QStringLiteral("项目编码")},
-                          {QStringLiteral("brandname"), QStringLiteral("项目名称")},
-                          {QStringLiteral("price"), QStringLiteral("单价"), QStringLiteral("###0.00")}});
-    dbgItems = new QTableView(group);
-    dbgItems->setObjectName(QStringLiteral("dbgItems"));
-    dbgItems->setModel(adoItems);
-    dbgItems->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    dbgItems->setSelectionBehavior(QAbstractItemView::SelectRows);
-    dbgItems->setSelectionMode(QAbstractItemView::SingleSelection);
-    dbgItems->verticalHeader()->setDefaultSectionSize(22);
-    dbgItems->horizontalHeader()->setStretchLastSection(true);
-    connect(dbgItems->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex &current) {
-                if (current.isValid())
-                    adoItems->setCurrentRow(current.row());
-            });
-    groupLayout->addWidget(dbgItems);
+    const ItemPanel items = NewItemPanel(
+        this, pnlbody,
+        {"itemsPanel", QStringLiteral("刷卡一次可以消费的项目"), "grpItems", "btn_additem", QStringLiteral("添加"),
+         "btn_delitem", QStringLiteral("删除"), "dbgItems"},
+        {{QStringLiteral("brandcode"), QStringLiteral("项目编码")},
+         {QStringLiteral("brandname"), QStringLiteral("项目名称")},
+         {QStringLiteral("price"), QStringLiteral("单价"), QStringLiteral("###0.00")}});
+    adoItems = items.records;
+    dbgItems = items.grid;
+    connect(items.add, &QToolButton::clicked, this, &Tfrm_jcCardinfo::btn_additemClick);
+    connect(items.remove, &QToolButton::clicked, this, &Tfrm_jcCardinfo::btn_delitemClick);
     if (auto *grid = qobject_cast<QGridLayout *>(pnlbody->layout()))
-        grid->addWidget(itemsPanel, grid->rowCount(), 0, 1, 8);
+        grid->addWidget(items.panel, grid->rowCount(), 0, 1, 8);
     pnlbody->setMinimumHeight(320);
 
     setGridColumns({{QStringLiteral("jccardtypecode"), QStringLiteral("卡类编码")},
