@@ -28,21 +28,6 @@ TDBEdit *editor(QWidget &w, const char *field) { return w.findChild<TDBEdit *>(f
 QString value(const QString &sql, const QVariantList &args = {}) { return TextValue(QueryValue(sql, args).value()); }
 bool exists(const QString &sql) { return QueryExists(sql).value(); }
 
-// Answers the item picker with the row of `code` once it shows; `caption` gets its caption.
-void pickItemWhenAsked(const QString &code, QString *caption)
-{
-    QTimer::singleShot(0, [code, caption] {
-        auto *rc = qobject_cast<Tfrm_BaseRC *>(QApplication::activeModalWidget());
-        if (!rc)
-            return;
-        *caption = rc->windowTitle();
-        auto *key = rc->findChild<QLineEdit *>("edt_key");
-        key->setText(code);
-        emit key->returnPressed();
-        rc->findChild<QPushButton *>("btn_Ok")->click();
-    });
-}
-
 QStringList itemCodes(Tfrm_jcCardinfo &w)
 {
     QStringList codes;
@@ -169,7 +154,7 @@ private slots:
         QCOMPARE(value("select allitem from csm_jccardtype where jccardtypecode='03'"), QString("1"));
 
         QString caption;
-        pickItemWhenAsked("2002", &caption);
+        answerPickerWith("2002", &caption);
         itemButton(w, "btn_additem")->click();
         QCOMPARE(caption, QString("项目信息参照"));
         QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.texts().join('|')));
@@ -190,7 +175,7 @@ private slots:
         QCOMPARE(outcome(QueryExec("insert into csm_jccardinfo(jccardtypecode,brandcode,price) values('02','2001',98)")),
                  QString());
         QString caption;
-        pickItemWhenAsked("2001", &caption);
+        answerPickerWith("2001", &caption);
         itemButton(w, "btn_additem")->click();
         QCOMPARE(messages.texts(), QStringList{"此项目已存在！"});
         QCOMPARE(itemCodes(w), QStringList({"1001", "1002", "2001"}));

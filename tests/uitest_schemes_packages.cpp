@@ -28,21 +28,6 @@ TDBEdit *editor(QWidget &w, const char *field) { return w.findChild<TDBEdit *>(f
 
 QString value(const QString &sql, const QVariantList &args = {}) { return TextValue(QueryValue(sql, args).value()); }
 
-// Answers the goods picker with the row of `code` once it shows.
-void pickGoodsWhenAsked(const QString &code, bool *picked)
-{
-    QTimer::singleShot(0, [code, picked] {
-        auto *rc = qobject_cast<Tfrm_BaseRC *>(QApplication::activeModalWidget());
-        if (!rc)
-            return;
-        *picked = rc->windowTitle() == "商品信息参照";
-        auto *key = rc->findChild<QLineEdit *>("edt_key");
-        key->setText(code);
-        emit key->returnPressed();
-        rc->findChild<QPushButton *>("btn_Ok")->click();
-    });
-}
-
 QStringList contentCodes(Tfrm_TicketInfo &w)
 {
     QStringList codes;
@@ -277,10 +262,10 @@ private slots:
 
         auto *add = w.findChild<QToolButton *>("btn_AddGoods");
         QVERIFY(add->isEnabled() && w.findChild<QGroupBox *>("grpContents")->isEnabled());
-        bool picked = false;
-        pickGoodsWhenAsked("1002", &picked);
+        QString picker;
+        answerPickerWith("1002", &picker);
         add->click();
-        QVERIFY(picked);
+        QCOMPARE(picker, QString("商品信息参照"));
         QCOMPARE(contentCodes(w), QStringList({"1001", "1002", "2001"}));
         QCOMPARE(total->text(), QString("合计：109.00"));
         QCOMPARE(MoneyValue(QueryValue("select price from csm_tickinfo where tickcode='8001' and brandcode='1002'").value()),
@@ -297,10 +282,10 @@ private slots:
         tool(w, "btn_change")->trigger();
         auto *add = w.findChild<QToolButton *>("btn_AddGoods");
         QVERIFY(add->isEnabled());
-        bool picked = false;
-        pickGoodsWhenAsked("1001", &picked);
+        QString picker;
+        answerPickerWith("1001", &picker);
         add->click();
-        QVERIFY(picked);
+        QCOMPARE(picker, QString("商品信息参照"));
         QCOMPARE(messages.last(), QString("此商品已存在！"));
         QCOMPARE(w.adoTick->count(), 2);
         QCOMPARE(IntValue(QueryValue("select count(*) from csm_tickinfo where tickcode='8001'").value()), 2);

@@ -1,5 +1,6 @@
 #pragma once
 // What a user does to a maintenance window, for the offscreen window tests.
+#include "maintenance/Tfrm_BaseRC.h"
 #include "maintenance/Tfrm_base.h"
 #include "core/sql_values.h"
 
@@ -8,6 +9,7 @@
 #include <QTimer>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QtTest>
 #include <functional>
 #include <memory>
@@ -26,6 +28,22 @@ inline void pick(QComboBox *combo, const QString &code)
     QVERIFY2(index >= 0, qPrintable("no item " + code));
     combo->setCurrentIndex(index);
     emit combo->activated(index);
+}
+
+// Answers the reference picker, once it shows, with the row of `code`; `caption` gets the
+// picker's caption (empty when no picker showed).
+inline void answerPickerWith(const QString &code, QString *caption)
+{
+    QTimer::singleShot(0, [code, caption] {
+        auto *rc = qobject_cast<Tfrm_BaseRC *>(QApplication::activeModalWidget());
+        if (!rc)
+            return;
+        *caption = rc->windowTitle();
+        auto *key = rc->findChild<QLineEdit *>("edt_key");
+        key->setText(code);
+        emit key->returnPressed();
+        rc->findChild<QPushButton *>("btn_Ok")->click();
+    });
 }
 
 inline QAction *tool(Tfrm_base &w, const char *name) { return w.toolButton(QString::fromLatin1(name)); }
