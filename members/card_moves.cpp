@@ -1,6 +1,7 @@
 #include "members/card_moves.h"
 
 #include "core/dmmain.h"
+#include "core/sql_values.h"
 #include "core/write_sequence.h"
 
 QString CountedUsesGoneMessage(const QString &brandcode)
@@ -59,6 +60,66 @@ Result<> CreditStoredValue(const QString &membercode, const Money &amount)
     if (!known)
         return Forward(known.error());
     return *known ? Refusal(StoredValueOutOfRangeMessage()) : ConflictError(MemberUnknownMessage);
+}
+
+namespace {
+// Why a conditional write on a stored-value card changed no row, read after it (inside the
+// same sequence): the card is gone (or is `except`), of another kind, stopped (when the write
+// asked for a card in use), or else `otherwise` (the range of the balance when empty).
+Result<> cardRefusal(const QString &membercode, const QString &except, bool inUse, const QString &otherwise)
+{
+    Result<Rows> rows = QueryOpen(
+        QStringLiteral("select cardtypecode,coalesce(status,0) from csm_memberinfo where membercode=?"), {membercode});
+    if (!rows)
+        return Forward(rows.error());
+    if (!rows->next() || (!except.isEmpty() && membercode == except))
+        return ConflictError(MemberUnknownMessage);
+    if (TextValue(rows->value(0)).trimmed() != QLatin1String(StoredValueCard))
+        return ConflictError(NotStoredValueCardMessage);
+    if (inUse && IntValue(rows->value(1)) == 1)
+        return ConflictError(MemberStoppedMessage);
+    return otherwise.isEmpty() ? Refusal(StoredValueOutOfRangeMessage()) : ConflictError(otherwise);
+}
+} // namespace
+
+Result<> CreditStoredValueCard(const QString &membercode, const Money &amount, const QString &except)
+{
+    if (Result<> valid = positive(amount, "a credit"); !valid)
+        return valid;
+    if (amount.isZero())
+        return {};
+    QString sql = QStringLiteral("update csm_memberinfo set cardbalace=coalesce(cardbalace,0)+? "
+                                 "where membercode=? and cardtypecode=? and coalesce(status,0)<>1 "
+                                 "and coalesce(cardbalace,0)<=cast(? as numeric)");
+    QVariantList args{amount.toSql(), membercode, QString::fromLatin1(StoredValueCard), (MoneyLimit - amount).toSql()};
+    if (!except.isEmpty()) {
+        sql += QStringLiteral(" and membercode<>?");
+        args.append(except);
+    }
+    const Result<int> credited = QueryExec(sql, args);
+    if (!credited)
+        return Forward(credited.error());
+    if (*credited == 1)
+        return {};
+    return cardRefusal(membercode, except, true, QString());
+}
+
+Result<> ChargeStoredValueCard(const QString &membercode, const Money &amount, const QString &shortMessage)
+{
+    if (Result<> valid = positive(amount, "a charge"); !valid)
+        return valid;
+    if (amount.isZero())
+        return {};
+    const Result<int> charged = QueryExec(
+        QStringLiteral("update csm_memberinfo set cardbalace=coalesce(cardbalace,0)-? "
+                       "where membercode=? and cardtypecode=? and coalesce(cardbalace,0)>=cast(? as numeric)"),
+        {amount.toSql(), membercode, QString::fromLatin1(StoredValueCard), amount.toSql()});
+    if (!charged)
+        return Forward(charged.error());
+    if (*charged == 1)
+        return {};
+    // Only the kind and the balance decide: a stopped card still gives back what it holds.
+    return cardRefusal(membercode, QString(), false, shortMessage);
 }
 
 Result<> UseCountedUses(const QString &membercode, const QList<CountedUse> &uses)

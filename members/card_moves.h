@@ -23,6 +23,20 @@ Result<> ChargeStoredValue(const QString &membercode, const Money &amount);
 // the balance would leave the money range.
 Result<> CreditStoredValue(const QString &membercode, const Money &amount);
 
+// A stored-value card moved by a top-up or a transfer: only such a card, and only while it is
+// in use (a stopped card is refused at the cash desk, so no money goes onto it either).
+inline const QString NotStoredValueCardMessage = QStringLiteral("此会员卡不是储值卡，不能进行此操作！");
+
+// Adds `amount` to a stored-value card that is not stopped (and is not `except`, the other
+// end of a transfer). When the write finds no such card: a Conflict with MemberUnknownMessage,
+// NotStoredValueCardMessage or MemberStoppedMessage, as the card now is; refused
+// (StoredValueOutOfRangeMessage) when the balance would leave the money range.
+Result<> CreditStoredValueCard(const QString &membercode, const Money &amount, const QString &except = QString());
+// Takes `amount` from a stored-value card while its balance (an empty one counts as 0) covers
+// it: a Conflict with `shortMessage` when it no longer does, MemberUnknownMessage or
+// NotStoredValueCardMessage when the card is gone or of another kind.
+Result<> ChargeStoredValueCard(const QString &membercode, const Money &amount, const QString &shortMessage);
+
 // Takes the uses, per item in list order; a Conflict (CountedUsesGoneMessage of the item) when
 // the uses left of an item no longer cover them.
 Result<> UseCountedUses(const QString &membercode, const QList<CountedUse> &uses);
