@@ -259,6 +259,19 @@ std::optional<Money> Money::checkedTimes(Money o) const
     return withinLimitOrNothing(wideRoundedQuotient(static_cast<__int128>(raw_) * o.raw_, Scale));
 }
 
+std::optional<Money> Money::checkedTimes(Money o, int places) const
+{
+    __int128 unit = 1;
+    for (int i = qBound(0, places, 4); i < 4; ++i)
+        unit *= 10;
+    const __int128 units = wideRoundedQuotient(static_cast<__int128>(raw_) * o.raw_, Scale * unit);
+    // Beyond the limit already in whole units: no product of two amounts can come back from
+    // there, and the multiplication below must not overflow.
+    if (units > MoneyLimit.raw() || units < -MoneyLimit.raw())
+        return std::nullopt;
+    return withinLimitOrNothing(units * unit);
+}
+
 std::optional<Money> Money::checkedPlus(Money o) const
 {
     return withinLimitOrNothing(static_cast<__int128>(raw_) + o.raw_);

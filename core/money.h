@@ -63,6 +63,9 @@ public:
     // beyond ±MoneyLimit; never wraps.
     std::optional<Money> checkedTimes(Money o) const;
     std::optional<Money> checkedPlus(Money o) const;
+    // The product rounded once, half up, to 0..4 decimals (a converted amount shown at the
+    // cent must not be rounded at the fourth decimal first), or nullopt beyond ±MoneyLimit.
+    std::optional<Money> checkedTimes(Money o, int places) const;
     // The largest quantity whose checkedTimes with this price stays within the limit
     // (MoneyLimit for a zero price).
     Money largestFactorWithinLimit() const;

@@ -30,15 +30,6 @@ Result<> positive(int uses, const char *what)
 }
 } // namespace
 
-Result<> ChargeStoredValue(const QString &membercode, const Money &amount)
-{
-    if (Result<> valid = positive(amount, "a charge"); !valid)
-        return valid;
-    if (amount.isZero())
-        return {};
-    return ExecOne(QStringLiteral("update csm_memberinfo set cardbalace=cardbalace-? where membercode=? and cardbalace>=?"),
-                   {amount.toSql(), membercode, amount.toSql()}, StoredValueShortMessage);
-}
 
 Result<> CreditStoredValue(const QString &membercode, const Money &amount)
 {
@@ -120,6 +111,11 @@ Result<> ChargeStoredValueCard(const QString &membercode, const Money &amount, c
         return {};
     // Only the kind and the balance decide: a stopped card still gives back what it holds.
     return cardRefusal(membercode, QString(), false, shortMessage);
+}
+
+Result<> ChargeStoredValue(const QString &membercode, const Money &amount)
+{
+    return ChargeStoredValueCard(membercode, amount, StoredValueShortMessage);
 }
 
 Result<> UseCountedUses(const QString &membercode, const QList<CountedUse> &uses)

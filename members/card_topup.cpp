@@ -46,16 +46,11 @@ Result<Money> ReadTopUpRatio()
 
 Result<Money> StoredValueCredit(const Money &paid, const Money &ratio)
 {
-    // Both are in ten-thousandths, their product in 10^-8: one rounding, straight to the cent
-    // (10^6 of those), so that no half-up at the fourth decimal tips the cent.
-    const __int128 product = __int128(paid.raw()) * ratio.raw();
-    const __int128 largest = __int128(MoneyLimit.raw() / 100 + 1) * 1'000'000;
-    if (product > largest || product < -largest)
+    // One rounding, straight to the cent, so that no half-up at the fourth decimal tips it.
+    const std::optional<Money> credited = paid.checkedTimes(ratio, 2);
+    if (!credited)
         return Refusal(StoredValueOutOfRangeMessage());
-    const Money credited = Money::fromRaw(roundedQuotient(product, 1'000'000) * 100);
-    if (!credited.withinLimit())
-        return Refusal(StoredValueOutOfRangeMessage());
-    return credited;
+    return *credited;
 }
 
 namespace {

@@ -46,8 +46,9 @@ private slots:
         QTest::newRow("charge all of it") << "M02" << true << "100" << "" << "0.00|0";
         QTest::newRow("charge a cent more") << "M02" << true << "100.01" << Short << "100.00|0";
         QTest::newRow("charge nothing") << "M02" << true << "0" << "" << "100.00|0";
-        QTest::newRow("charge an empty balance") << "M05" << true << "1" << Short << "-|0";
-        QTest::newRow("charge a member who is gone") << "M99" << true << "1" << Short << "";
+        QTest::newRow("charge a card of another kind") << "M05" << true << "1" << "conflict: " + NotStoredValueCardMessage
+                                                       << "-|0";
+        QTest::newRow("charge a member who is gone") << "M99" << true << "1" << "conflict: " + MemberUnknownMessage << "";
         QTest::newRow("credit") << "M02" << false << "50.5" << "" << "150.50|0";
         QTest::newRow("credit an empty balance") << "M05" << false << "20" << "" << "20.00|0";
         QTest::newRow("credit a member who is gone") << "M99" << false << "20" << "conflict: " + MemberUnknownMessage << "";

@@ -222,6 +222,13 @@ void TestMoney::checkedArithmeticStaysWithinTheLimit_data()
     QTest::newRow("below the negative limit") << "-" + limit << '+' << "-0.0001" << "";
     QTest::newRow("the limit less itself") << limit << '+' << "-" + limit << "0";
     QTest::newRow("an operand beyond, the sum within") << "200000000000" << '+' << "-150000000000" << "50000000000";
+    // 'c': the product rounded once to the cent
+    QTest::newRow("at the cent, rounded once") << "0.99" << 'c' << "1.005" << "0.99";  // not 0.9950, then 1.00
+    QTest::newRow("at the cent, a ratio kept whole") << "100" << 'c' << "1.125" << "112.5";
+    QTest::newRow("at the cent, half a cent up") << "0.01" << 'c' << "0.5" << "0.01";
+    QTest::newRow("at the cent, half a cent away from zero") << "-0.01" << 'c' << "0.5" << "-0.01";
+    QTest::newRow("at the cent, the limit rounds past it") << limit << 'c' << "1" << "";
+    QTest::newRow("at the cent, far beyond 64 bits") << "922337203685477.5807" << 'c' << "922337203685477.5807" << "";
 }
 
 void TestMoney::checkedArithmeticStaysWithinTheLimit()
@@ -231,7 +238,7 @@ void TestMoney::checkedArithmeticStaysWithinTheLimit()
     QFETCH(QString, b);
     QFETCH(QString, result);
     const Money x = *Money::parse(a), y = *Money::parse(b);
-    const std::optional<Money> checked = op == '*' ? x.checkedTimes(y) : x.checkedPlus(y);
+    const std::optional<Money> checked = op == '*' ? x.checkedTimes(y) : op == 'c' ? x.checkedTimes(y, 2) : x.checkedPlus(y);
     QCOMPARE(checked ? checked->toDecimalText() : QString(), result);
     if (checked)
         QVERIFY(checked->withinLimit());
