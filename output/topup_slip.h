@@ -1,0 +1,44 @@
+#pragma once
+// The slip a member gets for a card top-up, printed on the receipt roll like the checkout's
+// receipt: the template report/RTM/充值单.rtm filled with the top-up. Printing it is
+// output/window_report_render.h, as for the receipt; the top-up is written first, and a slip
+// that cannot be printed is a message, never a reason to undo it.
+#include "core/money.h"
+#include "core/system_ini.h"
+#include "output/report_template.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <optional>
+
+// What one item of a counted card got.
+struct TopUpSlipItem {
+    QString brandname;
+    int bought = 0;   // uses bought now
+    int left = 0;     // uses on the card after the top-up
+};
+
+struct TopUpSlip {
+    QString membercode, membername;
+    QString kind;                     // 储值卡充值 or 计次卡充值
+    Money paid;                       // cash handed over
+    Money taken;                      // what the ledger received (paid less the change)
+    Money change;                     // given back
+    std::optional<Money> credited;    // a stored-value card: what the card was credited
+    std::optional<Money> balance;     // a stored-value card: its balance after the top-up
+    QList<TopUpSlipItem> items;       // a counted card: every item of its type
+    QString operatorName;
+    QDateTime at;                     // the database clock when the slip was made
+};
+
+// The fields that come from the current item row; every other field is the top-up's.
+QStringList TopUpSlipDetailFields();
+// report/RTM/充值单.rtm below the program folder.
+QString TopUpSlipTemplatePath();
+// The slip's fields, with the head and end lines of the print settings.
+ReportData TopUpSlipData(const TopUpSlip &slip, const PrintSetIni &printset);
+// The slip ready to print: its template loaded, its data and the paper of the print settings.
+Result<ReportDocument> PrepareTopUpSlip(const TopUpSlip &slip, const PrintSetIni &printset);
+// The same with the print settings of files/system.ini.
+Result<ReportDocument> PrepareTopUpSlip(const TopUpSlip &slip);
