@@ -78,15 +78,11 @@ Result<> TransferStoredValue(const CardTransfer &t)
         return Forward(receiver.error());
     if (t.amount.isZero() || t.amount.isNegative() || !t.amount.withinLimit())
         return Refusal(t.amount.isZero() ? TransferAmountZeroMessage : TransferAmountInvalidMessage());
-    // Hashed before the sequence begins: the hash takes a moment no other desk should wait for.
-    const QString upgraded = !stored.isEmpty() && IsLegacyPlainPassword(stored) ? HashCardPassword(typed) : QString();
+    const QString upgraded = UpgradedCardPassword(stored, typed);
 
     return InTransaction([&]() -> Result<> {
-        if (!upgraded.isEmpty())
-            if (Result<> done = ExecOne(QStringLiteral("update csm_memberinfo set password=? where membercode=? and password=?"),
-                                        {upgraded, from, stored}, PasswordWrongMessage);
-                !done)
-                return done;
+        if (Result<> done = StoreUpgradedCardPassword(from, stored, upgraded); !done)
+            return done;
         const Result<QDateTime> now = ReadServerNow();
         if (!now)
             return Forward(now.error());

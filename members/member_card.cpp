@@ -3,12 +3,13 @@
 #include "core/dmmain.h"
 #include "core/passwords.h"
 #include "core/sql_values.h"
+#include "core/write_sequence.h"
 
 Result<CheckoutMember> ReadCheckoutMember(const QString &code)
 {
     Result<Rows> rows = QueryOpen(
         QStringLiteral("select a.membercode,a.membername,b.memtypename,a.cardtypecode,a.jccardtypecode,b.dzbl,a.dqjf,"
-                       "a.allowjf,a.cardbalace,a.password,coalesce(a.status,0) "
+                       "a.allowjf,a.cardbalace,a.password,coalesce(a.status,0),a.effedate "
                        "from csm_memberinfo a left join csm_membertype b on a.memtypecode=b.memtypecode "
                        "where a.membercode=?"),
         {code.trimmed()});
@@ -30,6 +31,7 @@ Result<CheckoutMember> ReadCheckoutMember(const QString &code)
     m.balance = MoneyValue(rows->value(8));
     m.password = TextValue(rows->value(9));
     m.hasPassword = !m.password.isEmpty();
+    m.effedate = TextValue(rows->value(11)).trimmed();
     m.cardtypename = m.cardtypecode == QLatin1String(DiscountCard) ? QStringLiteral("折扣卡")
         : m.isStoredValue()                                       ? QStringLiteral("储值卡")
                                                                   : QStringLiteral("计次卡");
@@ -40,9 +42,33 @@ Result<> CheckMemberPassword(const CheckoutMember &member, const QString &typed,
 {
     if (typed != again)
         return Refusal(PasswordsDifferMessage);
-    if (member.hasPassword && !CardPasswordMatches(member.password, typed))
+    if (!member.hasPassword)
+        return {};
+    if (!CardPasswordMatches(member.password, typed))
         return Refusal(PasswordWrongMessage);
-    return {};
+    return StoreUpgradedCardPassword(member.code, member.password, UpgradedCardPassword(member.password, typed));
+}
+
+QString UpgradedCardPassword(const QString &stored, const QString &typed)
+{
+    return !stored.isEmpty() && IsLegacyPlainPassword(stored) ? HashCardPassword(typed) : QString();
+}
+
+Result<> StoreUpgradedCardPassword(const QString &membercode, const QString &stored, const QString &upgraded)
+{
+    if (upgraded.isEmpty())
+        return {};
+    return ExecOne(QStringLiteral("update csm_memberinfo set password=? where membercode=? and password=?"),
+                   {upgraded, membercode, stored}, PasswordWrongMessage);
+}
+
+QString ExpiredCardQuestion(const CheckoutMember &member, const QDate &today)
+{
+    const QDate last = QDate::fromString(member.effedate, Qt::ISODate);
+    // The card is good through its last day.
+    if (!last.isValid() || last >= today)
+        return QString();
+    return QStringLiteral("此会员卡已过有效期（有效日期：%1），是否继续使用？").arg(last.toString(Qt::ISODate));
 }
 
 Result<QHash<QString, int>> CountedUsesLeft(const QString &membercode)

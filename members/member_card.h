@@ -5,6 +5,7 @@
 #include "core/money.h"
 #include "core/result.h"
 
+#include <QDate>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -23,6 +24,7 @@ struct CheckoutMember {
     Money balance;           // stored value on the card
     bool hasPassword = false;
     QString password;        // as stored (a hash)
+    QString effedate;        // the card's last valid day, "YYYY-MM-DD"; empty without one
     bool isStoredValue() const { return cardtypecode == QLatin1String(StoredValueCard); }
     bool isCounted() const { return cardtypecode == QLatin1String(CountedCard); }
 };
@@ -34,8 +36,22 @@ inline const QString PasswordWrongMessage = QStringLiteral("密码不正确，�
 
 // The member of that code; refused when there is none or the card is stopped.
 Result<CheckoutMember> ReadCheckoutMember(const QString &code);
-// The password typed twice must agree and match the stored one.
+// The password typed twice must agree and match the stored one. A legacy plain password
+// typed correctly is replaced by its hash there and then, as a transfer does.
 Result<> CheckMemberPassword(const CheckoutMember &member, const QString &typed, const QString &again);
+
+// The hash that takes the place of a legacy plain card password once it was typed correctly;
+// empty when the stored one is a hash already (or there is none). Computed before a write
+// sequence begins: hashing takes a moment no other desk should wait for.
+QString UpgradedCardPassword(const QString &stored, const QString &typed);
+// Writes that hash in place of `stored`, only while the card still holds it: another desk that
+// changed the password meanwhile makes it a Conflict with PasswordWrongMessage. Nothing is
+// written for an empty `upgraded`.
+Result<> StoreUpgradedCardPassword(const QString &membercode, const QString &stored, const QString &upgraded);
+
+// The question asked before a card past its last valid day (effedate, "YYYY-MM-DD") is accepted
+// on `today`; empty while it is valid, or when it has no date that reads as one.
+QString ExpiredCardQuestion(const CheckoutMember &member, const QDate &today);
 
 // The uses left on a member's counted card, by goods code (csm_cardrecord).
 Result<QHash<QString, int>> CountedUsesLeft(const QString &membercode);

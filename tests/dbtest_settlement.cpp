@@ -7,7 +7,9 @@
 #include "support/result_outcome.h"
 #include "support/waiting_desk.h"
 #include "core/basic_services.h"
+#include "core/dmmain.h"
 #include "core/numbering.h"
+#include "core/passwords.h"
 #include "core/sql_values.h"
 #include "bills/counted_card_lines.h"
 #include "bills/settlement.h"
@@ -355,6 +357,46 @@ private slots:
         QCOMPARE(VALUE(ReadCheckoutMember("M05")).factor, Money());
         QCOMPARE(outcome(ReadCheckoutMember("M04")), MemberStoppedMessage);
         QCOMPARE(outcome(ReadCheckoutMember("M99")), MemberUnknownMessage);
+    }
+
+    // A plain password from older data, typed right at the cash desk, is stored hashed from
+    // then on; typed wrong it stays as it was; another desk's change meanwhile is not overwritten.
+    void aLegacyCardPasswordIsUpgradedWhenTypedRight()
+    {
+        QVERIFY(QueryExec("update csm_memberinfo set password='abc' where membercode='M02'").has_value());
+        const auto stored = [] { return TextValue(QueryValue("select password from csm_memberinfo where membercode='M02'").value()); };
+        const CheckoutMember legacy = VALUE(ReadCheckoutMember("M02"));
+        QCOMPARE(outcome(CheckMemberPassword(legacy, "abd", "abd")), PasswordWrongMessage);
+        QCOMPARE(stored(), QString("abc"));
+        QCOMPARE(outcome(CheckMemberPassword(legacy, "abc", "abc")), QString());
+        QVERIFY(!IsLegacyPlainPassword(stored()));
+        QVERIFY(CardPasswordMatches(stored(), "abc"));
+        // The card read before the upgrade: the hash there now is not replaced by a new one.
+        const QString hashed = stored();
+        QCOMPARE(outcome(CheckMemberPassword(legacy, "abc", "abc")), "conflict: " + PasswordWrongMessage);
+        QCOMPARE(stored(), hashed);
+        QCOMPARE(outcome(CheckMemberPassword(VALUE(ReadCheckoutMember("M02")), "abc", "abc")), QString());
+        QCOMPARE(stored(), hashed);
+    }
+
+    // A card is good through its last valid day; a date that does not read as one asks nothing.
+    void theCardsLastValidDay_data()
+    {
+        QTest::addColumn<QString>("effedate");
+        QTest::addColumn<QString>("question");
+        const QString today = "2026-02-01";
+        QTest::newRow("a day before") << "2026-01-31" << "此会员卡已过有效期（有效日期：2026-01-31），是否继续使用？";
+        QTest::newRow("the day itself") << today << QString();
+        QTest::newRow("later") << "2027-01-01" << QString();
+        QTest::newRow("none") << "" << QString();
+        QTest::newRow("not a date") << "长期" << QString();
+    }
+    void theCardsLastValidDay()
+    {
+        QFETCH(QString, effedate);
+        QFETCH(QString, question);
+        QVERIFY(QueryExec("update csm_memberinfo set effedate=? where membercode='M02'", {effedate}).has_value());
+        QCOMPARE(ExpiredCardQuestion(VALUE(ReadCheckoutMember("M02")), QDate(2026, 2, 1)), question);
     }
 
     // The centre's own payment types (not the built-in means) are offered by code, and a joint
