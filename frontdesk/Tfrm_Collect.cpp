@@ -340,6 +340,14 @@ void Tfrm_Collect::memberEntered()
         ShowFailure(QStringLiteral("会员读取失败！"), member.error());
         return;
     }
+    // A card past its date is the desk's call, asked before its password.
+    const Result<QString> expired = session_->expiryQuestion();
+    if (!expired) {
+        ShowFailure(QStringLiteral("会员读取失败！"), expired.error());
+        return;
+    }
+    if (!expired->isEmpty() && AskYesNo(*expired) != MsgYes)
+        return;
     if (member->hasPassword) {
         Tfrm_Inputpass password(this, *member);
         if (password.exec() != QDialog::Accepted)

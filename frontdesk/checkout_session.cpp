@@ -86,6 +86,16 @@ void CheckoutSession::confirmPassword()
     passwordConfirmed_ = found_.has_value();
 }
 
+Result<QString> CheckoutSession::expiryQuestion() const
+{
+    if (!found_)
+        return QString();
+    const Result<QDateTime> now = ReadServerNow();
+    if (!now)
+        return Forward(now.error());
+    return ExpiredCardQuestion(*found_, now->date());
+}
+
 Result<> CheckoutSession::acceptMember()
 {
     if (!found_)

@@ -79,6 +79,9 @@ public:
     // the password was confirmed (the password window checks it).
     Result<CheckoutMember> findMember(const QString &code);
     void confirmPassword();
+    // The question asked before the member found is accepted with a card past its last valid
+    // day by the database's date; empty for a card still valid.
+    Result<QString> expiryQuestion() const;
     // The member found becomes the bill's; price() then prices at its factor. Refused while
     // its password is not confirmed. A counted card's uses left are read with it.
     Result<> acceptMember();

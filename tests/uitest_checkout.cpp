@@ -10,7 +10,9 @@
 #include "support/test_database.h"
 #include "support/window_driving.h"
 #include "core/basic_services.h"
+#include "core/dmmain.h"
 #include "core/numbering.h"
+#include "core/passwords.h"
 #include "core/records.h"
 #include "core/sql_values.h"
 #include "client/register_windows.h"
@@ -268,6 +270,66 @@ private slots:
         emit child<QLineEdit>(w, "edt_membercode")->returnPressed();
         QCOMPARE(text(w, "lblMemname"), QString());
         QCOMPARE(text(w, "lblYSJE"), QString("108.00"));
+    }
+
+    // A card past its last valid day is asked about before its password; No leaves the guest
+    // ordinary, Yes goes on as for any card. A card valid through a later day is not asked about.
+    void anExpiredCardIsAskedAbout_data()
+    {
+        QTest::addColumn<QString>("effedate");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QStringList>("asked");
+        QTest::addColumn<QString>("member");
+        const QString question = "此会员卡已过有效期（有效日期：2026-01-31），是否继续使用？";
+        QTest::newRow("expired, declined") << "2026-01-31" << MsgNo << QStringList{question} << QString();
+        QTest::newRow("expired, accepted") << "2026-01-31" << MsgYes << QStringList{question} << "李四";
+        QTest::newRow("valid") << "2099-12-31" << MsgNo << QStringList() << "李四";
+        QTest::newRow("no date") << "" << MsgNo << QStringList() << "李四";
+    }
+    void anExpiredCardIsAskedAbout()
+    {
+        QFETCH(QString, effedate);
+        QFETCH(int, answer);
+        QFETCH(QStringList, asked);
+        QFETCH(QString, member);
+        QCOMPARE(outcome(QueryExec("update csm_memberinfo set effedate=? where membercode='M02'", {effedate})), QString());
+        MessageRecorder messages;
+        messages.answers = {answer};
+        Tfrm_Collect &w = open("A01");
+        // Declined, the card's password is not even asked for (an unanswered password window
+        // would hold the test up).
+        if (!member.isEmpty())
+            whenOpen<Tfrm_Inputpass>([](Tfrm_Inputpass &pass) {
+                typeInto(child<QLineEdit>(pass, "Edi_pass1"), "123");
+                typeInto(child<QLineEdit>(pass, "Edi_pass2"), "123");
+                press(pass, "tBtn_ok");
+            });
+        typeInto(child<QLineEdit>(w, "edt_membercode"), "M02");
+        emit child<QLineEdit>(w, "edt_membercode")->returnPressed();
+        QCOMPARE(messages.texts(), asked);
+        QCOMPARE(text(w, "lblMemname"), member);
+        QCOMPARE(text(w, "lblYSJE"), QString(member.isEmpty() ? "108.00" : "86.40"));
+        QCOMPARE(child<QLineEdit>(w, "edt_membercode")->isEnabled(), member.isEmpty());
+    }
+
+    // A plain password kept from older data is accepted once typed right and then stored hashed.
+    void aLegacyPasswordIsStoredHashed()
+    {
+        QCOMPARE(outcome(QueryExec("update csm_memberinfo set password='abc' where membercode='M02'")), QString());
+        MessageRecorder messages;
+        Tfrm_Collect &w = open("A01");
+        whenOpen<Tfrm_Inputpass>([](Tfrm_Inputpass &pass) {
+            typeInto(child<QLineEdit>(pass, "Edi_pass1"), "abc");
+            typeInto(child<QLineEdit>(pass, "Edi_pass2"), "abc");
+            press(pass, "tBtn_ok");
+        });
+        typeInto(child<QLineEdit>(w, "edt_membercode"), "M02");
+        emit child<QLineEdit>(w, "edt_membercode")->returnPressed();
+        QCOMPARE(messages.texts(), QStringList());
+        QCOMPARE(text(w, "lblMemname"), QString("李四"));
+        const QString stored = TextValue(QueryValue("select password from csm_memberinfo where membercode='M02'").value());
+        QVERIFY(!IsLegacyPlainPassword(stored));
+        QVERIFY(CardPasswordMatches(stored, "abc"));
     }
 
     // Cash 50 and the rest by bank card: one ledger row per means.
