@@ -7,12 +7,12 @@
 #include "output/window_report_render.h"
 
 namespace {
-TopUpSlip slipOf(const QString &membercode, const QString &membername, const QString &kind, const Money &paid)
+TopUpSlip slipOf(const QString &membercode, const QString &membername, bool counted, const Money &paid)
 {
     TopUpSlip slip;
+    slip.counted = counted;
     slip.membercode = membercode;
     slip.membername = membername;
-    slip.kind = kind;
     slip.paid = paid;
     slip.taken = paid;
     slip.operatorName = SystemInfomation.OperatorName;
@@ -26,7 +26,7 @@ TopUpSlip slipOf(const QString &membercode, const QString &membername, const QSt
 TopUpSlip StoredValueTopUpSlip(const QString &membercode, const QString &membername, const Money &paid,
                                const Money &credited)
 {
-    TopUpSlip slip = slipOf(membercode, membername, QStringLiteral("储值卡充值"), paid);
+    TopUpSlip slip = slipOf(membercode, membername, false, paid);
     slip.credited = credited;
     // Read back, so that the slip shows what the card holds, a checkout meanwhile included.
     if (const Result<CheckoutMember> member = ReadCheckoutMember(membercode))
@@ -37,7 +37,7 @@ TopUpSlip StoredValueTopUpSlip(const QString &membercode, const QString &membern
 TopUpSlip CountedTopUpSlip(const QString &membercode, const QString &membername, const Money &paid,
                            const CountedTopUpPlan &plan)
 {
-    TopUpSlip slip = slipOf(membercode, membername, QStringLiteral("计次卡充值"), paid);
+    TopUpSlip slip = slipOf(membercode, membername, true, paid);
     slip.taken = plan.taken;
     slip.change = plan.change;
     if (const Result<CountedCardType> type = ReadCountedTopUpType(membercode))

@@ -14,9 +14,10 @@ QStringList TopUpSlipDetailFields()
     return {QStringLiteral("brandname"), QStringLiteral("bought"), QStringLiteral("left")};
 }
 
-QString TopUpSlipTemplatePath()
+QString TopUpSlipTemplatePath(const TopUpSlip &slip)
 {
-    return ProgramFolder() + QStringLiteral("/report/RTM/充值单.rtm");
+    return ProgramFolder() + QStringLiteral("/report/RTM/")
+        + (slip.counted ? QStringLiteral("计次卡充值单.rtm") : QStringLiteral("储值卡充值单.rtm"));
 }
 
 ReportData TopUpSlipData(const TopUpSlip &slip, const PrintSetIni &printset)
@@ -26,7 +27,7 @@ ReportData TopUpSlipData(const TopUpSlip &slip, const PrintSetIni &printset)
     data.master = {
         {QStringLiteral("会员编码"), slip.membercode},
         {QStringLiteral("会员名称"), slip.membername},
-        {QStringLiteral("充值类型"), slip.kind},
+        {QStringLiteral("充值类型"), slip.counted ? QStringLiteral("计次卡充值") : QStringLiteral("储值卡充值")},
         {QStringLiteral("充值金额"), Amount(slip.paid)},
         {QStringLiteral("实收金额"), Amount(slip.taken)},
         {QStringLiteral("找零"), Amount(slip.change)},
@@ -48,7 +49,7 @@ ReportData TopUpSlipData(const TopUpSlip &slip, const PrintSetIni &printset)
 
 Result<ReportDocument> PrepareTopUpSlip(const TopUpSlip &slip, const PrintSetIni &printset)
 {
-    const Result<ReportTemplate> layout = LoadReportTemplate(TopUpSlipTemplatePath());
+    const Result<ReportTemplate> layout = LoadReportTemplate(TopUpSlipTemplatePath(slip));
     if (!layout)
         return Forward(layout.error());
     const Result<ReportPaper> paper = ReadReportPaper(printset);

@@ -1,6 +1,6 @@
 #pragma once
 // The slip a member gets for a card top-up, printed on the receipt roll like the checkout's
-// receipt: the template report/RTM/充值单.rtm filled with the top-up. Printing it is
+// receipt: the template of its kind of card below report/RTM/ filled with the top-up. Printing it is
 // output/window_report_render.h, as for the receipt; the top-up is written first, and a slip
 // that cannot be printed is a message, never a reason to undo it.
 #include "core/money.h"
@@ -20,8 +20,8 @@ struct TopUpSlipItem {
 };
 
 struct TopUpSlip {
+    bool counted = false;             // a counted card's top-up, else a stored-value card's
     QString membercode, membername;
-    QString kind;                     // 储值卡充值 or 计次卡充值
     Money paid;                       // cash handed over
     Money taken;                      // what the ledger received (paid less the change)
     Money change;                     // given back
@@ -34,8 +34,9 @@ struct TopUpSlip {
 
 // The fields that come from the current item row; every other field is the top-up's.
 QStringList TopUpSlipDetailFields();
-// report/RTM/充值单.rtm below the program folder.
-QString TopUpSlipTemplatePath();
+// report/RTM/ below the program folder: 计次卡充值单.rtm for a counted card's top-up,
+// 储值卡充值单.rtm for a stored-value card's.
+QString TopUpSlipTemplatePath(const TopUpSlip &slip);
 // The slip's fields, with the head and end lines of the print settings.
 ReportData TopUpSlipData(const TopUpSlip &slip, const PrintSetIni &printset);
 // The slip ready to print: its template loaded, its data and the paper of the print settings.

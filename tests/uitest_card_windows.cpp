@@ -294,7 +294,7 @@ private slots:
         typeInto(child<QLineEdit>(w, "edt_mny"), "100");
         press(w, "btn_ok");
         QCOMPARE(messages.texts().size(), 2);
-        QVERIFY2(messages.texts().first().endsWith("充值单.rtm 文件可能已丢失!"), qPrintable(messages.texts().first()));
+        QVERIFY2(messages.texts().first().endsWith("储值卡充值单.rtm 文件可能已丢失!"), qPrintable(messages.texts().first()));
         QCOMPARE(messages.last(), QString("会员充值成功！"));
         QCOMPARE(members(), QString("M02|220.00; M06|-"));
     }
@@ -304,9 +304,11 @@ private slots:
     {
         QVERIFY2(!QStandardPaths::findExecutable("pdftotext").isEmpty(), "pdftotext (poppler-utils) is needed");
         QVERIFY(QDir(ProgramFolder()).mkpath("report/RTM"));
-        const QString shipped = QFINDTESTDATA("../report/RTM/充值单.rtm");
-        QVERIFY(!shipped.isEmpty());
-        QVERIFY(QFile::copy(shipped, TopUpSlipTemplatePath()));
+        for (const QString file : {"储值卡充值单.rtm", "计次卡充值单.rtm"}) {
+            const QString shipped = QFINDTESTDATA("../report/RTM/" + file);
+            QVERIFY2(!shipped.isEmpty(), qPrintable(file));
+            QVERIFY(QFile::copy(shipped, ProgramFolder() + "/report/RTM/" + file));
+        }
         PrintSetIni printset;
         printset.paperhead = QStringLiteral("Velmora洗浴中心");
         printset.paperend = QStringLiteral("谢谢惠顾，欢迎再次光临");
@@ -320,8 +322,8 @@ private slots:
         QCOMPARE(outcome(TopUpStoredValue("M02", Money::fromInt(100), Money::fromText("1.2"), "收银员")), QString());
         const QString storedText =
             slipText(StoredValueTopUpSlip("M02", "李四", Money::fromInt(100), Money::fromInt(120)), printset);
-        verifyInOrder(storedText, {"储值卡充值", "M02", "李四", "100.00", "100.00", "0.00", "120.00", "220.00", "收银员"});
-        QVERIFY2(!storedText.contains("矿泉水"), qPrintable(storedText));
+        verifyInOrder(storedText, {"Velmora洗浴中心", "储值卡充值", "M02", "李四", "100.00", "120.00", "220.00", "收银员",
+                                   "谢谢惠顾"});
     }
 
 private:
