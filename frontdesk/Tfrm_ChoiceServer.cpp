@@ -3,7 +3,7 @@
 #include "core/TNumberEdit.h"
 #include "core/basic_services.h"
 #include "core/messages.h"
-#include "frontdesk/window_dialog_buttons.h"
+#include "core/window_dialog_buttons.h"
 #include "core/window_failures.h"
 
 #include <QCheckBox>

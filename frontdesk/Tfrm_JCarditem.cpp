@@ -1,7 +1,7 @@
 #include "frontdesk/Tfrm_JCarditem.h"
 
 #include "core/messages.h"
-#include "frontdesk/window_dialog_buttons.h"
+#include "core/window_dialog_buttons.h"
 #include "core/window_failures.h"
 
 #include <QHeaderView>

@@ -3,7 +3,7 @@
 #include "core/TNumberEdit.h"
 #include "core/messages.h"
 #include "bills/line_commands.h"
-#include "frontdesk/window_dialog_buttons.h"
+#include "core/window_dialog_buttons.h"
 #include "maintenance/window_column_width.h"
 
 #include <QFormLayout>

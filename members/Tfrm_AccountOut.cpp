@@ -1,5 +1,6 @@
 #include "members/Tfrm_AccountOut.h"
 
+#include "core/window_dialog_buttons.h"
 #include "core/TNumberEdit.h"
 #include "core/messages.h"
 #include "core/records.h"
@@ -8,7 +9,6 @@
 #include "members/card_transfer.h"
 #include "members/member_card.h"
 
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -46,19 +46,12 @@ Tfrm_AccountOut::Tfrm_AccountOut(QWidget *parent) : QDialog(parent)
     form->addRow(QStringLiteral("接收转账人名称："), edt_Desname);
     auto *note = new QLabel(QStringLiteral("[注]：只允许储值卡之间转账"), this);
     note->setObjectName(QStringLiteral("lblNote"));
-    auto *buttons = new QDialogButtonBox(this);
-    QPushButton *ok = buttons->addButton(QStringLiteral("确定(&O)"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("btn_ok"));
-    ok->setDefault(true);
-    QPushButton *cancel = buttons->addButton(QStringLiteral("取消(&C)"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("btn_cancel"));
+    const DialogButtons buttons = ConfirmCancelButtons(this, QStringLiteral("确定(&O)"), "btn_ok", "btn_cancel");
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(note);
-    layout->addWidget(buttons);
-    connect(ok, &QPushButton::clicked, this, &Tfrm_AccountOut::btn_okClick);
-    // Escape closes the window the same way (QDialog's own reject).
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    layout->addWidget(buttons.box);
+    connect(buttons.ok, &QPushButton::clicked, this, &Tfrm_AccountOut::btn_okClick);
     connect(edt_Descode, &QLineEdit::textChanged, this, &Tfrm_AccountOut::receiverEdited);
 }
 

@@ -1,5 +1,6 @@
 #include "members/Tfrm_Addvalue.h"
 
+#include "core/window_dialog_buttons.h"
 #include "core/TNumberEdit.h"
 #include "core/messages.h"
 #include "core/records.h"
@@ -8,7 +9,6 @@
 #include "members/card_topup.h"
 #include "members/window_topup_slip.h"
 
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -37,17 +37,11 @@ Tfrm_Addvalue::Tfrm_Addvalue(QWidget *parent) : QDialog(parent), ratio_(Refusal(
     form->addRow(QStringLiteral("折对现金比例："), lblRate);
     form->addRow(QStringLiteral("此次充值金额："), edt_mny);
     form->addRow(QStringLiteral("折兑现金金额："), edt_zdmny);
-    auto *buttons = new QDialogButtonBox(this);
-    QPushButton *ok = buttons->addButton(QStringLiteral("确定(&O)"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("btn_ok"));
-    ok->setDefault(true);
-    QPushButton *cancel = buttons->addButton(QStringLiteral("取消(&C)"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("btn_cancel"));
+    const DialogButtons buttons = ConfirmCancelButtons(this, QStringLiteral("确定(&O)"), "btn_ok", "btn_cancel");
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addWidget(buttons);
-    connect(ok, &QPushButton::clicked, this, &Tfrm_Addvalue::btn_okClick);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    layout->addWidget(buttons.box);
+    connect(buttons.ok, &QPushButton::clicked, this, &Tfrm_Addvalue::btn_okClick);
     connect(edt_mny, &QLineEdit::textChanged, this, &Tfrm_Addvalue::amountEdited);
 }
 

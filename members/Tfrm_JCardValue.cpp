@@ -1,5 +1,6 @@
 #include "members/Tfrm_JCardValue.h"
 
+#include "core/window_dialog_buttons.h"
 #include "core/TNumberEdit.h"
 #include "core/messages.h"
 #include "core/records.h"
@@ -7,7 +8,6 @@
 #include "core/window_value_label.h"
 #include "members/window_topup_slip.h"
 
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -54,19 +54,13 @@ Tfrm_JCardValue::Tfrm_JCardValue(QWidget *parent) : QDialog(parent), type_(Refus
     form->addRow(QStringLiteral("单次折对金额："), lblTimes);
     form->addRow(QStringLiteral("本次充值金额："), edt_money);
     form->addRow(QStringLiteral("充值折对次数："), edt_times);
-    auto *buttons = new QDialogButtonBox(this);
-    QPushButton *ok = buttons->addButton(QStringLiteral("确定(&O)"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("btn_ok"));
-    ok->setDefault(true);
-    QPushButton *cancel = buttons->addButton(QStringLiteral("取消(&C)"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("btn_cancel"));
+    const DialogButtons buttons = ConfirmCancelButtons(this, QStringLiteral("确定(&O)"), "btn_ok", "btn_cancel");
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(group, 1);
-    layout->addWidget(buttons);
+    layout->addWidget(buttons.box);
     resize(460, 420);
-    connect(ok, &QPushButton::clicked, this, &Tfrm_JCardValue::btn_okClick);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(buttons.ok, &QPushButton::clicked, this, &Tfrm_JCardValue::btn_okClick);
     connect(edt_money, &QLineEdit::textChanged, this, &Tfrm_JCardValue::amountEdited);
 }
 

@@ -1,4 +1,4 @@
-#include "frontdesk/window_dialog_buttons.h"
+#include "core/window_dialog_buttons.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
