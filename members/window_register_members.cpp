@@ -1,5 +1,6 @@
 #include "members/window_register_members.h"
 
+#include "members/Tfrm_MemberInfo.h"
 #include "members/Tfrm_Membertype.h"
 #include "members/Tfrm_jcCardinfo.h"
 #include "core/window_registry.h"
@@ -7,5 +8,6 @@
 void RegisterMemberWindows()
 {
     RegisterWindow(QStringLiteral("Tfrm_Membertype"), [](QWidget *p) { return new Tfrm_Membertype(p); });
+    RegisterWindow(QStringLiteral("Tfrm_MemberInfo"), [](QWidget *p) { return new Tfrm_MemberInfo(p); });
     RegisterWindow(QStringLiteral("Tfrm_jcCardinfo"), [](QWidget *p) { return new Tfrm_jcCardinfo(p); });
 }
