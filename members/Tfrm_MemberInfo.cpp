@@ -56,12 +56,12 @@ QTableView *newGrid(QWidget *parent, const QString &name, RecordList *rows)
     return grid;
 }
 
-// Fills the labels of a window opened by name as it shows, before its own show handling reads
-// them: the window is made and run by the registry, so this is the moment the caller has.
+// Fills the labels of the window that the registry makes and runs for `owner`, as it shows and
+// before its own show handling reads them: that is the one moment the caller has.
 class LabelsOnShow : public QObject {
 public:
-    LabelsOnShow(const QString &className, QList<QPair<QString, QString>> labels)
-        : className_(className), labels_(std::move(labels))
+    LabelsOnShow(QWidget *owner, QList<QPair<QString, QString>> labels)
+        : owner_(owner), labels_(std::move(labels))
     {
         qApp->installEventFilter(this);
     }
@@ -69,18 +69,20 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Show && !filled_ && watched->isWidgetType() &&
-            watched->metaObject()->className() == className_) {
-            filled_ = true;
-            for (const auto &[name, text] : std::as_const(labels_))
-                if (QObject *label = watched->findChild<QObject *>(name))
-                    label->setProperty("text", text);
-        }
+        if (event->type() != QEvent::Show || filled_ || !watched->isWidgetType())
+            return false;
+        auto *window = static_cast<QWidget *>(watched);
+        if (!window->isWindow() || window->parentWidget() != owner_)
+            return false;
+        filled_ = true;
+        for (const auto &[name, text] : std::as_const(labels_))
+            if (QObject *label = window->findChild<QObject *>(name))
+                label->setProperty("text", text);
         return false;
     }
 
 private:
-    QString className_;
+    QWidget *owner_;
     QList<QPair<QString, QString>> labels_;
     bool filled_ = false;
 };
@@ -375,7 +377,7 @@ bool Tfrm_MemberInfo::openCardWindow(const char *className, const QString &hint,
     // typed one against the stored hash itself.
     if (withBalance)
         labels.append({QStringLiteral("lblBalance"), MoneyValue(adoMember->value(QStringLiteral("cardbalace"))).toString()});
-    const LabelsOnShow fill(name, labels);
+    const LabelsOnShow fill(this, labels);
     return OpenDeskWindow(name, this, hint);
 }
 
