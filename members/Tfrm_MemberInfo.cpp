@@ -127,7 +127,6 @@ Tfrm_MemberInfo::Tfrm_MemberInfo(QWidget *parent)
                                       {QStringLiteral("acctdate"), QStringLiteral("转账日期")},
                                       {QStringLiteral("acctbody"), QStringLiteral("经手人")}}),
                       QStringLiteral("储值卡转账记录查询"));
-    // A counted top-up keeps the number of uses bought in zdmny.
     pgcMember->addTab(newRecordsPage(4, MemberRecords::CountedTopUps, QStringLiteral("计次卡充值记录"),
                                      {{QStringLiteral("bancode"), QStringLiteral("会员编码")},
                                       {QStringLiteral("membername"), QStringLiteral("会员名称")},

@@ -3,6 +3,7 @@
 #include "core/basic_services.h"
 #include "core/window_code_lists.h"
 #include "core/window_failures.h"
+#include "maintenance/window_column_width.h"
 #include "members/member_card.h"
 
 #include <QCheckBox>
@@ -91,6 +92,9 @@ Tfrm_MemeberAdd::Tfrm_MemeberAdd(QWidget *parent)
     status->addItem(QStringLiteral("停用"), QStringLiteral("1"));
     effedate = newDateEdit(this, "effedate");
     bmemo = newEdit(this, "bmemo");
+    // Nothing is typed beyond what the column keeps.
+    for (QLineEdit *edit : {membercode, membername, lxdf, bmemo})
+        LimitToColumn(edit, QStringLiteral("csm_memberinfo"), edit->objectName());
     allowjf = new QCheckBox(QStringLiteral("是否根据消费自动增加积分"), this);
     allowjf->setObjectName(QStringLiteral("allowjf"));
 

@@ -137,8 +137,11 @@ BoundStatement MemberRecordsStatement(MemberRecords records, const MemberRecordF
         break;
     case MemberRecords::StoredValueTopUps:
     case MemberRecords::CountedTopUps:
-        s.sql = QStringLiteral("select a.bancode,b.membername,a.bandate,a.banmny,a.zdmny,a.banbody "
-                               "from csm_collect a left join csm_memberinfo b on a.bancode=b.membercode "
+        // A counted top-up keeps the number of uses bought in zdmny: a whole number.
+        s.sql = QStringLiteral("select a.bancode,b.membername,a.bandate,a.banmny,") +
+                (records == MemberRecords::CountedTopUps ? QStringLiteral("cast(a.zdmny as integer) as zdmny")
+                                                         : QStringLiteral("a.zdmny")) +
+                QStringLiteral(",a.banbody from csm_collect a left join csm_memberinfo b on a.bancode=b.membercode "
                                "where a.paycode=? and a.type=? and ");
         s.args << QString::fromLatin1(records == MemberRecords::CountedTopUps ? "4" : "3") << QStringLiteral("1");
         s.sql += dayRange(QStringLiteral("a.bandate"), filter, s.args);

@@ -21,9 +21,11 @@ QString recordsText(MemberRecords records, const MemberRecordFilter &filter)
                 ") q";
         return rows("tttmmmtd", s);
     case MemberRecords::StoredValueTopUps:
-    case MemberRecords::CountedTopUps:
         s.sql = "select bancode,membername,banmny,zdmny,bandate from (" + s.sql + ") q";
         return rows("ttmmd", s);
+    case MemberRecords::CountedTopUps:
+        s.sql = "select bancode,membername,banmny,zdmny,bandate from (" + s.sql + ") q";
+        return rows("ttmtd", s);
     case MemberRecords::Transfers:
         s.sql = "select membercode,membername,type,acctmny,acctdate from (" + s.sql + ") q";
         return rows("tttmt", s);
@@ -166,7 +168,7 @@ private slots:
                                              "M02|李四|50.00|60.00|2026-03-01 00:00:00";
         QTest::newRow("counted top-ups: last day's midnight in")
             << counted << d2 << d3 << "M03"
-            << "M03|王五|90.00|3.00|2026-03-02 10:00:00; M03|王五|60.00|2.00|2026-03-03 00:00:00";
+            << "M03|王五|90.00|3|2026-03-02 10:00:00; M03|王五|60.00|2|2026-03-03 00:00:00";
         QTest::newRow("counted top-ups: the day before") << counted << d1 << d1 << "" << "";
         QTest::newRow("transfers: the pair, out before in")
             << transfers << d1 << d1 << "" << "M02|李四|转出|-40.00|2026-03-01; M05|钱七|转入|40.00|2026-03-01";
