@@ -443,9 +443,15 @@ void Tfrm_MemberInfo::findMember()
         ShowFailure({}, found.error());
         return;
     }
-    // A member added by another desk since the list was read is listed after a reload.
-    if (found->isEmpty() || (!goToMember(*found) && (loadMembers(), !goToMember(*found))))
+    if (found->isEmpty()) {
         ShowInfo(QStringLiteral("没有找到此会员！"));
+        return;
+    }
+    // A member another desk added since the list was read is there after a reload.
+    if (!goToMember(*found)) {
+        loadMembers();
+        goToMember(*found);
+    }
 }
 
 void Tfrm_MemberInfo::queryRecords(MemberRecords records)
