@@ -26,7 +26,8 @@ bool WindowAvailable(const QString &className)
     return factories().contains(className);
 }
 
-bool OpenDeskWindow(const QString &className, QWidget *parent, const QString &code, int mode, const QVariant &data)
+bool OpenDeskWindow(const QString &className, QWidget *parent, const QString &code, int mode, const QVariant &data,
+                    const std::function<void(QDialog &)> &prepare)
 {
     const auto factory = factories().constFind(className);
     if (factory == factories().constEnd())
@@ -37,6 +38,8 @@ bool OpenDeskWindow(const QString &className, QWidget *parent, const QString &co
     window->setProperty("hint", code);
     window->setProperty("tag", mode);
     window->setProperty("deskData", data);
+    if (prepare)
+        prepare(*window);
     return window->exec() == QDialog::Accepted;
 }
 

@@ -24,9 +24,10 @@ void RegisterWindowClass(const char *className)
 
 // Opens a window modally with the selected code as its hint, a mode as its tag and what else
 // the caller hands it (e.g. the checkout's hold); true when it closed with OK. A window reads
-// them at show time with DeskCode(), DeskMode() and DeskData().
+// them at show time with DeskCode(), DeskMode() and DeskData(). `prepare`, when given, sets
+// what the window shows before it shows (e.g. the labels a caller fills).
 bool OpenDeskWindow(const QString &className, QWidget *parent, const QString &code = QString(), int mode = 0,
-                    const QVariant &data = QVariant());
+                    const QVariant &data = QVariant(), const std::function<void(QDialog &)> &prepare = {});
 QString DeskCode(const QWidget *window);
 int DeskMode(const QWidget *window);
 QVariant DeskData(const QWidget *window);

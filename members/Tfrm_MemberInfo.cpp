@@ -13,7 +13,6 @@
 
 #include <QApplication>
 #include <QDateEdit>
-#include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -56,36 +55,6 @@ QTableView *newGrid(QWidget *parent, const QString &name, RecordList *rows)
     return grid;
 }
 
-// Fills the labels of the window that the registry makes and runs for `owner`, as it shows and
-// before its own show handling reads them: that is the one moment the caller has.
-class LabelsOnShow : public QObject {
-public:
-    LabelsOnShow(QWidget *owner, QList<QPair<QString, QString>> labels)
-        : owner_(owner), labels_(std::move(labels))
-    {
-        qApp->installEventFilter(this);
-    }
-    ~LabelsOnShow() override { qApp->removeEventFilter(this); }
-
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() != QEvent::Show || filled_ || !watched->isWidgetType())
-            return false;
-        auto *window = static_cast<QWidget *>(watched);
-        if (!window->isWindow() || window->parentWidget() != owner_)
-            return false;
-        filled_ = true;
-        for (const auto &[name, text] : std::as_const(labels_))
-            if (QObject *label = window->findChild<QObject *>(name))
-                label->setProperty("text", text);
-        return false;
-    }
-
-private:
-    QWidget *owner_;
-    QList<QPair<QString, QString>> labels_;
-    bool filled_ = false;
-};
 } // namespace
 
 Tfrm_MemberInfo::Tfrm_MemberInfo(QWidget *parent)
@@ -376,8 +345,11 @@ bool Tfrm_MemberInfo::openCardWindow(const char *className, const QString &hint,
     // typed one against the stored hash itself.
     if (withBalance)
         labels.append({QStringLiteral("lblBalance"), MoneyValue(adoMember->value(QStringLiteral("cardbalace"))).toString()});
-    const LabelsOnShow fill(this, labels);
-    return OpenDeskWindow(name, this, hint);
+    return OpenDeskWindow(name, this, hint, 0, QVariant(), [&labels](QDialog &window) {
+        for (const auto &[label, text] : std::as_const(labels))
+            if (QObject *shown = window.findChild<QObject *>(label))
+                shown->setProperty("text", text);
+    });
 }
 
 void Tfrm_MemberInfo::btn_addvalueClick()
