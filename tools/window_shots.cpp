@@ -1,10 +1,11 @@
 // Pictures of the desk's two busiest windows on a bill as a guest runs it up: the consumption
 // window with a narrowed goods list, and the cash desk once with change to give and once with
-// money still owed. For looking at layout and fonts on a real X server
+// money still owed; and of the member window and a stored-value top-up. For looking at layout and fonts on a real X server
 // (scripts/window-shots.sh); nothing here is a test and nothing of it is installed.
 //
 // Usage: velmora_window_shots OUTDIR
-// Writes OUTDIR/consumption.png, OUTDIR/checkout-change.png and OUTDIR/checkout-shortfall.png.
+// Writes OUTDIR/consumption.png, OUTDIR/checkout-change.png, OUTDIR/checkout-shortfall.png,
+// OUTDIR/members.png and OUTDIR/topup.png.
 // Any message a window shows, and any warning of Qt, fails the run (status 1).
 #include "bills/bill_opening.h"
 #include "bills/consumption.h"
@@ -15,10 +16,13 @@
 #include "core/window_application.h"
 #include "frontdesk/Tfrm_AddConsume.h"
 #include "frontdesk/Tfrm_Collect.h"
+#include "members/Tfrm_Addvalue.h"
+#include "members/Tfrm_MemberInfo.h"
 #include "schema/installer.h"
 #include "schema/upgrades.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -209,6 +213,22 @@ int main(int argc, char *argv[])
                     save(checkout, out, "checkout-change.png");
                     type(checkout, "edt_SYJE", QStringLiteral("150"));
                     save(checkout, out, "checkout-shortfall.png");
+                });
+            }
+            {
+                Tfrm_MemberInfo members;
+                withDeskWindow(members, [&] { save(members, out, "members.png"); });
+            }
+            {
+                // 李娜's stored-value card, as the member window hands it over.
+                Tfrm_Addvalue topUp;
+                for (const auto &[label, text] : {std::pair{"lblMemcode", "M0002"}, std::pair{"lblMemname", "李娜"},
+                                                  std::pair{"lblBalance", "1000.00"}})
+                    if (auto *shown = topUp.findChild<QLabel *>(QString::fromLatin1(label)))
+                        shown->setText(QString::fromUtf8(text));
+                withDeskWindow(topUp, [&] {
+                    type(topUp, "edt_mny", QStringLiteral("100"));
+                    save(topUp, out, "topup.png");
                 });
             }
         }
