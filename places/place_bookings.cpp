@@ -3,6 +3,7 @@
 #include "core/dmmain.h"
 #include "core/sql_values.h"
 #include "places/place_moves.h"
+#include "core/write_sequence.h"
 
 namespace {
 QString placeWord(bool room) { return room ? QStringLiteral("此房间“") : QStringLiteral("此手牌“"); }
@@ -84,4 +85,105 @@ Result<> ExpireBookings(const QDateTime &now)
     if (!ended)
         return Forward(ended.error());
     return transaction.commit();
+}
+
+QString PlaceNotFreeMessage(const QString &code)
+{
+    return QStringLiteral("项目【") + code.trimmed() + QStringLiteral("】状态为已占用，请重设！");
+}
+
+Result<> CheckBookingEntry(const BookingEntry &entry, const QDateTime &now)
+{
+    if (entry.name.trimmed().isEmpty())
+        return Refusal(QStringLiteral("客人姓名不能为空！"));
+    if (entry.phone.trimmed().isEmpty())
+        return Refusal(QStringLiteral("联系电话不能为空！"));
+    if (entry.handcode.trimmed().isEmpty())
+        return Refusal(QStringLiteral("预订项目编码不能为空！"));
+    // The expiry ends a booking whose arrival has passed: one not in the future would free
+    // the place again within seconds of being booked.
+    if (!entry.cometime.isValid() || entry.cometime <= now)
+        return Refusal(ArrivalNotFutureMessage);
+    return {};
+}
+
+namespace {
+// The place goes from free to booked; not free (booked already, in use, or taken by another
+// desk a moment ago) it is refused with the user's message.
+Result<> bookFreePlace(const QString &code)
+{
+    const QString refused = PlaceNotFreeMessage(code);
+    if (Result<> booked = BookPlace(code, refused); !booked) {
+        if (PlaceMoveLost(booked.error(), refused))
+            return Refusal(refused);
+        return booked;
+    }
+    return {};
+}
+} // namespace
+
+Result<int> AddBooking(const BookingEntry &entry, const QDateTime &now, const QString &bookmen)
+{
+    if (Result<> checked = CheckBookingEntry(entry, now); !checked)
+        return Forward(checked.error());
+    const QString code = entry.handcode.trimmed();
+    return InTransaction([&]() -> Result<int> {
+        if (Result<> booked = bookFreePlace(code); !booked)
+            return Forward(booked.error());
+        const Result<int> stored = QueryExec(
+            QStringLiteral("insert into csm_bookinfo (name,phone,itemcode,handcode,booktime,cometime,status,bookmen,bmemo) "
+                           "values (?,?,?,?,?,?,0,?,?)"),
+            {entry.name.trimmed(), entry.phone.trimmed(), entry.itemcode, code, SqlDateTime(now),
+             SqlDateTime(entry.cometime), bookmen, entry.bmemo});
+        if (!stored)
+            return Forward(stored.error());
+        // The row just stored: the newest pending booking of the place, which this sequence holds.
+        const Result<QVariant> id = QueryValue(
+            QStringLiteral("select max(ID) from csm_bookinfo where handcode=? and coalesce(status,0)=0"), {code});
+        if (!id)
+            return Forward(id.error());
+        return IntValue(*id);
+    });
+}
+
+Result<> ChangeBooking(int id, const QString &seenHandcode, const BookingEntry &entry, const QDateTime &now)
+{
+    if (Result<> checked = CheckBookingEntry(entry, now); !checked)
+        return checked;
+    const QString code = entry.handcode.trimmed();
+    return InTransaction([&]() -> Result<> {
+        const bool moved = code != seenHandcode;
+        if (moved) {
+            if (Result<> booked = bookFreePlace(code); !booked)
+                return booked;
+        }
+        if (Result<> changed = ExecOne(
+                QStringLiteral("update csm_bookinfo set name=?,phone=?,itemcode=?,handcode=?,cometime=?,bmemo=? "
+                               "where ID=? and handcode=? and coalesce(status,0)=0"),
+                {entry.name.trimmed(), entry.phone.trimmed(), entry.itemcode, code, SqlDateTime(entry.cometime),
+                 entry.bmemo, id, seenHandcode},
+                BookingGoneMessage);
+            !changed)
+            return changed;
+        if (moved)
+            return CancelPlaceBooking(seenHandcode);
+        return {};
+    });
+}
+
+Result<> DeleteBooking(int id, bool seenPending)
+{
+    return InTransaction([&]() -> Result<> {
+        const Result<QVariant> code = QueryValue(
+            QStringLiteral("select handcode from csm_bookinfo where ID=? and coalesce(status,0)=?"), {id, seenPending ? 0 : 1});
+        if (!code)
+            return Forward(code.error());
+        if (Result<> deleted = ExecOne(QStringLiteral("delete from csm_bookinfo where ID=? and coalesce(status,0)=?"),
+                                       {id, seenPending ? 0 : 1}, BookingGoneMessage);
+            !deleted)
+            return deleted;
+        if (seenPending)
+            return CancelPlaceBooking(TextValue(*code));
+        return {};
+    });
 }

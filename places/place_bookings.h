@@ -31,6 +31,38 @@ inline const QString BookingGoneMessage = QStringLiteral("此预订已被其他�
 // Conflict when another desk cancelled or used the booking meanwhile.
 Result<> CancelBooking(const QString &code, const PendingBooking &booking);
 
+// A booking as the desk enters it: the guest, what is booked (its nature, '001' tag or '002'
+// room, and its code), the expected arrival and a remark.
+struct BookingEntry {
+    QString name;
+    QString phone;
+    QString itemcode;
+    QString handcode;
+    QDateTime cometime;
+    QString bmemo;
+};
+// The message for a place that is not free to book: booked already or in use.
+QString PlaceNotFreeMessage(const QString &code);
+// An arrival that is not after `now` would be ended by the board's expiry at once.
+inline const QString ArrivalNotFutureMessage = QStringLiteral("预抵时间必须晚于当前时间！");
+// The checks of an entry before anything is written: name, phone and code given (trimmed),
+// the arrival after `now`. A Refusal with the user's message.
+Result<> CheckBookingEntry(const BookingEntry &entry, const QDateTime &now);
+// Books the place for the guest in one transaction: the place goes from free to booked
+// (a Refusal with PlaceNotFreeMessage when it is not free, also when another desk took it
+// first) and the pending booking row is stored, taken at `now` by `bookmen`. Returns its ID.
+Result<int> AddBooking(const BookingEntry &entry, const QDateTime &now, const QString &bookmen);
+// Changes a pending booking, by its ID, in one transaction. Moved to another code, the new
+// place goes from free to booked first (refused as above) and the old one is freed unless
+// another booking of it is still pending. A booking no longer pending, or moved by another
+// desk since it was read as `seenHandcode`, is a Conflict with BookingGoneMessage.
+Result<> ChangeBooking(int id, const QString &seenHandcode, const BookingEntry &entry, const QDateTime &now);
+// Deletes a booking by its ID in the status the desk read it in (`seenPending`). A pending one
+// frees its place unless another booking of it is still pending; a cancelled one leaves the
+// place alone. A booking another desk used, cancelled or deleted meanwhile is a Conflict with
+// BookingGoneMessage.
+Result<> DeleteBooking(int id, bool seenPending);
+
 // Ends every pending booking whose arrival time has passed and frees the places still held
 // by one (state 3), in one transaction.
 Result<> ExpireBookings(const QDateTime &now);

@@ -131,7 +131,11 @@ Result<> BookPlace(const QString &code, const QString &conflict)
 
 Result<> CancelPlaceBooking(const QString &code)
 {
-    return Exec(MoveSql, {int(StatusFree), code, int(StatusBooked)});
+    // Another booking of the place still to come keeps it booked.
+    return Exec(QStringLiteral("update csm_romhandinfo set status=? where romhandcode=? and status=? and not exists "
+                               "(select 1 from csm_bookinfo b where b.handcode=csm_romhandinfo.romhandcode "
+                               "and coalesce(b.status,0)=0)"),
+                {int(StatusFree), code, int(StatusBooked)});
 }
 
 Result<> ExpireBookedPlaces(const QDateTime &now)

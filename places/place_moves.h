@@ -75,7 +75,8 @@ Result<> FreePlacesInUse(const PlaceCondition &which);
 
 // A free place is booked; otherwise a Conflict with `conflict`.
 Result<> BookPlace(const QString &code, const QString &conflict = PlaceChangedMessage);
-// A place still booked is free again; one opened meanwhile keeps its bill.
+// A place still booked is free again, once no booking of it is pending any more; one opened
+// meanwhile keeps its bill.
 Result<> CancelPlaceBooking(const QString &code);
 // Every booked place whose pending bookings have all passed their arrival time by `now` is
 // free again; a place with a booking still to come stays booked.
