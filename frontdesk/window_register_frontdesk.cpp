@@ -4,6 +4,7 @@
 #include "frontdesk/Tfrm_About.h"
 #include "frontdesk/Tfrm_AddConsume.h"
 #include "frontdesk/Tfrm_Collect.h"
+#include "frontdesk/Tfrm_Guestbooking.h"
 #include "frontdesk/Tfrm_OpenRoom.h"
 #include "frontdesk/Tfrm_Openbill.h"
 
@@ -12,6 +13,7 @@ void RegisterFrontdeskWindows()
     RegisterWindowClass<Tfrm_About>("Tfrm_About");
     RegisterWindowClass<Tfrm_AddConsume>("Tfrm_AddConsume");
     RegisterWindowClass<Tfrm_Collect>("Tfrm_Collect");
+    RegisterWindowClass<Tfrm_Guestbooking>("Tfrm_Guestbooking");
     RegisterWindowClass<Tfrm_Openbill>("Tfrm_Openbill");
     RegisterWindowClass<Tfrm_OpenRoom>("Tfrm_OpenRoom");
 }

@@ -187,3 +187,14 @@ Result<> DeleteBooking(int id, bool seenPending)
         return {};
     });
 }
+
+Result<QString> PlaceNature(const QString &code)
+{
+    const Result<QVariant> nature =
+        QueryValue(QStringLiteral("select b.typecode from csm_romhandinfo a left join csm_iteminfo b on a.itemcode=b.itemcode "
+                                  "where a.romhandcode=?"),
+                   {code});
+    if (!nature)
+        return Forward(nature.error());
+    return TextValue(*nature);
+}

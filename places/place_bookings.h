@@ -41,6 +41,8 @@ struct BookingEntry {
     QDateTime cometime;
     QString bmemo;
 };
+// The nature of a place ('001' tag, '002' room): its item's type; empty for an unknown place.
+Result<QString> PlaceNature(const QString &code);
 // The message for a place that is not free to book: booked already or in use.
 QString PlaceNotFreeMessage(const QString &code);
 // An arrival that is not after `now` would be ended by the board's expiry at once.
