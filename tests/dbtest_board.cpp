@@ -349,7 +349,8 @@ private slots:
         QCOMPARE(CancelBookingQuestion("R1", true, *first),
                  QString("此房间“R1”已被“王先生”预订\n预计在2026-12-12 12:00:00到达。\n确认要取消预订吗？"));
         QVERIFY(CancelBooking("T4", *first));
-        QCOMPARE(statusOf("T4"), 0);
+        // the other booking of the place is still to come: the place stays booked for it
+        QCOMPARE(statusOf("T4"), 3);
         QCOMPARE(VALUE(QueryValue("select status from csm_bookinfo where ID=?", {first->id})).toInt(), 1);
         // cancelling it again (another desk was faster) fails and changes nothing
         exec("update csm_romhandinfo set status=3 where romhandcode='T4'");
