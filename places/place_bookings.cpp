@@ -154,6 +154,10 @@ Result<> ChangeBooking(int id, const QString &seenHandcode, const BookingEntry &
     return InTransaction([&]() -> Result<> {
         const bool moved = code != seenHandcode;
         if (moved) {
+            // Both places in the order every sequence takes them, so two desks moving bookings
+            // between the same two places wait for each other instead of locking each other out.
+            if (Result<> held = HoldPlaces({QStringLiteral("romhandcode in (?,?)"), {code, seenHandcode}}); !held)
+                return held;
             if (Result<> booked = bookFreePlace(code); !booked)
                 return booked;
         }
