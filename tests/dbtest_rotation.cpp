@@ -252,6 +252,28 @@ private slots:
         QVERIFY(VALUE(ReadRunningServices("T01")).isEmpty());
     }
 
+    // Two desks end the same service at once: the lines are valued and ended once, and the
+    // desk that comes second is told, whatever it had read before.
+    void twoDesksEndingTheSameService()
+    {
+        const QDateTime now = VALUE(ReadServerNow());
+        EXEC("update csm_serverinfo set status=1,serverobj='A01' where servercode='T01'");
+        QList<int> ids;
+        for (const char *goods : {"2001", "2002"}) {
+            ids << WriteBillLine("A01", goods, Money::fromInt(1), Money::fromInt(80), true, now.addSecs(-90 * 60));
+            EXEC("update csm_tmpdetail set servercode='T01' where id=?", {ids.last()});
+        }
+        const DeskRace race = RaceTwoDesks(
+            *db, [=] { return StopTechnicianService({"T01", TechnicianBusy, TechnicianIdle, ids}); },
+            [=] { return StopTechnicianService({"T01", TechnicianBusy, TechnicianOff, ids}); });
+        QVERIFY2(race.waited, "the second desk did not wait for the first");
+        QCOMPARE(race.first, QString());
+        QCOMPARE(race.second, "conflict: " + ServiceChangedMessage);
+        QCOMPARE(technicianState("T01"), QString("0|-"));
+        QCOMPARE(RowsText("tmmt", "select brandcode,number,xfmny,overflag from csm_tmpdetail order by id"),
+                 QString("2001|1.00|80.00|1; 2002|2.00|160.00|1"));
+    }
+
     void stateChanges_data()
     {
         QTest::addColumn<int>("stored");      // his state in the database
