@@ -228,15 +228,18 @@ private slots:
         EXEC("update csm_serverinfo set status=1,serverobj='A01' where servercode='T01'");
         EXEC("update csm_serverinfo set status=1,serverobj='A03' where servercode='T02'");
         struct Line { const char *tag, *goods, *technician; int price, minutesAgo; };
-        // 2002: 80 an hour, 90 minutes → 2 hours; 3001: 30 an hour, 30 minutes → 1 hour
+        // 2002: 80 an hour, 90 minutes → 2 hours; 3001: 30 an hour, 30 minutes → 1 hour; 2003 is
+        // charged by time without a scheme, which values nothing
+        EXEC("insert into csm_brandinfo(brandcode,brandname,brandtypecode,bdprice) values('2003','无方案计时','008',50)");
         for (const Line &l : {Line{"A01", "2001", "T01", 98, 100}, Line{"A01", "2002", "T01", 80, 90},
-                              Line{"A03", "3001", "T01", 30, 30}, Line{"A03", "2001", "T02", 98, 20}}) {
+                              Line{"A03", "3001", "T01", 30, 30}, Line{"A03", "2001", "T02", 98, 20},
+                              Line{"A03", "2003", "T01", 50, 10}}) {
             const int id = WriteBillLine(l.tag, l.goods, Money::fromInt(1), Money::fromInt(l.price), true,
                                          now.addSecs(-60 * l.minutesAgo));
             EXEC("update csm_tmpdetail set servercode=? where id=?", {l.technician, id});
         }
         const QList<RunningService> running = VALUE(ReadRunningServices("T01"));
-        QCOMPARE(RunningServiceText(running), QString("正在为：A01、A03做足疗、计时按摩、棋牌室服务"));
+        QCOMPARE(RunningServiceText(running), QString("正在为：A01、A03做足疗、计时按摩、棋牌室、无方案计时服务"));
         QList<int> ids;
         for (const RunningService &r : running)
             ids << r.lineId;
@@ -245,7 +248,7 @@ private slots:
         QCOMPARE(technicianState("T02"), QString("1|A03"));
         QCOMPARE(RowsText("ttmmmt", "select servercode,brandcode,number,price,xfmny,overflag from csm_tmpdetail order by id"),
                  QString("T01|2001|1.00|98.00|98.00|1; T01|2002|2.00|80.00|160.00|1; T01|3001|1.00|30.00|30.00|1; "
-                         "T02|2001|1.00|98.00|98.00|0"));
+                         "T02|2001|1.00|98.00|98.00|0; T01|2003|0.00|0.00|0.00|1"));
         // all three ended at the same moment, not before the service was asked to end
         QCOMPARE(VALUE(QueryValue("select count(distinct overtime) from csm_tmpdetail where servercode='T01'")).toInt(), 1);
         QVERIFY(DateTimeValue(VALUE(QueryValue("select max(overtime) from csm_tmpdetail"))) >= now);
