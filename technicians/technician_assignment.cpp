@@ -15,7 +15,8 @@ Result<QList<TechnicianChoice>> TechniciansToChoose()
         "select a.servercode,a.servername,case a.sex when '0' then '男' when '1' then '女' end,"
         "case a.status when 0 then '空闲' when 1 then '繁忙' when 2 then '停工' end,b.typename,a.phone,a.status "
         "from csm_serverinfo a left join csm_servertype b on a.typecode=b.typecode "
-        "order by a.status,a.sortid,a.servercode"));
+        // Technicians without a place come last on both engines, as on the rotation board.
+        "order by a.status,case when a.sortid is null then 1 else 0 end,a.sortid,a.servercode"));
     if (!rows)
         return Forward(rows.error());
     QList<TechnicianChoice> technicians;

@@ -27,11 +27,13 @@ private slots:
     void idleFirstInRotationOrder()
     {
         EXEC("insert into csm_serverinfo(servercode,servername,sex,typecode,status,sortid) values('T04','技师T04','1','01',0,0)");
+        // One without a place comes after those with one, on both engines.
+        EXEC("insert into csm_serverinfo(servercode,servername,sex,typecode,status) values('T00','技师T00','0','01',0)");
         QStringList shown;
         const QList<TechnicianChoice> technicians = VALUE(TechniciansToChoose());
         for (const TechnicianChoice &t : technicians)
             shown << t.servercode + ':' + t.statuvalue + ':' + t.sexvalue;
-        QCOMPARE(shown.join(' '), QString("T04:空闲:女 T01:空闲:男 T02:空闲:男 T03:停工:男"));
+        QCOMPARE(shown.join(' '), QString("T04:空闲:女 T01:空闲:男 T02:空闲:男 T00:空闲:男 T03:停工:男"));
         QCOMPARE(technicians.first().columnname, QString("足疗技师"));
         QCOMPARE(FindTechnician(technicians, " T02 "), 2);
     }
