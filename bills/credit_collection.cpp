@@ -4,7 +4,7 @@
 #include "core/dmmain.h"
 #include "core/sql_values.h"
 #include "core/write_sequence.h"
-#include "schema/payment_means.h"
+#include "members/card_moves.h"
 #include "schema/tables.h"
 
 #include <algorithm>
@@ -51,9 +51,8 @@ Result<QDateTime> CollectCredit(const CreditCollection &c, const QString &operat
     for (const PaymentPart &p : c.payments) {
         if (p.amount.isZero())
             continue;
-        // A card's payment takes its balance or uses, which this collection does not move.
-        const BuiltInPaymentMeans *builtIn = BuiltInMeansOf(p.paycode.toStdString());
-        if (p.paycode.isEmpty() || (builtIn && builtIn->memberCard))
+        // Counted uses pay lines, not a debt; a discount card pays by no means of its own.
+        if (p.paycode.isEmpty() || p.paycode == QLatin1String(CountedCardPay))
             return Refusal(CreditCardMeansMessage);
         if (p.amount.isNegative())
             return Refusal(CreditPaidMismatchMessage);
@@ -83,6 +82,10 @@ Result<QDateTime> CollectCredit(const CreditCollection &c, const QString &operat
             continue;
         if (Result<> there = PaymentTypeStillThere(p.paycode); !there)
             return Forward(there.error());
+        // The member's own stored value, only while it still covers the part.
+        if (p.paycode == QLatin1String(StoredValuePay))
+            if (Result<> charged = ChargeStoredValueCard(bill->membercode, p.amount, StoredValueShortMessage); !charged)
+                return Forward(charged.error());
         if (Result<> ledger = Exec(
                 QStringLiteral("insert into csm_collect (bancode,type,paycode,cardcode,banmny,banbody,bandate,bmemo) "
                                "values (?,?,?,?,?,?,?,?)"),

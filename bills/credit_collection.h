@@ -19,7 +19,7 @@ inline constexpr const char *CreditCollectionLedgerType = "3";
 
 inline const QString CreditAlreadyCollectedMessage = QStringLiteral("此挂账单已被其他操作员结账！");
 inline const QString CreditPaidMismatchMessage = QStringLiteral("付款金额与挂账金额不符，请重新结账！");
-inline const QString CreditCardMeansMessage = QStringLiteral("挂账结账不能使用会员卡支付！");
+inline const QString CreditCardMeansMessage = QStringLiteral("挂账结账不能使用计次卡或折扣卡支付！");
 
 // What a credit bill still owes: the consumption less the discount and the deposit the centre
 // kept, never below nothing.
@@ -37,14 +37,16 @@ Result<CreditBill> ReadCreditBill(const QString &billcode);
 
 struct CreditCollection {
     QString billcode;
-    QList<PaymentPart> payments;  // parts of 0 write nothing; a member card's means is refused
+    // Parts of 0 write nothing. The stored-value part is taken from the bill's member's card;
+    // a counted card's or a discount card's part is refused.
+    QList<PaymentPart> payments;
     QString memo;                 // the ledger rows' remark
 };
 // Settles the credit bill in one transaction: its status goes from credit to settled only if
 // it is still on credit (else a Conflict, CreditAlreadyCollectedMessage, nothing written), and
 // one ledger row per means goes in, dated at the collection (the database's clock read inside
 // the transaction, or `at`). The parts must add up to what the bill owes as it is read there
-// (CreditPaidMismatchMessage); a centre's payment type removed meanwhile is refused. Returns
-// the time of the collection.
+// (CreditPaidMismatchMessage); a centre's payment type removed meanwhile, or a card whose
+// stored value no longer covers its part, is a Conflict. Returns the time of the collection.
 Result<QDateTime> CollectCredit(const CreditCollection &collection, const QString &operatorName,
                                 const std::optional<QDateTime> &at = std::nullopt);

@@ -6,6 +6,7 @@
 #include "core/window_failures.h"
 #include "core/window_key_tips.h"
 #include "core/window_value_label.h"
+#include "frontdesk/Tfrm_Inputpass.h"
 #include "frontdesk/window_cash_figures.h"
 #include "maintenance/window_column_width.h"
 
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace {
@@ -67,6 +69,7 @@ Tfrm_CreditCheck::Tfrm_CreditCheck(QWidget *parent, const CreditBill &bill) : QD
                        [](JointPayment &j) -> Money & { return j.bankCard; });
     means_ << addMeans(QStringLiteral("XYKZFchk"), QStringLiteral("信用卡支付"), QStringLiteral("XYKZFedt"),
                        [](JointPayment &j) -> Money & { return j.creditCard; });
+    addStoredValueMeans();
     const Result<QList<CodeItem>> types = CentrePaymentTypes();
     if (!types) {
         // The built-in means still collect the bill.
@@ -113,6 +116,43 @@ Tfrm_CreditCheck::Tfrm_CreditCheck(QWidget *parent, const CreditBill &bill) : QD
     // Most members settle in cash: it starts with the whole amount.
     means_.first().box->setChecked(true);
     recalculate();
+}
+
+void Tfrm_CreditCheck::addStoredValueMeans()
+{
+    // Only the bill's own member's card, and only a stored-value card in use.
+    const Result<CheckoutMember> member = ReadCheckoutMember(bill_.membercode);
+    if (!member || !member->isStoredValue())
+        return;
+    member_ = *member;
+    Means stored = addMeans(QStringLiteral("CCKZFchk"), QStringLiteral("储值卡支付（余额%1元）").arg(member->balance.toString()),
+                            QStringLiteral("CCKZFedt"), [](JointPayment &j) -> Money & { return j.storedValue; });
+    // The card pays once its holder has typed the password.
+    disconnect(stored.box, &QCheckBox::toggled, this, nullptr);
+    connect(stored.box, &QCheckBox::toggled, this, [this, stored](bool on) {
+        if (on && !passwordGiven()) {
+            const QSignalBlocker quiet(stored.box);
+            stored.box->setChecked(false);
+            return;
+        }
+        meansToggled(stored, on);
+        // Never more than the card holds.
+        if (on && typed_.storedValue > member_->balance) {
+            typed_.storedValue = member_->balance;
+            stored.amount->setText(member_->balance.toString());
+            recalculate();
+        }
+    });
+    means_ << stored;
+}
+
+bool Tfrm_CreditCheck::passwordGiven()
+{
+    if (passwordGiven_ || !member_->hasPassword)
+        return passwordGiven_ = true;
+    Tfrm_Inputpass password(this, *member_);
+    passwordGiven_ = password.exec() == QDialog::Accepted;
+    return passwordGiven_;
 }
 
 Tfrm_CreditCheck::Means Tfrm_CreditCheck::addMeans(const QString &boxName, const QString &caption,

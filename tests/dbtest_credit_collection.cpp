@@ -8,6 +8,7 @@
 #include "support/result_outcome.h"
 #include "support/sql_helpers.h"
 #include "bills/credit_collection.h"
+#include "members/card_moves.h"
 
 #include <QtTest>
 
@@ -92,7 +93,8 @@ private slots:
         QTest::newRow("too much") << "C1" << QList<PaymentPart>{part("0", 100), part("1", 40)} << CreditPaidMismatchMessage;
         QTest::newRow("negative part") << "C1" << QList<PaymentPart>{part("0", 140), part("1", -10)}
                                        << CreditPaidMismatchMessage;
-        QTest::newRow("stored value") << "C1" << QList<PaymentPart>{part("3", 130)} << CreditCardMeansMessage;
+        QTest::newRow("not a stored-value card") << "C1" << QList<PaymentPart>{part("3", 130)}
+                                                 << "conflict: " + NotStoredValueCardMessage;
         QTest::newRow("counted card") << "C1" << QList<PaymentPart>{part("4", 130)} << CreditCardMeansMessage;
         QTest::newRow("discount card") << "C1" << QList<PaymentPart>{part("", 130)} << CreditCardMeansMessage;
         QTest::newRow("type removed") << "C1" << QList<PaymentPart>{part("0", 100), part("9", 30)}
@@ -108,6 +110,23 @@ private slots:
         QCOMPARE(outcome(CollectCredit({billcode, payments, ""}, "夜班", Collected)), refusal);
         QCOMPARE(bill("C1"), QString("4|200.00|20.00|50.00|0.00|日班|2026-03-01 15:00:00"));
         QCOMPARE(ledger(), QString());
+    }
+
+    // The member's own stored value pays its part while it covers it; a card short of it
+    // leaves bill, card and ledger as they were.
+    void storedValue()
+    {
+        EXEC("insert into csm_billmaster(billcode,membercode,billstatus,feebodys,deposit,feemny,primny,actmny,acctbody,"
+             "acctdate) values('C3','M02',4,1,0,80,0,0,'日班','2026-03-02 12:00:00')");
+        const auto balance = [] { return RowsText("m", "select cardbalace from csm_memberinfo where membercode='M02'"); };
+        EXEC("update csm_memberinfo set cardbalace=50 where membercode='M02'");
+        QCOMPARE(outcome(CollectCredit({"C3", {part("3", 80)}, ""}, "夜班", Collected)), "conflict: " + StoredValueShortMessage);
+        QCOMPARE(balance(), QString("50.00"));
+        QCOMPARE(ledger(), QString());
+        QCOMPARE(RowsText("t", "select billstatus from csm_billmaster where billcode='C3'"), QString("4"));
+        QCOMPARE(outcome(CollectCredit({"C3", {part("0", 30), part("3", 50)}, ""}, "夜班", Collected)), QString());
+        QCOMPARE(balance(), QString("0.00"));
+        QCOMPARE(ledger(), QString("C3|3|0|M02|夜班|30.00||2026-03-05 20:15:30; C3|3|3|M02|夜班|50.00||2026-03-05 20:15:30"));
     }
 
     // Two desks collect the same bill: the one whose write comes second changes nothing and is

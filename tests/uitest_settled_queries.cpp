@@ -10,6 +10,8 @@
 #include "client/register_windows.h"
 #include "core/records.h"
 #include "frontdesk/Tfrm_Backbill.h"
+#include "frontdesk/Tfrm_CreditCheck.h"
+#include "frontdesk/Tfrm_Inputpass.h"
 #include "frontdesk/Tfrm_Main.h"
 #include "frontdesk/Tfrm_MemberGZ.h"
 #include "frontdesk/Tfrm_xfmx.h"
@@ -187,6 +189,38 @@ private slots:
                  QString("1|2026-03-01 15:00:00|日班|0.00"));
         QCOMPARE(RowsText("ttttmt", "select bancode,type,paycode,cardcode,banmny,bmemo from csm_collect order by id"),
                  QString("C1|3|0|M01|100.00|月结; C1|3|1|M01|30.00|月结"));
+    }
+
+    // M02's own stored value pays, once the password is typed, never more than the card holds.
+    void collectFromStoredValue()
+    {
+        EXEC("update csm_memberinfo set cardbalace=50 where membercode='M02'");
+        MessageRecorder messages;
+        Tfrm_MemberGZ w;
+        w.show();
+        setDays(w, "dtp_begin", "dtp_end", Mar1, Mar1);
+        child<QPushButton>(w, "btn_query")->click();
+        w.dbg_gz->selectRow(1);
+        QString card;
+        whenOpen<Tfrm_CreditCheck>([&card](Tfrm_CreditCheck &d) {
+            whenOpen<Tfrm_Inputpass>([](Tfrm_Inputpass &pass) {
+                typeInto(child<QLineEdit>(pass, "Edi_pass1"), "123");
+                typeInto(child<QLineEdit>(pass, "Edi_pass2"), "123");
+                child<QPushButton>(pass, "tBtn_ok")->click();
+            });
+            // Cash no longer, the card first, then the rest in cash.
+            child<QCheckBox>(d, "XJZFchk")->setChecked(false);
+            child<QCheckBox>(d, "CCKZFchk")->setChecked(true);
+            card = child<QLineEdit>(d, "CCKZFedt")->text();
+            child<QCheckBox>(d, "XJZFchk")->setChecked(true);
+            child<QPushButton>(d, "btn_add")->click();
+        });
+        child<QPushButton>(w, "btn_check")->click();
+        QCOMPARE(card, QString("50.00"));
+        QCOMPARE(messages.texts(), QStringList{"结账成功！"});
+        QCOMPARE(RowsText("m", "select cardbalace from csm_memberinfo where membercode='M02'"), QString("0.00"));
+        QCOMPARE(RowsText("ttm", "select bancode,paycode,banmny from csm_collect order by id"),
+                 QString("C2|0|30.00; C2|3|50.00"));
     }
 
     // Another desk collected the bill after the list was read: told, and the list re-read.
