@@ -37,16 +37,16 @@ Result<CreditBill> ReadCreditBill(const QString &billcode);
 
 struct CreditCollection {
     QString billcode;
-    // Parts of 0 write nothing. The stored-value part is taken from the bill's member's card;
-    // a counted card's or a discount card's part is refused.
+    // A payment of 0 writes nothing. The stored value is taken from the bill's member's card;
+    // a counted card's or a discount card's payment is refused.
     QList<PaymentPart> payments;
     QString memo;                 // the ledger rows' remark
 };
 // Settles the credit bill in one transaction: its status goes from credit to settled only if
 // it is still on credit (else a Conflict, CreditAlreadyCollectedMessage, nothing written), and
 // one ledger row per means goes in, dated at the collection (the database's clock read inside
-// the transaction, or `at`). The parts must add up to what the bill owes as it is read there
+// the transaction, or `at`). The payments must add up to what the bill owes as it is read there
 // (CreditPaidMismatchMessage); a centre's payment type removed meanwhile, or a card whose
-// stored value no longer covers its part, is a Conflict. Returns the time of the collection.
+// stored value no longer covers its payment, is a Conflict. Returns the time of the collection.
 Result<QDateTime> CollectCredit(const CreditCollection &collection, const QString &operatorName,
                                 const std::optional<QDateTime> &at = std::nullopt);
