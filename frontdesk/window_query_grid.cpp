@@ -87,6 +87,8 @@ void ShowQueryRows(QTableView *grid, const QList<QStringList> &rows, const QStri
             line << model->headerData(c, Qt::Horizontal).toString() + QStringLiteral("：") + sum;
     }
     totals->setText(line.join(QStringLiteral("    ")));
+    // Times and remarks read whole.
+    grid->resizeColumnsToContents();
     if (!rows.isEmpty())
         grid->selectRow(0);
 }
