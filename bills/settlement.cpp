@@ -277,3 +277,8 @@ QString PaymentTypeGoneMessage(const QString &paycode)
 {
     return QStringLiteral("付款方式（编码%1）已被删除，请重新选择付款方式！").arg(paycode);
 }
+
+Result<> PaymentTypeStillThere(const QString &paycode)
+{
+    return paymentTypeStillThere(paycode);
+}

@@ -94,3 +94,7 @@ Result<QList<CodeItem>> OfferedPaymentTypes();
 Result<QList<CodeItem>> CentrePaymentTypes();
 // A centre's own payment type was removed while the bill was paid by it.
 QString PaymentTypeGoneMessage(const QString &paycode);
+// Holds a centre's own payment type until the ledger rows by it are written (a built-in means
+// or none passes): a Conflict (PaymentTypeGoneMessage) when another desk removed it meanwhile.
+// Inside the caller's transaction.
+Result<> PaymentTypeStillThere(const QString &paycode);

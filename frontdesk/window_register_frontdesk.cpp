@@ -3,11 +3,14 @@
 #include "core/window_registry.h"
 #include "frontdesk/Tfrm_About.h"
 #include "frontdesk/Tfrm_AddConsume.h"
+#include "frontdesk/Tfrm_Backbill.h"
 #include "frontdesk/Tfrm_Collect.h"
 #include "frontdesk/Tfrm_Guestbooking.h"
+#include "frontdesk/Tfrm_MemberGZ.h"
 #include "frontdesk/Tfrm_guestbook.h"
 #include "frontdesk/Tfrm_OpenRoom.h"
 #include "frontdesk/Tfrm_Openbill.h"
+#include "frontdesk/Tfrm_xfmx.h"
 
 void RegisterFrontdeskWindows()
 {
@@ -18,4 +21,7 @@ void RegisterFrontdeskWindows()
     RegisterWindowClass<Tfrm_guestbook>("Tfrm_guestbook");
     RegisterWindowClass<Tfrm_Openbill>("Tfrm_Openbill");
     RegisterWindowClass<Tfrm_OpenRoom>("Tfrm_OpenRoom");
+    RegisterWindowClass<Tfrm_Backbill>("Tfrm_Backbill");
+    RegisterWindowClass<Tfrm_xfmx>("Tfrm_xfmx");
+    RegisterWindowClass<Tfrm_MemberGZ>("Tfrm_MemberGZ");
 }
