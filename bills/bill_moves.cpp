@@ -430,9 +430,8 @@ QString AskRoomChangeMessage(const QString &from, const QString &to)
     return QStringLiteral("确认要更换房间【") + from + QStringLiteral("】到【") + to + QStringLiteral("】吗？");
 }
 
-Result<> ChangeHandTag(const QString &fromIn, const QString &toIn)
+Result<> CheckTagChangeTarget(const QString &toIn)
 {
-    const QString from = fromIn.trimmed();
     const QString to = toIn.trimmed();
     if (to.isEmpty())
         return Refusal(TagTargetMissingMessage);
@@ -445,6 +444,15 @@ Result<> ChangeHandTag(const QString &fromIn, const QString &toIn)
         return Refusal(TagTargetNotTagMessage);
     if (target->status != StatusFree)
         return Refusal(TagTargetTakenMessage);
+    return {};
+}
+
+Result<> ChangeHandTag(const QString &fromIn, const QString &toIn)
+{
+    const QString from = fromIn.trimmed();
+    const QString to = toIn.trimmed();
+    if (Result<> allowed = CheckTagChangeTarget(to); !allowed)
+        return allowed;
     return InTransaction([&]() -> Result<> {
         const Result<QString> payer = payingTagOf(from);
         if (!payer)
@@ -482,9 +490,8 @@ Result<> ChangeHandTag(const QString &fromIn, const QString &toIn)
     });
 }
 
-Result<> ChangeRoom(const QString &fromIn, const QString &toIn)
+Result<> CheckRoomChangeTarget(const QString &toIn)
 {
-    const QString from = fromIn.trimmed();
     const QString to = toIn.trimmed();
     if (to.isEmpty())
         return Refusal(RoomTargetMissingMessage);
@@ -507,6 +514,15 @@ Result<> ChangeRoom(const QString &fromIn, const QString &toIn)
         return Forward(priced.error());
     if (!*priced)
         return Refusal(RoomTargetNoSchemeMessage);
+    return {};
+}
+
+Result<> ChangeRoom(const QString &fromIn, const QString &toIn)
+{
+    const QString from = fromIn.trimmed();
+    const QString to = toIn.trimmed();
+    if (Result<> allowed = CheckRoomChangeTarget(to); !allowed)
+        return allowed;
     return InTransaction([&]() -> Result<> {
         // Rooms first, in code order, then the tags of the bill the charge runs on.
         PlaceSteps rooms{{from, {PlaceStep::Free, RoomNotRunningMessage}}, {to, {PlaceStep::Take, RoomTargetTakenMessage}}};

@@ -110,6 +110,9 @@ inline const QString TagChangeDoneMessage = QStringLiteral("手牌更换成功�
 inline const QString TagChangeFailedMessage = QStringLiteral("手牌更换失败！");
 QString AskTagChangeMessage(const QString &from, const QString &to);
 
+// Whether `to` may receive a guest as the desk sees it now (the change checks again): a hand
+// tag that exists and is free.
+Result<> CheckTagChangeTarget(const QString &to);
 // Moves the guest of hand tag `from` to the free tag `to`: the old tag is free, the new one in
 // use, the bill row (deposit, lines, key) goes with the guest. When `from` paid for the bill,
 // the bill's other tags pay with `to` and the technicians serving `from` serve `to`, so that
@@ -126,6 +129,9 @@ inline const QString RoomChangeDoneMessage = QStringLiteral("房间更换成功�
 inline const QString RoomChangeFailedMessage = QStringLiteral("房间更换失败！");
 QString AskRoomChangeMessage(const QString &from, const QString &to);
 
+// Whether `to` may take over a running room charge as the desk sees it now (the change checks
+// again): a room that exists, is free, and has its goods with a time-charge scheme.
+Result<> CheckRoomChangeTarget(const QString &to);
 // Moves the running charge of room `from` to the free room `to`: the old room is free, the new
 // one in use, the running line charges the new room (valued from its unchanged start with the
 // new room's scheme, which it must have).

@@ -3,7 +3,11 @@
 #include "core/window_registry.h"
 #include "frontdesk/Tfrm_About.h"
 #include "frontdesk/Tfrm_AddConsume.h"
+#include "frontdesk/Tfrm_ChangeHand.h"
+#include "frontdesk/Tfrm_ChangeRoom.h"
 #include "frontdesk/Tfrm_Collect.h"
+#include "frontdesk/Tfrm_ConBill.h"
+#include "frontdesk/Tfrm_FenchaiBill.h"
 #include "frontdesk/Tfrm_Guestbooking.h"
 #include "frontdesk/Tfrm_OpenRoom.h"
 #include "frontdesk/Tfrm_Openbill.h"
@@ -16,4 +20,8 @@ void RegisterFrontdeskWindows()
     RegisterWindowClass<Tfrm_Guestbooking>("Tfrm_Guestbooking");
     RegisterWindowClass<Tfrm_Openbill>("Tfrm_Openbill");
     RegisterWindowClass<Tfrm_OpenRoom>("Tfrm_OpenRoom");
+    RegisterWindowClass<Tfrm_ConBill>("Tfrm_ConBill");
+    RegisterWindowClass<Tfrm_FenchaiBill>("Tfrm_FenchaiBill");
+    RegisterWindowClass<Tfrm_ChangeHand>("Tfrm_ChangeHand");
+    RegisterWindowClass<Tfrm_ChangeRoom>("Tfrm_ChangeRoom");
 }
