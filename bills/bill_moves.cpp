@@ -523,6 +523,12 @@ Result<> ChangeRoom(const QString &fromIn, const QString &toIn)
     const QString to = toIn.trimmed();
     if (Result<> allowed = CheckRoomChangeTarget(to); !allowed)
         return allowed;
+    // Only a room's charge moves to a room: a tag is never freed as one.
+    const Result<PlaceSeen> source = placeSeen(from);
+    if (!source)
+        return Forward(source.error());
+    if (!source->exists || !source->room)
+        return Refusal(RoomNotRunningMessage);
     return InTransaction([&]() -> Result<> {
         // Rooms first, in code order, then the tags of the bill the charge runs on.
         PlaceSteps rooms{{from, {PlaceStep::Free, RoomNotRunningMessage}}, {to, {PlaceStep::Take, RoomTargetTakenMessage}}};

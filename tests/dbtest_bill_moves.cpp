@@ -348,6 +348,7 @@ private slots:
         QTest::newRow("in use") << "V02" << "V01" << RoomTargetTakenMessage;
         QTest::newRow("without a scheme") << "V01" << "V03" << RoomTargetNoSchemeMessage;
         QTest::newRow("a room not running") << "V02" << "V03s" << "conflict: " + RoomNotRunningMessage;
+        QTest::newRow("from a tag") << "A03" << "V03s" << RoomNotRunningMessage;
         QTest::newRow("at a cash desk") << "V01" << "V02" << "conflict: " + BillAtCashDeskMessage;
     }
     void roomChangeRefusals()
@@ -414,6 +415,46 @@ private slots:
                                      "from csm_tmpdetail a join csm_tmpmaster b on a.DPK=b.MPK "
                                      "where a.brandcode='1001' order by a.id"),
                  QString(after).replace("|W", "|" + QString::number(water)));
+    }
+
+    void twoDesksRearrangeAtOnce_data()
+    {
+        QTest::addColumn<QString>("race");
+        QTest::addColumn<QString>("loser");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("merging opposite ways") << "merge" << BillMovedMessage
+                                               << "A01|A02; A02|A02; A03|A02 / A01|1; A02|1; A03|1; A04|0";
+        QTest::newRow("two guests to one free tag") << "tag" << TagTargetTakenMessage
+                                                    << "A02|A02; A03|A02; A04|A04 / A01|0; A02|1; A03|1; A04|1";
+        QTest::newRow("a split and a tag change of its paying tag")
+            << "split" << BillMovedMessage << "A01|A01; A03|A04; A04|A04 / A01|1; A02|0; A03|1; A04|1";
+    }
+    // Two desks on their own connections rearranging the same bills, the second waiting for
+    // the first: it then sees what the first did, writes nothing and says why (a refusal
+    // where its first look already waited for the first desk, as SQLite's does).
+    void twoDesksRearrangeAtOnce()
+    {
+        QFETCH(QString, race);
+        QFETCH(QString, loser);
+        QFETCH(QString, after);
+        std::function<Result<>()> first, second;
+        if (race == "merge") {
+            first = [] { return MergeBills({"A01", "A02"}, "A02"); };
+            second = [] { return MergeBills({"A02", "A01"}, "A01"); };
+        } else if (race == "tag") {
+            first = [] { return ChangeHandTag("A01", "A04"); };
+            second = [] { return ChangeHandTag("A02", "A04"); };
+        } else {
+            first = [] { return ChangeHandTag("A02", "A04"); };
+            second = [] { return SplitBill("A02", {"A03"}, "A03"); };
+        }
+        const DeskRace r = RaceTwoDesks(*db, first, second);
+        QVERIFY(r.waited);
+        QCOMPARE(r.first, QString());
+        QVERIFY2(r.second == loser || r.second == "conflict: " + loser, qPrintable(r.second));
+        QCOMPARE(bills() + " / " + RowsText("tt", "select romhandcode,status from csm_romhandinfo "
+                                                  "where romhandcode in ('A01','A02','A03','A04') order by romhandcode"),
+                 after);
     }
 };
 
