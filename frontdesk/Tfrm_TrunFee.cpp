@@ -31,8 +31,10 @@ Tfrm_TrunFee::Tfrm_TrunFee(QWidget *parent, const QString &tag, const BillLine &
     lblItem = valueLabel(this, "lblItem", line.brandname);
     lblItem->setProperty("hint", line.brandcode);
     lblCando = valueLabel(this, "lblCando", TransferableQuantity(line).toDecimalText());
-    // A quantity with the fractions the line's own quantity may have; never a sign.
-    edt_number = new TNumberEdit(QuantityInput, QStringLiteral("1"), this);
+    // Whole units for a line counted in whole units; a line of a fractional quantity (a
+    // stopped time charge, goods sold by weight) moves in fractions too. Never a sign.
+    const bool fractional = line.number.fractionDigits() > 0 || TransferableQuantity(line).fractionDigits() > 0;
+    edt_number = new TNumberEdit(fractional ? QuantityInput : WholeQuantityInput, QStringLiteral("1"), this);
     edt_number->setObjectName(QStringLiteral("edt_number"));
     edt_desHand = new QLineEdit(this);
     edt_desHand->setObjectName(QStringLiteral("edt_desHand"));

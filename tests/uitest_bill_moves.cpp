@@ -1,19 +1,21 @@
 // The bill-move windows as a desk drives them, offscreen: a part of a line moved from the
 // consumption window (and the refusals it gives), two bills merged from the board, a bill
-// split, a hand tag changed; a move another desk defeated keeps its window open (or sends the
-// consumption window back to the bill as it is).
+// split, a hand tag and a room changed; a move another desk defeated keeps its window open
+// (or sends the consumption window back to the bill as it is).
 #include "support/bill_fixture.h"
 #include "support/board_fixture.h"
 #include "support/message_recorder.h"
 #include "support/result_outcome.h"
 #include "support/test_database.h"
 #include "support/window_driving.h"
+#include "core/TNumberEdit.h"
 #include "core/records.h"
 #include "bills/bill_moves.h"
 #include "bills/line_commands.h"
 #include "client/register_windows.h"
 #include "frontdesk/Tfrm_AddConsume.h"
 #include "frontdesk/Tfrm_ChangeHand.h"
+#include "frontdesk/Tfrm_ChangeRoom.h"
 #include "frontdesk/Tfrm_ConBill.h"
 #include "frontdesk/Tfrm_FenchaiBill.h"
 #include "frontdesk/Tfrm_Main.h"
@@ -106,6 +108,9 @@ private slots:
         whenOpen<Tfrm_TrunFee>([&](Tfrm_TrunFee &t) {
             shown << child<QLabel>(t, "lblCurHand")->text() << child<QLabel>(t, "lblItem")->text()
                   << child<QLabel>(t, "lblItem")->property("hint").toString() << child<QLabel>(t, "lblCando")->text();
+            // whole waters are moved in whole units, with no sign
+            QCOMPARE(child<TNumberEdit>(t, "edt_number")->rules().decimals, 0);
+            QVERIFY(!child<TNumberEdit>(t, "edt_number")->rules().negativeAllowed);
             typeInto(child<QLineEdit>(t, "edt_desHand"), "A02");
             typeInto(child<QLineEdit>(t, "edt_number"), "0");
             child<QPushButton>(t, "btn_ok")->click();
@@ -120,6 +125,7 @@ private slots:
         QCOMPARE(shownLines(w), QString("矿泉水:1.00:5.00 毛巾:1.50:7.50"));
 
         whenOpen<Tfrm_TrunFee>([](Tfrm_TrunFee &t) {
+            QCOMPARE(child<TNumberEdit>(t, "edt_number")->rules().decimals, 4);
             typeInto(child<QLineEdit>(t, "edt_desHand"), "A03");
             typeInto(child<QLineEdit>(t, "edt_number"), "0.5");
             child<QPushButton>(t, "btn_ok")->click();
@@ -251,6 +257,31 @@ private slots:
         QCOMPARE(bills(), QString("A01|A01; A03|A04; A04|A04"));
         QCOMPARE(PlaceStatus("A02"), 0);
         QCOMPARE(PlaceStatus("A04"), 1);
+    }
+
+    // No leaves everything as it was (no transaction left open); Yes moves the running charge.
+    void changeARoom()
+    {
+        MessageRecorder messages;
+        const int room = WriteBillLine("A03", "V01", Money::fromInt(1), Money(), true);
+        EXEC("update csm_romhandinfo set status=1 where romhandcode='V01'");
+        std::unique_ptr<Tfrm_ChangeRoom> window;
+        Tfrm_ChangeRoom &c = ShowDeskWindow(window, "V01");
+        QCOMPARE(child<QLabel>(c, "Label3")->text(), QString("V01"));
+        typeInto(child<QLineEdit>(c, "edt_deshand"), "V02");
+        child<QPushButton>(c, "btn_ok")->click();
+        QCOMPARE(messages.last(), AskRoomChangeMessage("V01", "V02"));
+        QVERIFY(!DMMain().inTransaction());
+        QCOMPARE(PlaceStatus("V01"), 1);
+        QCOMPARE(PlaceStatus("V02"), 0);
+        QVERIFY(c.isVisible());
+        messages.answers = {MsgYes};
+        child<QPushButton>(c, "btn_ok")->click();
+        QCOMPARE(messages.last(), RoomChangeDoneMessage);
+        QCOMPARE(c.result(), int(QDialog::Accepted));
+        QCOMPARE(PlaceStatus("V01"), 0);
+        QCOMPARE(PlaceStatus("V02"), 1);
+        QCOMPARE(RowsText("t", "select brandcode from csm_tmpdetail where id=?", {room}), QString("V02"));
     }
 };
 
