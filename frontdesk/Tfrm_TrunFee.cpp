@@ -5,6 +5,7 @@
 #include "core/window_dialog_buttons.h"
 #include "core/window_failures.h"
 #include "bills/bill_moves.h"
+#include "maintenance/window_column_width.h"
 
 #include <QFormLayout>
 #include <QLabel>
@@ -38,6 +39,7 @@ Tfrm_TrunFee::Tfrm_TrunFee(QWidget *parent, const QString &tag, const BillLine &
     edt_number->setObjectName(QStringLiteral("edt_number"));
     edt_desHand = new QLineEdit(this);
     edt_desHand->setObjectName(QStringLiteral("edt_desHand"));
+    LimitToColumn(edt_desHand, QStringLiteral("csm_romhandinfo"), QStringLiteral("romhandcode"));
 
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("当前手牌："), lblCurHand);

@@ -4,6 +4,7 @@
 #include "core/window_dialog_buttons.h"
 #include "core/window_failures.h"
 #include "core/window_registry.h"
+#include "maintenance/window_column_width.h"
 
 #include <QFormLayout>
 #include <QLabel>
@@ -22,6 +23,7 @@ PlaceChangeDialog::PlaceChangeDialog(QWidget *parent, PlaceChangeWording wording
     Label3->setObjectName(QStringLiteral("Label3"));
     target_ = new QLineEdit(this);
     target_->setObjectName(wording_.toName);
+    LimitToColumn(target_, QStringLiteral("csm_romhandinfo"), QStringLiteral("romhandcode"));
     auto *form = new QFormLayout;
     form->addRow(wording_.fromCaption, Label3);
     form->addRow(wording_.toCaption, target_);
