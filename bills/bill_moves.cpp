@@ -290,7 +290,7 @@ Result<> TransferLine(const LineTransfer &transfer)
             return {};
         }
 
-        // A part: at the line's price, never more than what is left of its amount.
+        // A share: at the line's price, never more than what is left of its amount.
         const Money amountLeft = line.amountLeft();
         Money amount = line.price.checkedTimes(transfer.quantity).value_or(amountLeft);
         if (amount > amountLeft)

@@ -31,7 +31,7 @@ inline const QString TransferQuantityTooLargeMessage = QStringLiteral("超过可
 inline const QString TransferTargetNotOpenMessage = QStringLiteral("目标手牌当前状态尚未开出或不可用！");
 inline const QString TransferTargetNoBillMessage = QStringLiteral("无法进行消费转单操作！");
 inline const QString TransferSameTagMessage = QStringLiteral("目标手牌与当前手牌相同！");
-// A gift keeps no price to divide, and a part of a running charge would be charged twice.
+// A gift keeps no price to divide, and a share of a running charge would be charged twice.
 inline const QString TransferOnlyWholeMessage = QStringLiteral("赠送或正在计费的消费项目只能整项转单！");
 inline const QString TransferDoneMessage = QStringLiteral("转单操作成功！");
 
@@ -52,9 +52,9 @@ struct LineTransfer {
 };
 // Moves the quantity of the line to the target tag's open bill row; a line no longer on the
 // source tag's open bill is a Conflict (LineChangedMessage). The whole of what may be
-// moved moves the line itself (same key) with its returns; a part stays on the line, which
-// keeps its returns, and goes to a new line on the target at the line's price, start,
-// technician and terms. A technician serving the source tag for a line that moves whole
+// moved moves the line itself (same key) with its returns; less than that leaves the rest on
+// the line, with its returns, and puts what moves on a new line of the target at the line's
+// price, start, technician and terms. A technician serving the source tag for a line that moves whole
 // serves the target tag from then on, unless he still has running work on the source tag.
 Result<> TransferLine(const LineTransfer &transfer);
 

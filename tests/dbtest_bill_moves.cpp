@@ -88,7 +88,7 @@ private slots:
         QTest::newRow("what is left of a line moves it with its return")
             << "water" << "2"
             << "A02|1001|3.00|15.00|-|0|-; A02|1001|-1.00|-5.00|-|1|W; " + rest;
-        QTest::newRow("a part stays, the return with it")
+        QTest::newRow("a share stays, the return with it")
             << "water" << "1"
             << "A01|1001|2.00|10.00|-|0|-; A01|1001|-1.00|-5.00|-|1|W; " + rest + "; A02|1001|1.00|5.00|0.00|0|-";
         QTest::newRow("a fraction of a fractional line")
@@ -128,8 +128,8 @@ private slots:
         QTest::newRow("zero") << "water" << "0" << "A02" << TransferQuantityInvalidMessage;
         QTest::newRow("negative") << "water" << "-1" << "A02" << TransferQuantityInvalidMessage;
         QTest::newRow("more than is left after the return") << "water" << "3" << "A02" << TransferQuantityTooLargeMessage;
-        QTest::newRow("a part of a running charge") << "game" << "0.5" << "A02" << TransferOnlyWholeMessage;
-        QTest::newRow("a part of a gift") << "cola" << "1" << "A02" << TransferOnlyWholeMessage;
+        QTest::newRow("a share of a running charge") << "game" << "0.5" << "A02" << TransferOnlyWholeMessage;
+        QTest::newRow("a share of a gift") << "cola" << "1" << "A02" << TransferOnlyWholeMessage;
         QTest::newRow("a return line") << "return" << "1" << "A02" << AlreadyReturnedMessage;
         QTest::newRow("a free tag") << "water" << "1" << "A04" << TransferTargetNotOpenMessage;
         QTest::newRow("an unknown tag") << "water" << "1" << "Z99" << TransferTargetNotOpenMessage;
@@ -380,7 +380,7 @@ private slots:
         QTest::newRow("whole, to two tags")
             << "water 2 A02" << "water 2 A03" << "conflict: " + LineChangedMessage
             << "A02|1001|3.00|15.00|-|0|-; A02|1001|-1.00|-5.00|-|1|W; A02|1001|1.00|5.00|-|0|-";
-        QTest::newRow("a part each, more than is left")
+        QTest::newRow("a share each, more than is left")
             << "water 2 A02" << "water 2 A03" << TransferQuantityTooLargeMessage
             << "A01|1001|2.00|10.00|-|0|-; A01|1001|-1.00|-5.00|-|1|W; A02|1001|1.00|5.00|-|0|-; "
                "A02|1001|2.00|10.00|0.00|0|-";
@@ -397,8 +397,8 @@ private slots:
         QFETCH(QString, second);
         QFETCH(QString, loser);
         QFETCH(QString, after);
-        // a part each: 4 waters, 1 returned, 3 to move
-        if (QString(QTest::currentDataTag()).startsWith("a part"))
+        // a share each: 4 waters, 1 returned, 3 to move
+        if (QString(QTest::currentDataTag()).startsWith("a share"))
             EXEC("update csm_tmpdetail set number=4,xfmny=20 where id=?", {water});
         const int back = WriteBillLine("A02", "1001", Money::fromInt(1), Money::fromInt(5));
         const auto step = [&](const QString &what) {

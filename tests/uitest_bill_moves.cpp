@@ -1,4 +1,4 @@
-// The bill-move windows as a desk drives them, offscreen: a part of a line moved from the
+// The bill-move windows as a desk drives them, offscreen: a share of a line moved from the
 // consumption window (and the refusals it gives), two bills merged from the board, a bill
 // split, a hand tag and a room changed; a move another desk defeated keeps its window open
 // (or sends the consumption window back to the bill as it is).
@@ -97,7 +97,7 @@ private slots:
 
     // Two waters to A02 after a refused zero; a fraction of the towels; a returned line is
     // refused before the window opens.
-    void transferPartOfALine()
+    void transferAShareOfALine()
     {
         MessageRecorder messages;
         std::unique_ptr<Tfrm_AddConsume> window;
