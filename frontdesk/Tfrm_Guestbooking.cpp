@@ -7,6 +7,8 @@
 #include "core/window_dialog_buttons.h"
 #include "core/window_failures.h"
 #include "core/window_registry.h"
+#include "maintenance/Tfrm_BaseRC.h"
+#include "maintenance/reference_values.h"
 #include "places/place_bookings.h"
 
 #include <QComboBox>
@@ -18,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimeEdit>
+#include <QToolButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -57,7 +60,14 @@ Tfrm_Guestbooking::Tfrm_Guestbooking(QWidget *parent) : QDialog(parent)
     form->addRow(QStringLiteral("客人姓名："), edt_name);
     form->addRow(QStringLiteral("联系电话："), edt_phone);
     form->addRow(QStringLiteral("预订项目："), cmb_type);
-    form->addRow(QStringLiteral("项目编码："), edt_hand);
+    auto *pick = new QToolButton(this);
+    pick->setObjectName(QStringLiteral("btn_hand"));
+    pick->setText(QStringLiteral("..."));
+    pick->setToolTip(QStringLiteral("选择空闲的手牌或房间"));
+    auto *codeRow = new QHBoxLayout;
+    codeRow->addWidget(edt_hand, 1);
+    codeRow->addWidget(pick);
+    form->addRow(QStringLiteral("项目编码："), codeRow);
     auto *arrival = new QHBoxLayout;
     arrival->addWidget(dtp_date);
     arrival->addWidget(dtp_time);
@@ -68,6 +78,7 @@ Tfrm_Guestbooking::Tfrm_Guestbooking(QWidget *parent) : QDialog(parent)
     layout->addWidget(group);
     layout->addWidget(buttons.box);
     connect(buttons.ok, &QPushButton::clicked, this, &Tfrm_Guestbooking::btn_okClick);
+    connect(pick, &QToolButton::clicked, this, &Tfrm_Guestbooking::btn_handClick);
     // The code belongs to the nature: another nature leaves no code to book.
     connect(cmb_type, &QComboBox::activated, edt_hand, &QLineEdit::clear);
 }
@@ -99,4 +110,14 @@ void Tfrm_Guestbooking::btn_okClick()
     }
     accept();
     ShowInfo(QStringLiteral("客人预订成功！"));
+}
+
+void Tfrm_Guestbooking::btn_handClick()
+{
+    const QString nature = SelectedComboCode(cmb_type);
+    if (nature.isEmpty())
+        return;
+    QStringList values;
+    if (ShowReferencePicker(FreePlacePickerSql, FreePlaceCodeField, FreePlacePickerCaption, values, this, {}, {nature}))
+        edt_hand->setText(PickedValue(values, FreePlaceCodeField));
 }

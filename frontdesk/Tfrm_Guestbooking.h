@@ -13,6 +13,8 @@ class Tfrm_Guestbooking : public QDialog {
 public:
     explicit Tfrm_Guestbooking(QWidget *parent = nullptr);
     void btn_okClick();
+    // Picks a free place of the chosen nature into the code box.
+    void btn_handClick();
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -9,6 +9,7 @@
 #include "frontdesk/Tfrm_ConBill.h"
 #include "frontdesk/Tfrm_FenchaiBill.h"
 #include "frontdesk/Tfrm_Guestbooking.h"
+#include "frontdesk/Tfrm_guestbook.h"
 #include "frontdesk/Tfrm_OpenRoom.h"
 #include "frontdesk/Tfrm_Openbill.h"
 
@@ -18,6 +19,7 @@ void RegisterFrontdeskWindows()
     RegisterWindowClass<Tfrm_AddConsume>("Tfrm_AddConsume");
     RegisterWindowClass<Tfrm_Collect>("Tfrm_Collect");
     RegisterWindowClass<Tfrm_Guestbooking>("Tfrm_Guestbooking");
+    RegisterWindowClass<Tfrm_guestbook>("Tfrm_guestbook");
     RegisterWindowClass<Tfrm_Openbill>("Tfrm_Openbill");
     RegisterWindowClass<Tfrm_OpenRoom>("Tfrm_OpenRoom");
     RegisterWindowClass<Tfrm_ConBill>("Tfrm_ConBill");

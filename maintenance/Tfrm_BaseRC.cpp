@@ -73,7 +73,7 @@ void Tfrm_BaseRC::showEvent(QShowEvent *event)
 
 void Tfrm_BaseRC::FormShow()
 {
-    list_->setStatement(ListSQL);
+    list_->setStatement(ListSQL, ListArgs);
     if (const Result<> loaded = list_->refresh(); !loaded) {
         ShowFailure({}, loaded.error());
         return;
@@ -118,12 +118,14 @@ void Tfrm_BaseRC::btn_OkClick()
 }
 
 bool ShowReferencePicker(const QString &statement, const QString &returnFields, const QString &caption,
-                         QStringList &values, QWidget *parent, const QStringList &moneyFields)
+                         QStringList &values, QWidget *parent, const QStringList &moneyFields,
+                         const QVariantList &args)
 {
     Tfrm_BaseRC picker(parent);
     picker.MoneyFields = moneyFields;
     picker.setWindowTitle(caption);
     picker.ListSQL = statement;
+    picker.ListArgs = args;
     for (const QString &f : returnFields.split(QLatin1Char(','), Qt::SkipEmptyParts))
         picker.ReturnFields << f.trimmed();
     if (picker.exec() != QDialog::Accepted)

@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 #include <QStringList>
+#include <QVariantList>
 
 class QComboBox;
 class QLineEdit;
@@ -13,6 +14,8 @@ class Tfrm_BaseRC : public QDialog {
 public:
     explicit Tfrm_BaseRC(QWidget *parent = nullptr);
     QString ListSQL;
+    // Values bound to the list statement's "?".
+    QVariantList ListArgs;
     QStringList ReturnFields;
     // Fields shown as amounts ("###0.00") besides those the statement reads as decimals.
     QStringList MoneyFields;
@@ -35,6 +38,7 @@ private:
 
 // Shows the picker over the statement; true when the user took a row, and then `values`
 // holds "field=value" for each of the comma-separated return fields. `moneyFields` are shown
-// as amounts.
+// as amounts; `args` are bound to the statement's "?".
 bool ShowReferencePicker(const QString &statement, const QString &returnFields, const QString &caption,
-                         QStringList &values, QWidget *parent = nullptr, const QStringList &moneyFields = {});
+                         QStringList &values, QWidget *parent = nullptr, const QStringList &moneyFields = {},
+                         const QVariantList &args = {});

@@ -202,3 +202,20 @@ Result<QString> PlaceNature(const QString &code)
         return Forward(nature.error());
     return TextValue(*nature);
 }
+
+const QString FreePlacePickerSql = QStringLiteral(
+    "select a.romhandcode as 手牌编码,a.romhandname as 手牌名称 from csm_romhandinfo a "
+    "left join csm_iteminfo b on a.itemcode=b.itemcode where a.status=0 and b.typecode=? order by a.romhandcode");
+const QString FreePlacePickerCaption = QStringLiteral("手牌参照");
+const QString FreePlaceCodeField = QStringLiteral("手牌编码");
+
+Result<QString> FirstPlaceOfNature(const QString &nature)
+{
+    const Result<QVariant> code =
+        QueryValue(QStringLiteral("select min(a.romhandcode) from csm_romhandinfo a left join csm_iteminfo b "
+                                  "on a.itemcode=b.itemcode where b.typecode=?"),
+                   {nature});
+    if (!code)
+        return Forward(code.error());
+    return TextValue(*code);
+}

@@ -43,6 +43,14 @@ struct BookingEntry {
 };
 // The nature of a place ('001' tag, '002' room): its item's type; empty for an unknown place.
 Result<QString> PlaceNature(const QString &code);
+// The picker of the free places of a nature: its statement (one bound value, the nature's
+// code), caption and the column that holds the code.
+extern const QString FreePlacePickerSql;
+extern const QString FreePlacePickerCaption;
+extern const QString FreePlaceCodeField;
+// The smallest code of a nature whatever its state, proposed when a nature is chosen in the
+// booking list (saving refuses it when it is not free); empty when the nature has no place.
+Result<QString> FirstPlaceOfNature(const QString &nature);
 // The message for a place that is not free to book: booked already or in use.
 QString PlaceNotFreeMessage(const QString &code);
 // An arrival that is not after `now` would be ended by the board's expiry at once.

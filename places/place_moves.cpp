@@ -74,7 +74,19 @@ Result<> HoldPlaces(const PlaceCondition &which)
 {
     if (Result<> inside = insideWriteSequence("places are held only inside a write sequence"); !inside)
         return inside;
-    return Exec(QStringLiteral("update csm_romhandinfo set status=status where ") + which.sql, which.args);
+    const QString lock = DMMain().dialect().lockRowsClause();
+    // SQLite has no row locks: the write takes the database's write lock, which serialises the
+    // sequences. PostgreSQL locks the rows one by one, in code order, so that two sequences
+    // holding overlapping places wait for each other instead of each holding what the other
+    // needs (an update would lock them in whatever order it finds them).
+    if (lock.isEmpty())
+        return Exec(QStringLiteral("update csm_romhandinfo set status=status where ") + which.sql, which.args);
+    const Result<Rows> held = QueryOpen(
+        QStringLiteral("select romhandcode from csm_romhandinfo where ") + which.sql + QStringLiteral(" order by romhandcode") + lock,
+        which.args);
+    if (!held)
+        return Forward(held.error());
+    return {};
 }
 
 Result<PlaceClaim> ClaimPlaceForCheckout(const QString &code, const QString &conflict)

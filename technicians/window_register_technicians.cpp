@@ -5,6 +5,7 @@
 #include "technicians/Tfrm_Servertc.h"
 #include "technicians/Tfrm_Servertype.h"
 #include "technicians/Tfrm_classinfo.h"
+#include "technicians/Tfrm_serverclass.h"
 
 void RegisterTechnicianWindows()
 {
@@ -12,4 +13,5 @@ void RegisterTechnicianWindows()
     RegisterWindow(QStringLiteral("Tfrm_classinfo"), [](QWidget *p) { return new Tfrm_classinfo(p); });
     RegisterWindow(QStringLiteral("Tfrm_ServerInfo"), [](QWidget *p) { return new Tfrm_ServerInfo(p); });
     RegisterWindow(QStringLiteral("Tfrm_Servertc"), [](QWidget *p) { return new Tfrm_Servertc(p); });
+    RegisterWindow(QStringLiteral("Tfrm_serverclass"), [](QWidget *p) { return new Tfrm_serverclass(p); });
 }

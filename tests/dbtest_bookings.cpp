@@ -4,6 +4,7 @@
 // of which exactly one gets it. Both engines.
 #include "support/board_fixture.h"
 #include "support/result_outcome.h"
+#include "support/desk_race.h"
 #include "support/waiting_desk.h"
 #include "core/sql_values.h"
 #include "core/write_sequence.h"
@@ -178,6 +179,34 @@ private slots:
         QCOMPARE(pendingOf("P0"), 1);
         QCOMPARE(VALUE(QueryValue("select bookmen from csm_bookinfo where handcode='P0'")).toString(),
                  firstKeepsIt ? QString("desk 1") : QString("desk 2"));
+    }
+
+    void twoDesksMoveBookingsThroughOnePlace_data()
+    {
+        QTest::addColumn<bool>("firstCommits");
+        QTest::newRow("the first desk keeps its move") << true;
+        QTest::newRow("the first desk gives up") << false;
+    }
+    // The first desk moves its booking from Q1 up to Q2, the second its booking from Q3 down
+    // to Q1: both sequences hold Q1, taken in code order, so the second waits for the first
+    // and then books Q1 only if the first really freed it.
+    void twoDesksMoveBookingsThroughOnePlace()
+    {
+        QFETCH(bool, firstCommits);
+        for (const char *code : {"Q1", "Q2", "Q3"})
+            EXEC("insert into csm_romhandinfo(romhandcode,romhandname,itemcode,status) values(?,?,'001',0)", {code, code});
+        const int first = VALUE(AddBooking(entry("Q1"), Now, "desk 1"));
+        const int second = VALUE(AddBooking(entry("Q3"), Now, "desk 2"));
+        const DeskRace race = RaceTwoDesks(
+            *db, [first] { return ChangeBooking(first, "Q1", entry("Q2"), Now); },
+            [second] { return ChangeBooking(second, "Q3", entry("Q1"), Now); }, firstCommits);
+        QCOMPARE(race.first, QString());
+        if (db->target().engine == Engine::PostgreSQL)
+            QVERIFY2(race.waited, "the second desk did not wait for the first");
+        QCOMPARE(race.second, firstCommits ? QString() : PlaceNotFreeMessage("Q1"));
+        QCOMPARE(QString("%1 %2 %3").arg(StatusOf("Q1")).arg(StatusOf("Q2")).arg(StatusOf("Q3")),
+                 firstCommits ? QString("3 3 0") : QString("3 0 3"));
+        QCOMPARE(pendingOf("Q1") + pendingOf("Q2") + pendingOf("Q3"), 2);
     }
 };
 

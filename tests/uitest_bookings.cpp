@@ -1,6 +1,8 @@
-// Quick booking of a tag from the board's command, driven as the desk does, offscreen, on a
-// small centre: the window comes with the tag and its nature, a refused entry keeps it open
-// with the reason, and a stored booking shows the tag booked.
+// Bookings driven as the desk does, offscreen, on a small centre. The quick booking from the
+// board's command: the window comes with the tag and its nature, a refused entry keeps it open
+// with the reason, a stored booking shows the tag booked, and the picker offers the free places
+// of the chosen nature. The booking list: adding, moving and deleting a booking with the
+// place's state following it.
 #include "support/board_fixture.h"
 #include "core/basic_services.h"
 #include "core/records.h"
@@ -8,6 +10,7 @@
 #include "core/window_registry.h"
 #include "client/register_windows.h"
 #include "frontdesk/Tfrm_Main.h"
+#include "frontdesk/Tfrm_guestbook.h"
 #include "places/place_bookings.h"
 #include "places/place_states.h"
 #include "support/message_recorder.h"
@@ -18,10 +21,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QDateEdit>
+#include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimeEdit>
+#include <QToolButton>
 #include <QtTest>
 #include <functional>
 
@@ -116,6 +121,89 @@ private slots:
         QCOMPARE(VALUE(QueryValue("select bookmen from csm_bookinfo where ID=?", {booking->id})).toString(),
                  QString("收银员"));
         QCOMPARE(book->text(), QString("取消预订"));
+    }
+
+    // Another nature leaves no code; the picker then offers only the free places of it.
+    void quickBookingPicksAFreePlace()
+    {
+        EXEC("update csm_romhandinfo set status=1 where romhandcode='V01'");
+        QVERIFY(board->QuickFind("A004"));
+        QString caption, afterNature, picked;
+        QStringList offered;
+        Seen seen;
+        whenBookingShows(seen, [&](QDialog &w) {
+            pick(child<QComboBox>(w, "cmb_type"), "002");
+            afterNature = child<QLineEdit>(w, "edt_hand")->text();
+            QTimer::singleShot(0, [&offered] {
+                auto *rc = qobject_cast<Tfrm_BaseRC *>(QApplication::activeModalWidget());
+                QVERIFY(rc);
+                auto *grid = rc->findChild<QAbstractItemView *>("dbgBase");
+                for (int r = 0; r < grid->model()->rowCount(); ++r)
+                    offered << grid->model()->index(r, 0).data().toString();
+            });
+            answerPickerWith("V02", &caption);
+            child<QToolButton>(w, "btn_hand")->click();
+            picked = child<QLineEdit>(w, "edt_hand")->text();
+        });
+        board->findChild<QAction *>("act_book")->trigger();
+        QCOMPARE(afterNature, QString());
+        QCOMPARE(caption, QString("手牌参照"));
+        QCOMPARE(offered, (QStringList{"V02", "V03"}));
+        QCOMPARE(picked, QString("V02"));
+    }
+
+    // The list proposes the smallest code of the nature, which saving refuses while it is
+    // taken; a picked free place is booked, moved to another and freed by the delete.
+    void bookingList()
+    {
+        EXEC("update csm_romhandinfo set status=1 where romhandcode='A001'");
+        const QDateTime arrival = VALUE(ReadServerNow()).addSecs(3 * 3600);
+        MessageRecorder messages;
+        std::unique_ptr<Tfrm_guestbook> list;
+        Tfrm_guestbook &w = ShowDeskWindow(list, QString());
+        QCOMPARE(w.windowTitle(), QString("客人预订登记"));
+
+        trigger(w, "btn_add");
+        typeInto(child<QLineEdit>(w, "name"), "李四");
+        typeInto(child<QLineEdit>(w, "phone"), "13900000000");
+        pick(child<QComboBox>(w, "itemcode"), "001");
+        QCOMPARE(w.adobase->text("handcode"), QString("A001"));
+        child<QDateTimeEdit>(w, "cometime")->setDateTime(arrival);
+        trigger(w, "btn_save");
+        QCOMPARE(messages.texts(), QStringList{PlaceNotFreeMessage("A001")});
+        QVERIFY(w.adobase->editing());
+        QCOMPARE(VALUE(QueryValue("select count(*) from csm_bookinfo")).toInt(), 0);
+
+        messages.clear();
+        QString caption;
+        answerPickerWith("A003", &caption);
+        child<QToolButton>(w, "btn_hand")->click();
+        QCOMPARE(caption, QString("手牌参照"));
+        trigger(w, "btn_save");
+        QCOMPARE(messages.texts(), QStringList());
+        QVERIFY(!w.adobase->editing());
+        QCOMPARE(StatusOf("A003"), int(StatusBooked));
+        QCOMPARE(listedKeys(w).size(), 1);
+        QCOMPARE(w.adobase->text("bookmen"), QString("收银员"));
+
+        trigger(w, "btn_change");
+        answerPickerWith("A005", &caption);
+        child<QToolButton>(w, "btn_hand")->click();
+        trigger(w, "btn_save");
+        QCOMPARE(messages.texts(), QStringList());
+        QCOMPARE(StatusOf("A003"), int(StatusFree));
+        QCOMPARE(StatusOf("A005"), int(StatusBooked));
+        QCOMPARE(w.adobase->text("handcode"), QString("A005"));
+
+        messages.answers = {MsgYes};
+        trigger(w, "btn_delete");
+        QCOMPARE(messages.texts(), QStringList{"是否确认要删除记录吗？"});
+        QVERIFY(w.adobase->isEmpty());
+        QCOMPARE(StatusOf("A005"), int(StatusFree));
+
+        messages.clear();
+        w.dxBarButton11Click();
+        QCOMPARE(messages.texts(), QStringList{"没有可供打印的记录!!"});
     }
 };
 
