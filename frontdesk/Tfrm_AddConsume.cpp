@@ -11,9 +11,11 @@
 #include "output/window_grid_output.h"
 #include "core/window_registry.h"
 #include "frontdesk/Tfrm_ChoiceServer.h"
+#include "frontdesk/Tfrm_TrunFee.h"
 #include "frontdesk/Tfrm_xftd.h"
 #include "frontdesk/window_consumption_colours.h"
 #include "frontdesk/window_sale_goods_model.h"
+#include "bills/bill_moves.h"
 #include "bills/line_commands.h"
 #include "core/window_failures.h"
 
@@ -129,8 +131,7 @@ Tfrm_AddConsume::Tfrm_AddConsume(QWidget *parent) : QDialog(parent)
     act_delete = command("act_delete", "删除消费", &Tfrm_AddConsume::deleteLine);
     act_gift = command("act_gift", "消费赠单", &Tfrm_AddConsume::giftLine);
     act_return = command("act_return", "消费退单", &Tfrm_AddConsume::returnLine);
-    act_transfer = pop_lines->addAction(QStringLiteral("消费转单"));
-    act_transfer->setObjectName(QStringLiteral("act_transfer"));
+    act_transfer = command("act_transfer", "消费转单", &Tfrm_AddConsume::transferLine);
     act_technician = command("act_technician", "选择技师", &Tfrm_AddConsume::technicianForLine);
 
     btn_ok = new QPushButton(QStringLiteral("确认(&O)"), this);
@@ -346,8 +347,7 @@ void Tfrm_AddConsume::lineMenu(const QPoint &pos)
     act_delete->setEnabled(line->added);
     act_gift->setEnabled(!line->added);
     act_return->setEnabled(!line->added);
-    // Moving lines between tags comes with the bill-moves window.
-    act_transfer->setEnabled(false);
+    act_transfer->setEnabled(!line->added);
     act_technician->setEnabled(line->serverflag && line->xfstatus == LineNormal);
     pop_lines->popup(dbg_lines->viewport()->mapToGlobal(pos));
 }
@@ -407,6 +407,21 @@ void Tfrm_AddConsume::returnLine()
         ReturnLine({line->id, window.quantity(), window.reason()}, SysConInfomation.warehouseid, SystemInfomation.OperatorName);
     if (!returned)
         ShowFailure(QStringLiteral("消费退单失败！"), returned.error());
+    loadLines();
+}
+
+void Tfrm_AddConsume::transferLine()
+{
+    const BillLine *line = currentLine();
+    if (!line || line->added)
+        return;
+    if (const Result<> allowed = TransferAllowed(*line); !allowed) {
+        ShowInfo(allowed.error().text);
+        return;
+    }
+    Tfrm_TrunFee window(this, tag_, *line);
+    window.exec();
+    // Moved or not, the list shows the bill as it is now.
     loadLines();
 }
 

@@ -17,7 +17,7 @@ class QTableView;
 // Books consumption onto the open bill of one hand tag: goods on the left, the tag's lines
 // on the right. The window shows a consumption draft and passes the desk's input to it: new
 // lines stay in the draft until "确认(&O)" writes them all, with the technicians chosen for
-// them; the commands on written lines (stop, gift, return, technician) are written at once.
+// them; the commands on written lines (stop, gift, return, transfer, technician) are written at once.
 // Closing without a confirmation leaves nothing behind.
 class Tfrm_AddConsume : public QDialog {
     Q_OBJECT
@@ -49,6 +49,7 @@ private:
     void deleteLine();
     void giftLine();
     void returnLine();
+    void transferLine();
     void technicianForLine();
 
     QString tag_;

@@ -4,7 +4,11 @@
 #include "frontdesk/Tfrm_About.h"
 #include "frontdesk/Tfrm_AddConsume.h"
 #include "frontdesk/Tfrm_Backbill.h"
+#include "frontdesk/Tfrm_ChangeHand.h"
+#include "frontdesk/Tfrm_ChangeRoom.h"
 #include "frontdesk/Tfrm_Collect.h"
+#include "frontdesk/Tfrm_ConBill.h"
+#include "frontdesk/Tfrm_FenchaiBill.h"
 #include "frontdesk/Tfrm_Guestbooking.h"
 #include "frontdesk/Tfrm_MemberGZ.h"
 #include "frontdesk/Tfrm_guestbook.h"
@@ -24,4 +28,8 @@ void RegisterFrontdeskWindows()
     RegisterWindowClass<Tfrm_Backbill>("Tfrm_Backbill");
     RegisterWindowClass<Tfrm_xfmx>("Tfrm_xfmx");
     RegisterWindowClass<Tfrm_MemberGZ>("Tfrm_MemberGZ");
+    RegisterWindowClass<Tfrm_ConBill>("Tfrm_ConBill");
+    RegisterWindowClass<Tfrm_FenchaiBill>("Tfrm_FenchaiBill");
+    RegisterWindowClass<Tfrm_ChangeHand>("Tfrm_ChangeHand");
+    RegisterWindowClass<Tfrm_ChangeRoom>("Tfrm_ChangeRoom");
 }

@@ -41,3 +41,15 @@ Result<> EndTechnicianService(const QString &code, const QString &billcode)
                                "(select romhandcode from csm_tmpmaster where billcode=?))"),
                 {int(TechnicianIdle), code, int(TechnicianBusy), billcode});
 }
+
+Result<> MoveTechnicianService(const QString &fromTag, const QString &toTag)
+{
+    return Exec(QStringLiteral("update csm_serverinfo set serverobj=? where status=? and serverobj=?"),
+                {toTag, int(TechnicianBusy), fromTag});
+}
+
+Result<> MoveTechnicianServiceOf(const QString &code, const QString &fromTag, const QString &toTag)
+{
+    return Exec(QStringLiteral("update csm_serverinfo set serverobj=? where servercode=? and status=? and serverobj=?"),
+                {toTag, code, int(TechnicianBusy), fromTag});
+}

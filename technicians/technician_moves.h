@@ -28,3 +28,9 @@ Result<> ReleaseTechnician(const QString &code, const QString &tag);
 // again when he serves one of the bill's tags or no tag at all. One serving another guest, or
 // idle or off work, is left as he is.
 Result<> EndTechnicianService(const QString &code, const QString &billcode);
+// A guest's service follows him to another tag (a changed hand tag, a line moved to another
+// bill): every technician busy serving `fromTag` serves `toTag`, so that settling the bill of
+// `toTag` still ends their service. One serving another tag, or none, is left as he is.
+Result<> MoveTechnicianService(const QString &fromTag, const QString &toTag);
+// The same for the one technician `code`.
+Result<> MoveTechnicianServiceOf(const QString &code, const QString &fromTag, const QString &toTag);

@@ -395,10 +395,11 @@ private slots:
         QVERIFY(text.contains("前台快捷键"));
     }
 
-    // Commands by state, and only where their window exists: the tag-changing window is not
-    // among the program's windows yet.
+    // Commands by state, and only where their window exists: without the tag-changing window
+    // among the program's windows (cleanup registers it again) its command is off.
     void commandsNeedTheirWindow()
     {
+        RegisterWindow(QStringLiteral("Tfrm_ChangeHand"), nullptr);
         exec("update csm_romhandinfo set status=1 where romhandcode='A003'");
         showBoard();
         QVERIFY(window->QuickFind("A003"));
