@@ -266,6 +266,16 @@ Result<> ConfirmConsumption(const QString &tag, const QList<BillLine> &lines, co
     TransactionGuard transaction;
     if (!transaction.begun())
         return Forward(transaction.begun().error());
+    // New rooms are taken first, in code order, as every sequence takes rooms before tags: a
+    // room change holding the same room and this tag then waits instead of deadlocking.
+    QStringList rooms;
+    for (const BillLine *l : added)
+        if (l->roomflag)
+            rooms << l->brandcode;
+    rooms.sort();
+    for (const QString &room : std::as_const(rooms))
+        if (Result<> taken = TakePlace(room, StatusFree, RoomTakenMessage(room)); !taken)
+            return taken;
     // The tag must still be open and not at a cash desk, and stays so until this commits.
     if (Result<> held = HoldBillForChange(tag); !held)
         return held;
@@ -295,15 +305,10 @@ Result<> ConfirmConsumption(const QString &tag, const QList<BillLine> &lines, co
     if (Result<> taken = TakeTechnicians(technicians, tag); !taken)
         return taken;
 
-    // Rooms are taken line by line; stock once per goods, with the quantity of all its lines.
+    // Stock once per goods, with the quantity of all its lines.
     QList<StockQuantity> stock;
-    for (const BillLine *l : added) {
-        if (l->roomflag) {
-            if (Result<> taken = TakePlace(l->brandcode, StatusFree, RoomTakenMessage(l->brandcode)); !taken)
-                return taken;
-        }
+    for (const BillLine *l : added)
         stock << StockQuantity{l->brandcode, l->brandname, l->number, l->kcflag};
-    }
     if (Result<> taken = TakeStock(warehouse, stock); !taken)
         return taken;
     if (Result<> written = insertLines(TextValue(*mpk), added, operatorName, *now); !written)
