@@ -52,11 +52,13 @@ Tfrm_guestbook::Tfrm_guestbook(QWidget *parent)
     cometime_->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     cometime_->setCalendarPopup(true);
     cometime_->setReadOnly(true);
+    cometime_->setSpecialValueText(QStringLiteral(" "));
     addBodyWidget(cometime_, QStringLiteral("预抵时间："));
     const auto load = [this] {
         const QSignalBlocker quiet(cometime_);
         const QDateTime shown = DateTimeValue(adobase->value(QStringLiteral("cometime")));
-        cometime_->setDateTime(shown.isValid() ? shown : QDateTime(QDate(2000, 1, 1), QTime(0, 0)));
+        // No booking shown: the editor stays blank rather than showing a made-up time.
+        cometime_->setDateTime(shown.isValid() ? shown : cometime_->minimumDateTime());
     };
     connect(adobase, &RecordList::currentChanged, cometime_, load);
     connect(adobase, &RecordList::modelReset, cometime_, load);

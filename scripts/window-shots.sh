@@ -6,7 +6,8 @@
 #   scripts/window-shots.sh OUTDIR
 #
 # Writes OUTDIR/consumption.png, OUTDIR/checkout-change.png, OUTDIR/checkout-shortfall.png,
-# OUTDIR/members.png and OUTDIR/topup.png;
+# OUTDIR/members.png, OUTDIR/topup.png, OUTDIR/merge.png, OUTDIR/bookings.png,
+# OUTDIR/consumption-query.png and OUTDIR/rotation.png;
 # fails when a window shows a message or Qt warns.
 set -euo pipefail
 [ $# -eq 1 ] || { echo "usage: scripts/window-shots.sh OUTDIR" >&2; exit 2; }

@@ -92,8 +92,13 @@ Tfrm_serverclass::Tfrm_serverclass(QWidget *parent) : QDialog(parent)
     lstClass->setSelectionMode(QAbstractItemView::SingleSelection);
     lstClass->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lstClass->horizontalHeader()->setSectionsMovable(false);
-    lstClass->setColumnWidth(ColService, 220);
-    lstClass->setColumnWidth(ColStart, 140);
+    // Narrow where the texts are short, so that the service in progress shows without scrolling.
+    const QList<std::pair<Column, int>> widths{{ColCode, 60}, {ColName, 80},   {ColState, 70},    {ColSex, 50},
+                                               {ColType, 90}, {ColShift, 80},  {ColBegin, 80},    {ColEnd, 80},
+                                               {ColService, 220}, {ColStart, 140}, {ColPhone, 110}, {ColZone, 90},
+                                               {ColNature, 80}};
+    for (const auto &[column, width] : widths)
+        lstClass->setColumnWidth(column, width);
     // A row is dragged onto another; the drop exchanges the two and moves nothing else, so it
     // is a copy for the view (a move would have the view remove the dragged row).
     lstClass->setDragEnabled(true);

@@ -1,11 +1,13 @@
 // Pictures of the desk's two busiest windows on a bill as a guest runs it up: the consumption
 // window with a narrowed goods list, and the cash desk once with change to give and once with
-// money still owed; and of the member window and a stored-value top-up. For looking at layout and fonts on a real X server
+// money still owed; of the member window and a stored-value top-up; and of merging bills, the
+// booking list, the consumption query and the technicians' rotation board. For looking at layout and fonts on a real X server
 // (scripts/window-shots.sh); nothing here is a test and nothing of it is installed.
 //
 // Usage: velmora_window_shots OUTDIR
 // Writes OUTDIR/consumption.png, OUTDIR/checkout-change.png, OUTDIR/checkout-shortfall.png,
-// OUTDIR/members.png and OUTDIR/topup.png.
+// OUTDIR/members.png, OUTDIR/topup.png, OUTDIR/merge.png, OUTDIR/bookings.png,
+// OUTDIR/consumption-query.png and OUTDIR/rotation.png.
 // Any message a window shows, and any warning of Qt, fails the run (status 1).
 #include "bills/bill_opening.h"
 #include "bills/consumption.h"
@@ -16,10 +18,14 @@
 #include "core/window_application.h"
 #include "frontdesk/Tfrm_AddConsume.h"
 #include "frontdesk/Tfrm_Collect.h"
+#include "frontdesk/Tfrm_ConBill.h"
+#include "frontdesk/Tfrm_guestbook.h"
+#include "frontdesk/Tfrm_xfmx.h"
 #include "members/Tfrm_Addvalue.h"
 #include "members/Tfrm_MemberInfo.h"
 #include "schema/installer.h"
 #include "schema/upgrades.h"
+#include "technicians/Tfrm_serverclass.h"
 
 #include <QDir>
 #include <QLabel>
@@ -35,6 +41,7 @@ namespace {
 const QString Operator = QStringLiteral("收银员");
 const QString Warehouse = QStringLiteral("1001");
 const QString Tag = QStringLiteral("A008");
+const QString SecondTag = QStringLiteral("A009");
 
 int problems = 0;
 
@@ -131,6 +138,20 @@ bool runUpABill()
         && ok(ConfirmConsumption(Tag, lines, Warehouse, Operator), "booking the lines");
 }
 
+// A second guest on a tag of his own, whose bill the first may be merged with.
+bool openSecondBill()
+{
+    const Result<std::optional<OpeningTag>> tag = TagToOpen(SecondTag);
+    if (!ok(tag, "reading the second tag") || !*tag) {
+        complain(QStringLiteral("no tag ") + SecondTag);
+        return false;
+    }
+    TagOpening opening;
+    opening.tags = {**tag};
+    opening.payingTag = SecondTag;
+    return ok(OpenTags(opening, Operator), "opening the second bill");
+}
+
 // Shows the window as the board opens it for the tag, lets it settle, runs `then` and closes it.
 void withDeskWindow(QDialog &window, const std::function<void()> &then)
 {
@@ -196,7 +217,7 @@ int main(int argc, char *argv[])
 
     {
         TDMMain module;
-        if (openDemoDatabase(module, home.path()) && runUpABill()) {
+        if (openDemoDatabase(module, home.path()) && runUpABill() && openSecondBill()) {
             SysConInfomation.warehouseid = Warehouse;
             {
                 Tfrm_AddConsume consumption;
@@ -230,6 +251,22 @@ int main(int argc, char *argv[])
                     type(topUp, "edt_mny", QStringLiteral("100"));
                     save(topUp, out, "topup.png");
                 });
+            }
+            {
+                Tfrm_ConBill merge;
+                withDeskWindow(merge, [&] { save(merge, out, "merge.png"); });
+            }
+            {
+                Tfrm_guestbook bookings;
+                withDeskWindow(bookings, [&] { save(bookings, out, "bookings.png"); });
+            }
+            {
+                Tfrm_xfmx query;
+                withDeskWindow(query, [&] { save(query, out, "consumption-query.png"); });
+            }
+            {
+                Tfrm_serverclass rotation;
+                withDeskWindow(rotation, [&] { save(rotation, out, "rotation.png"); });
             }
         }
         module.close();
