@@ -5,6 +5,7 @@
 #include "catalogue/window_register_zones.h"
 #include "frontdesk/window_register_frontdesk.h"
 #include "members/window_register_members.h"
+#include "stock/window_register_stock.h"
 #include "technicians/window_register_technicians.h"
 
 void RegisterAllWindows()
@@ -19,4 +20,5 @@ void RegisterAllWindows()
     RegisterSchemeWindows();
     RegisterTechnicianWindows();
     RegisterMemberWindows();
+    RegisterStockWindows();
 }

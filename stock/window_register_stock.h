@@ -1,0 +1,4 @@
+#pragma once
+
+// Makes the stock windows available by class name.
+void RegisterStockWindows();
