@@ -129,10 +129,7 @@ Result<> moveStock(const StockDocument &d)
     const auto shortMessage = [kind = d.kind](const QString &name) { return DocumentStockShortMessage(kind, name); };
     switch (d.kind) {
     case StockDocumentKind::Purchase: return AddStock(d.warehouse, quantitiesOf(d.lines));
-    case StockDocumentKind::Return:
-        if (WarehouseKey(d.warehouse).isNull())
-            return Refusal(NoWarehouseMessage);
-        return TakeStock(d.warehouse, quantitiesOf(d.lines), shortMessage);
+    case StockDocumentKind::Return: return TakeStock(d.warehouse, quantitiesOf(d.lines), shortMessage);
     case StockDocumentKind::Transfer: break;
     }
     return MoveStock(d.sourceWarehouse, d.warehouse, quantitiesOf(d.lines), shortMessage);
