@@ -135,18 +135,29 @@ Result<QDateTime> SettleSupplierDocuments(const QList<SupplierDocument> &documen
         if (!clock)
             return Forward(clock.error());
         for (const SupplierDocument &d : ordered) {
-            // Only while the document is still open with the amounts the user was shown: the
-            // desk that settles first changes the row, any other changes none.
-            if (Result<> settled = ExecOne(
-                    QStringLiteral("update csm_purchaseinfo set pstatus=?,ap=coalesce(sp,0),aap=coalesce(sap,0) "
-                                   "where purchaseid=? and pstatus<>? and (status='进货' or status='退货') "
-                                   "and coalesce(sp,0)=? and coalesce(ap,0)=? and coalesce(sap,0)=? "
-                                   "and coalesce(aap,0)=?"),
-                    {SettledState, d.purchaseid, SettledState, d.sp.toSql(), d.ap.toSql(), d.sap.toSql(),
-                     d.aap.toSql()},
-                    DocumentSettledMeanwhileMessage(d.purchaseid));
-                !settled)
-                return Forward(settled.error());
+            // The write decides which desk settles: only while the document is still open,
+            // so the desk that comes second (or a stale list) changes no row.
+            const QString settledMeanwhile = DocumentSettledMeanwhileMessage(d.purchaseid);
+            if (Result<> claimed = ExecOne(
+                    QStringLiteral("update csm_purchaseinfo set pstatus=? where purchaseid=? and pstatus<>? "
+                                   "and (status='进货' or status='退货')"),
+                    {SettledState, d.purchaseid, SettledState}, settledMeanwhile);
+                !claimed)
+                return Forward(claimed.error());
+            // Read once the row is held: what it owes now must be what the user was shown.
+            auto amounts = QueryOpen(QStringLiteral("select sp,ap,sap,aap from csm_purchaseinfo where purchaseid=?"),
+                                     {d.purchaseid});
+            if (!amounts)
+                return Forward(amounts.error());
+            if (!amounts->next() || MoneyValue(amounts->value(0)) != d.sp || MoneyValue(amounts->value(1)) != d.ap
+                || MoneyValue(amounts->value(2)) != d.sap || MoneyValue(amounts->value(3)) != d.aap)
+                return ConflictError(settledMeanwhile);
+            // Paid and received back in full.
+            if (Result<> paidUp = ExecOne(QStringLiteral("update csm_purchaseinfo set ap=coalesce(sp,0),"
+                                                         "aap=coalesce(sap,0) where purchaseid=?"),
+                                          {d.purchaseid}, settledMeanwhile);
+                !paidUp)
+                return Forward(paidUp.error());
             if (Result<> ledger = Exec(QStringLiteral("insert into csm_collect (bancode,type,banmny,banbody,bandate) "
                                                       "values (?,?,?,?,?)"),
                                        {d.purchaseid, SupplierLedgerType, (-d.outstanding()).toSql(), operatorName,
