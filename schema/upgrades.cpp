@@ -8,6 +8,7 @@
 #include "schema/tables.h"
 
 #include <QSet>
+#include <QUuid>
 #include <algorithm>
 
 namespace {
@@ -140,6 +141,61 @@ Result<> freeTechniciansWithoutLine()
     return {};
 }
 
+// Paying suppliers became a right of its own: the right joins the tree of functions, and every
+// group and operator that holds a stock right gets it, so no one who settled suppliers before
+// loses the window. Rights strings are changed here, in the program, so that a string without
+// its closing "&" is put right rather than spoiled.
+Result<> grantSupplierPaymentRight()
+{
+    const QString code = QStringLiteral("0409");
+    auto known = QueryExists(QStringLiteral("select 1 from sys_rightitem where fun_code=?"), {code});
+    if (!known)
+        return Forward(known.error());
+    if (!*known) {
+        auto parent = QueryValue(QStringLiteral("select funid from sys_rightitem where fun_code='04'"));
+        if (!parent)
+            return Forward(parent.error());
+        const QString id = QUuid::createUuidV5(QUuid(QStringLiteral("{6f1c2b0e-3d4a-4f57-9a11-5e2c7d8b9a01}")), code)
+                               .toString(QUuid::WithBraces)
+                               .toUpper();
+        if (auto added = QueryExec(QStringLiteral("insert into sys_rightitem (funid,fun_code,fun_name,fun_level,parent_id) "
+                                                  "values (?,?,?,2,?)"),
+                                   {id, code, QStringLiteral("供货商结账"), *parent});
+            !added)
+            return Forward(added.error());
+    }
+    static const QStringList stockRights{QStringLiteral("04"),   QStringLiteral("0401"), QStringLiteral("0402"),
+                                         QStringLiteral("0403"), QStringLiteral("0404"), QStringLiteral("0405"),
+                                         QStringLiteral("0406"), QStringLiteral("0407"), QStringLiteral("0408")};
+    for (const auto &[table, key] : {std::pair{QStringLiteral("sys_rightgroup"), QStringLiteral("rightgroupid")},
+                                     std::pair{QStringLiteral("sys_operator"), QStringLiteral("operatorid")}}) {
+        QList<std::pair<QString, QString>> granted;
+        {
+            auto rows = QueryOpen(QStringLiteral("select %1,operateright from %2 order by %1").arg(key, table));
+            if (!rows)
+                return Forward(rows.error());
+            while (rows->next()) {
+                const QString rights = TextValue(rows->value(1));
+                if (rights == QLatin1String("QMWR") || rights.contains(u'&' + code + u'&'))
+                    continue;
+                if (std::none_of(stockRights.begin(), stockRights.end(),
+                                 [&](const QString &c) { return rights.contains(u'&' + c + u'&'); }))
+                    continue;
+                granted << std::pair{TextValue(rows->value(0)), rights + (rights.endsWith(u'&') ? "" : "&") + code + u'&'};
+            }
+        }
+        for (const auto &[id, rights] : granted)
+            if (auto written = QueryExec(QStringLiteral("update %1 set operateright=? where %2=?").arg(table, key),
+                                         {rights, id});
+                !written)
+                return Forward(written.error());
+        if (!granted.isEmpty())
+            qCInfo(lcDatabase).noquote() << "supplier payment right granted in" << table << "to" << granted.size()
+                                         << "row(s)";
+    }
+    return {};
+}
+
 Result<bool> versionTableExists()
 {
     return QueryExists(DMMain().dialect().tableExistsQuery(), {QStringLiteral("sys_schemaversion")});
@@ -164,6 +220,7 @@ const QList<UpgradeStep> &UpgradeSteps()
         {4, QStringLiteral("checkout holds that lapse"), {}},
         {5, QStringLiteral("the member cards' payment means are built-in rows"), reserveBuiltInPaymentMeans},
         {6, QStringLiteral("technicians are busy only with a written line"), freeTechniciansWithoutLine},
+        {7, QStringLiteral("paying suppliers is a right of its own"), grantSupplierPaymentRight},
     };
     return steps;
 }

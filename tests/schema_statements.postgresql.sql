@@ -1,4 +1,4 @@
--- installation of version 6
+-- installation of version 7
 create table pub_columnvalues (columnclass varchar(20) not null, columncode varchar(20) not null, columnname varchar(40), valueorder integer, primary key (columnclass,columncode))
 create table csm_iteminfo (itemcode varchar(20) not null, itemname varchar(40), typecode varchar(20), persons integer, lastconsume numeric(19,4), nobathmny smallint default 0, primary key (itemcode))
 create table csm_romhandinfo (romhandcode varchar(20) not null, romhandname varchar(40), itemcode varchar(20), status integer default 0, primary key (romhandcode))
@@ -167,3 +167,4 @@ create index ix_csm_tmpdetail_tdid on csm_tmpdetail (tdid)
 create table csm_checkoutlease (mromhandcode varchar(20) not null, token varchar(40) not null, desk varchar(40), leaseuntil timestamp(0), backendpid integer, primary key (mromhandcode))
 -- upgrade to version 5
 -- upgrade to version 6
+-- upgrade to version 7

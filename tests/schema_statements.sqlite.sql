@@ -1,4 +1,4 @@
--- installation of version 6
+-- installation of version 7
 create table pub_columnvalues (columnclass TEXT not null, columncode TEXT not null, columnname TEXT, valueorder integer, primary key (columnclass,columncode))
 create table csm_iteminfo (itemcode TEXT not null, itemname TEXT, typecode TEXT, persons integer, lastconsume NUMERIC, nobathmny smallint default 0, primary key (itemcode))
 create table csm_romhandinfo (romhandcode TEXT not null, romhandname TEXT, itemcode TEXT, status integer default 0, primary key (romhandcode))
@@ -165,3 +165,4 @@ create index ix_csm_tmpdetail_tdid on csm_tmpdetail (tdid)
 create table csm_checkoutlease (mromhandcode TEXT not null, token TEXT not null, desk TEXT, leaseuntil TEXT, backendpid integer, primary key (mromhandcode))
 -- upgrade to version 5
 -- upgrade to version 6
+-- upgrade to version 7
