@@ -219,7 +219,8 @@ Result<GoodsMovements> GoodsMovementList(const GoodsMovementFilter &filter)
         since << m;
     }
 
-    if (!warehouseId || QString::number(*warehouseId) == filter.deskWarehouse.trimmed()) {
+    const std::optional<int> desk = warehouseNumber(filter.deskWarehouse);
+    if (!warehouseId || warehouseId == desk) {
         Result<Rows> lines = QueryOpen(
             QStringLiteral("select a.tallytime,b.billcode,b.romhandcode,a.tallymen,a.number "
                            "from csm_tmpdetail a join csm_brandinfo g on g.brandcode=a.brandcode "
@@ -229,7 +230,6 @@ Result<GoodsMovements> GoodsMovementList(const GoodsMovementFilter &filter)
             {brandcode, SqlDateTime(start)});
         if (!lines)
             return Forward(lines.error());
-        const int desk = warehouseNumber(filter.deskWarehouse).value_or(0);
         while (lines->next()) {
             StockMovement m;
             m.time = DateTimeValue(lines->value(0));
@@ -239,7 +239,7 @@ Result<GoodsMovements> GoodsMovementList(const GoodsMovementFilter &filter)
             // A sale takes the quantity, a return (a negative quantity) gives it back.
             m.change = -MoneyValue(lines->value(4));
             m.kind = m.change < Money() ? DeskSaleKind : DeskReturnKind;
-            (m.change < Money() ? m.warehouseOut : m.warehouseIn) = desk;
+            (m.change < Money() ? m.warehouseOut : m.warehouseIn) = desk.value_or(0);
             since << m;
         }
     }
