@@ -5,7 +5,7 @@
 #include "core/window_value_label.h"
 #include "bills/credit_collection.h"
 #include "frontdesk/Tfrm_CreditCheck.h"
-#include "frontdesk/window_query_grid.h"
+#include "output/window_query_grid.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>

@@ -4,7 +4,7 @@
 #include "core/window_failures.h"
 #include "core/window_value_label.h"
 #include "frontdesk/settled_bill_queries.h"
-#include "frontdesk/window_query_grid.h"
+#include "output/window_query_grid.h"
 
 #include <QComboBox>
 #include <QDateEdit>

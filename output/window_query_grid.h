@@ -1,5 +1,5 @@
 #pragma once
-// What the look-back windows of the front desk share: date pickers starting at the server's
+// What the look-back query windows share: date pickers starting at the server's
 // date, a read-only grid of fixed columns filled from a query's rows with its totals under it
 // (shown, printed and exported), and output and printing that refuse an empty list.
 #include <QDate>

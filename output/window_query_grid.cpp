@@ -1,4 +1,4 @@
-#include "frontdesk/window_query_grid.h"
+#include "output/window_query_grid.h"
 
 #include "core/basic_services.h"
 #include "core/messages.h"
