@@ -9,6 +9,14 @@
 
 #include <QUuid>
 
+// Identifier texts of the built-in tree items: derived from the code, so every database
+// gets the same ones whatever the engine.
+QString RightItemId(const QString &code)
+{
+    static const QUuid space(QStringLiteral("{6f1c2b0e-3d4a-4f57-9a11-5e2c7d8b9a01}"));
+    return QUuid::createUuidV5(space, code).toString(QUuid::WithBraces).toUpper();
+}
+
 namespace {
 
 struct CodeName {
@@ -86,23 +94,15 @@ const CodeName RightItems[] = {
     {"08", "系统设置"},
 };
 
-// Identifier texts of the built-in tree items: derived from the code, so every database
-// gets the same ones whatever the engine.
-QString rightItemId(const QString &code)
-{
-    static const QUuid space(QStringLiteral("{6f1c2b0e-3d4a-4f57-9a11-5e2c7d8b9a01}"));
-    return QUuid::createUuidV5(space, code).toString(QUuid::WithBraces).toUpper();
-}
-
 void writeRightItems(RowWriter &w)
 {
     for (const CodeName &item : RightItems) {
         const QString code = QString::fromLatin1(item.code);
-        const QString parent = code.size() > 2 ? rightItemId(code.left(code.size() - 2)) : QString();
+        const QString parent = code.size() > 2 ? RightItemId(code.left(code.size() - 2)) : QString();
         w.insert(QStringLiteral("sys_rightitem"),
                  {QStringLiteral("funid"), QStringLiteral("fun_code"), QStringLiteral("fun_name"),
                   QStringLiteral("fun_level"), QStringLiteral("parent_id")},
-                 {rightItemId(code), code, QString::fromUtf8(item.name), int(code.size() / 2), parent});
+                 {RightItemId(code), code, QString::fromUtf8(item.name), int(code.size() / 2), parent});
     }
 }
 

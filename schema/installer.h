@@ -35,4 +35,6 @@ Result<bool> DatabaseExists(const ConnectionTarget &target);
 // The steps on the current data module's open connection, inside the caller's transaction.
 Result<> CreateSchema(int schemaVersion = 0);
 Result<> WriteBuiltInRows();
+// The row identifier of a rights tree item: the same for a code in every database.
+QString RightItemId(const QString &code);
 Result<> WriteDemoData();

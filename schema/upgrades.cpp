@@ -4,11 +4,11 @@
 #include "core/logging.h"
 #include "core/login.h"
 #include "core/sql_values.h"
+#include "schema/installer.h"
 #include "schema/payment_means.h"
 #include "schema/tables.h"
 
 #include <QSet>
-#include <QUuid>
 #include <algorithm>
 
 namespace {
@@ -155,9 +155,7 @@ Result<> grantSupplierPaymentRight()
         auto parent = QueryValue(QStringLiteral("select funid from sys_rightitem where fun_code='04'"));
         if (!parent)
             return Forward(parent.error());
-        const QString id = QUuid::createUuidV5(QUuid(QStringLiteral("{6f1c2b0e-3d4a-4f57-9a11-5e2c7d8b9a01}")), code)
-                               .toString(QUuid::WithBraces)
-                               .toUpper();
+        const QString id = RightItemId(code);
         if (auto added = QueryExec(QStringLiteral("insert into sys_rightitem (funid,fun_code,fun_name,fun_level,parent_id) "
                                                   "values (?,?,?,2,?)"),
                                    {id, code, QStringLiteral("供货商结账"), *parent});
