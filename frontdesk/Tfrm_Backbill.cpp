@@ -64,16 +64,10 @@ Tfrm_Backbill::Tfrm_Backbill(QWidget *parent) : QDialog(parent)
                              {QStringLiteral("acctdate"), QStringLiteral("结账时间")},
                              {QStringLiteral("bmemo"), QStringLiteral("备注")}});
     lbl_Btotal = NewValueLabel(bills, "lbl_Btotal");
-    auto *billFilters = new QHBoxLayout;
-    billFilters->addWidget(new QLabel(QStringLiteral("起始时间："), bills));
-    billFilters->addWidget(dtp_Bbegin);
-    billFilters->addWidget(new QLabel(QStringLiteral("终止时间："), bills));
-    billFilters->addWidget(dtp_Bend);
-    billFilters->addWidget(new QLabel(QStringLiteral("账单号："), bills));
-    billFilters->addWidget(edt_mdbill);
-    billFilters->addWidget(new QLabel(QStringLiteral("状态："), bills));
-    billFilters->addWidget(cmb_Bstatus);
-    billFilters->addStretch();
+    auto *billFilters = NewQueryFilterRow(bills, {{QStringLiteral("起始时间："), dtp_Bbegin},
+                                                  {QStringLiteral("终止时间："), dtp_Bend},
+                                                  {QStringLiteral("账单号："), edt_mdbill},
+                                                  {QStringLiteral("状态："), cmb_Bstatus}});
     auto *billLayout = new QVBoxLayout(bills);
     billLayout->addLayout(billFilters);
     billLayout->addWidget(dbg_bill, 1);
@@ -101,16 +95,10 @@ Tfrm_Backbill::Tfrm_Backbill(QWidget *parent) : QDialog(parent)
                              {QStringLiteral("tallymen"), QStringLiteral("记账人")},
                              {QStringLiteral("tdreason"), QStringLiteral("退单原因")}});
     lbl_Ttotal = NewValueLabel(lines, "lbl_Ttotal");
-    auto *lineFilters = new QHBoxLayout;
-    lineFilters->addWidget(new QLabel(QStringLiteral("起始时间："), lines));
-    lineFilters->addWidget(dtp_Tbegin);
-    lineFilters->addWidget(new QLabel(QStringLiteral("终止时间："), lines));
-    lineFilters->addWidget(dtp_Tend);
-    lineFilters->addWidget(new QLabel(QStringLiteral("商品编号："), lines));
-    lineFilters->addWidget(edt_Tditemcode);
-    lineFilters->addWidget(new QLabel(QStringLiteral("状态："), lines));
-    lineFilters->addWidget(cmb_Tstatus);
-    lineFilters->addStretch();
+    auto *lineFilters = NewQueryFilterRow(lines, {{QStringLiteral("起始时间："), dtp_Tbegin},
+                                                  {QStringLiteral("终止时间："), dtp_Tend},
+                                                  {QStringLiteral("商品编号："), edt_Tditemcode},
+                                                  {QStringLiteral("状态："), cmb_Tstatus}});
     auto *lineLayout = new QVBoxLayout(lines);
     lineLayout->addLayout(lineFilters);
     lineLayout->addWidget(dbg_item, 1);

@@ -8,7 +8,6 @@
 #include "output/window_query_grid.h"
 
 #include <QDateEdit>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -44,16 +43,10 @@ Tfrm_MemberGZ::Tfrm_MemberGZ(QWidget *parent) : QDialog(parent)
     auto *output = NewQueryButton(this, QStringLiteral("输出"), QStringLiteral("btn_output"));
     auto *print = NewQueryButton(this, QStringLiteral("打印"), QStringLiteral("btn_print"));
     auto *exit = NewQueryButton(this, QStringLiteral("退出"), QStringLiteral("btn_exit"));
-    auto *filters = new QHBoxLayout;
-    filters->addWidget(new QLabel(QStringLiteral("起始时间："), this));
-    filters->addWidget(dtp_begin);
-    filters->addWidget(new QLabel(QStringLiteral("终止时间："), this));
-    filters->addWidget(dtp_end);
-    filters->addWidget(new QLabel(QStringLiteral("会员编码/账单号："), this));
-    filters->addWidget(edt_Code);
-    filters->addStretch();
-    for (QPushButton *b : {query, check, output, print, exit})
-        filters->addWidget(b);
+    auto *filters = NewQueryFilterRow(this, {{QStringLiteral("起始时间："), dtp_begin},
+                                             {QStringLiteral("终止时间："), dtp_end},
+                                             {QStringLiteral("会员编码/账单号："), edt_Code}},
+                                      {query, check, output, print, exit});
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(filters);
     layout->addWidget(dbg_gz, 1);

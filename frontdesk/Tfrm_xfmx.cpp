@@ -8,7 +8,6 @@
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -48,18 +47,11 @@ Tfrm_xfmx::Tfrm_xfmx(QWidget *parent) : QDialog(parent)
     auto *output = NewQueryButton(this, QStringLiteral("输出"), QStringLiteral("btn_output"));
     auto *print = NewQueryButton(this, QStringLiteral("打印"), QStringLiteral("btn_print"));
     auto *exit = NewQueryButton(this, QStringLiteral("退出"), QStringLiteral("btn_exit"));
-    auto *filters = new QHBoxLayout;
-    filters->addWidget(new QLabel(QStringLiteral("起始时间："), this));
-    filters->addWidget(dtp_begin);
-    filters->addWidget(new QLabel(QStringLiteral("终止时间："), this));
-    filters->addWidget(dtp_end);
-    filters->addWidget(new QLabel(QStringLiteral("查询条件："), this));
-    filters->addWidget(cmb_condition);
-    filters->addWidget(new QLabel(QStringLiteral("查询关键字："), this));
-    filters->addWidget(edt_mdbill);
-    filters->addStretch();
-    for (QPushButton *b : {query, output, print, exit})
-        filters->addWidget(b);
+    auto *filters = NewQueryFilterRow(this, {{QStringLiteral("起始时间："), dtp_begin},
+                                             {QStringLiteral("终止时间："), dtp_end},
+                                             {QStringLiteral("查询条件："), cmb_condition},
+                                             {QStringLiteral("查询关键字："), edt_mdbill}},
+                                      {query, output, print, exit});
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(filters);
     layout->addWidget(dbg_xfmx, 1);

@@ -6,6 +6,7 @@
 #include "output/window_grid_output.h"
 
 #include <QDateEdit>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -39,6 +40,19 @@ QPushButton *NewQueryButton(QWidget *parent, const QString &caption, const QStri
     button->setObjectName(name);
     button->setAutoDefault(false);
     return button;
+}
+
+QHBoxLayout *NewQueryFilterRow(QWidget *parent, const QList<QueryFilter> &filters, const QList<QPushButton *> &buttons)
+{
+    auto *row = new QHBoxLayout;
+    for (const QueryFilter &f : filters) {
+        row->addWidget(new QLabel(f.label, parent));
+        row->addWidget(f.editor);
+    }
+    row->addStretch();
+    for (QPushButton *b : buttons)
+        row->addWidget(b);
+    return row;
 }
 
 QTableView *NewQueryGrid(QWidget *parent, const QString &name, const QList<QueryGridColumn> &columns)

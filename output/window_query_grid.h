@@ -8,6 +8,7 @@
 #include <QStringList>
 
 class QDateEdit;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QTableView;
@@ -23,6 +24,13 @@ struct QueryGridColumn {
 QDate QueryStartDate();
 QDateEdit *NewQueryDate(QWidget *parent, const QString &name, const QDate &date);
 QPushButton *NewQueryButton(QWidget *parent, const QString &caption, const QString &name);
+// A query window's filter row: each filter after its label, then the buttons at the right.
+struct QueryFilter {
+    QString label;
+    QWidget *editor;
+};
+QHBoxLayout *NewQueryFilterRow(QWidget *parent, const QList<QueryFilter> &filters,
+                               const QList<QPushButton *> &buttons = {});
 // A read-only grid of these columns, one row selected at a time.
 QTableView *NewQueryGrid(QWidget *parent, const QString &name, const QList<QueryGridColumn> &columns);
 // Replaces the grid's rows (one text per column) and the totals under them: the number of rows

@@ -8,7 +8,6 @@
 #include "stock/window_stock_filters.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -43,16 +42,10 @@ TFrm_ckselect::TFrm_ckselect(QWidget *parent) : QDialog(parent)
     auto *exit = NewQueryButton(this, QStringLiteral("退出"), QStringLiteral("btn_exit"));
     print->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-    auto *filters = new QHBoxLayout;
-    filters->addWidget(new QLabel(QStringLiteral("仓库："), this));
-    filters->addWidget(cmb_warehouse);
-    filters->addWidget(new QLabel(QStringLiteral("商品类型："), this));
-    filters->addWidget(cmb_brandtype);
-    filters->addWidget(new QLabel(QStringLiteral("简拼："), this));
-    filters->addWidget(edt_pycode);
-    filters->addStretch();
-    for (QPushButton *b : {query, output, print, exit})
-        filters->addWidget(b);
+    auto *filters = NewQueryFilterRow(this, {{QStringLiteral("仓库："), cmb_warehouse},
+                                             {QStringLiteral("商品类型："), cmb_brandtype},
+                                             {QStringLiteral("简拼："), edt_pycode}},
+                                      {query, output, print, exit});
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(filters);
     layout->addWidget(dbg_ck, 1);

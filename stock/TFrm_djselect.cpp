@@ -10,7 +10,6 @@
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -51,16 +50,10 @@ TFrm_djselect::TFrm_djselect(QWidget *parent) : QDialog(parent)
     auto *exit = NewQueryButton(this, QStringLiteral("退出"), QStringLiteral("btn_exit"));
     print->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-    auto *filters = new QHBoxLayout;
-    filters->addWidget(new QLabel(QStringLiteral("起始日期："), this));
-    filters->addWidget(dtp_begin);
-    filters->addWidget(new QLabel(QStringLiteral("结束日期："), this));
-    filters->addWidget(dtp_end);
-    filters->addWidget(new QLabel(QStringLiteral("类型："), this));
-    filters->addWidget(cmb_type);
-    filters->addStretch();
-    for (QPushButton *b : {query, view, output, print, exit})
-        filters->addWidget(b);
+    auto *filters = NewQueryFilterRow(this, {{QStringLiteral("起始日期："), dtp_begin},
+                                             {QStringLiteral("结束日期："), dtp_end},
+                                             {QStringLiteral("类型："), cmb_type}},
+                                      {query, view, output, print, exit});
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(filters);
     layout->addWidget(dbg_dj, 1);

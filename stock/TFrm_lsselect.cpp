@@ -66,16 +66,10 @@ TFrm_lsselect::TFrm_lsselect(QWidget *parent) : QDialog(parent)
     goods->addWidget(edt_brandcode);
     goods->addWidget(brand);
     goods->addWidget(lbl_brandname, 1);
-    auto *filters = new QHBoxLayout;
-    filters->addWidget(new QLabel(QStringLiteral("起始日期："), this));
-    filters->addWidget(dtp_begin);
-    filters->addWidget(new QLabel(QStringLiteral("结束日期："), this));
-    filters->addWidget(dtp_end);
-    filters->addWidget(new QLabel(QStringLiteral("仓库："), this));
-    filters->addWidget(cmb_warehouse);
-    filters->addStretch();
-    for (QPushButton *b : {query, output, print, exit})
-        filters->addWidget(b);
+    auto *filters = NewQueryFilterRow(this, {{QStringLiteral("起始日期："), dtp_begin},
+                                             {QStringLiteral("结束日期："), dtp_end},
+                                             {QStringLiteral("仓库："), cmb_warehouse}},
+                                      {query, output, print, exit});
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(goods);
     layout->addLayout(filters);
